@@ -1,0 +1,43 @@
+#include "Reading.h"
+
+#include "NumberText.h"
+#include "Ranges.h"
+#include "References.h"
+
+namespace level {
+
+ReadingUpdate UpdateReading(const LevelReading& previous, const ReadingInputs& inputs,
+                            std::string_view decimalSeparator)
+{
+    ReadingUpdate update{previous, {}};
+    LevelReading& r = update.reading;
+
+    if (inputs.range) {
+        r.ValueLin = valueLinFromPosition(inputs.position, *inputs.range);
+        r.ValueLinAxis = valueLinAxisFromVolts(r.ValueLin, *inputs.range);
+        r.TextLin = voltageText(r.ValueLinAxis, *inputs.range, decimalSeparator);
+    }
+
+    r.ValueLog = VoltsToLevel(r.ValueLin, inputs.reference, inputs.refVolts0dBFS);
+    r.ValueLogAxis = r.ValueLog;
+
+    if (inputs.reference)
+        r.TextLog = formatText(referenceTexts(*inputs.reference).textLogFormat, {r.ValueLogAxis},
+                               decimalSeparator);
+
+    update.positionLabel = std::to_string(inputs.position);
+    return update;
+}
+
+std::string FormatChartTitle(double lin, double log, std::optional<VoltageRange> range,
+                             std::optional<LevelReference> reference, std::string_view decimalSeparator)
+{
+    if (!reference)
+        return {};
+    std::string voltage;
+    if (range)
+        voltage = voltageText(valueLinAxisFromVolts(lin, *range), *range, decimalSeparator);
+    return formatText(referenceTexts(*reference).chartTitleFormat, {voltage, log}, decimalSeparator);
+}
+
+} // namespace level

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "LevelTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace level {
+
+// The fixed texts of one level reference.
+struct ReferenceTexts {
+    std::string_view caption;          // the radio button; a format with %d for dBFS
+    std::string_view rightAxisTitle;   // title of the chart's dB axis
+    std::string_view textLogFormat;    // the level text
+    std::string_view chartTitleFormat; // %s the voltage text, %.1f the level
+};
+
+const ReferenceTexts& referenceTexts(LevelReference reference);
+
+// Any voltage strictly below this reads as kLevelFloor under every reference.
+inline constexpr double kVoltsFloor = 1e-9;
+inline constexpr double kLevelFloor = -200.0;
+
+// The voltage of 0 dBu for DbuToVolts (1 mW into 600 ohms), the square root of 0.6.
+// The dBu reference itself divides by 0.775 V.
+inline constexpr double kDbuZeroVolts = 0.7745966692414834;
+
+// The level in dB of `volts` against `reference`; `refVolts0dBFS` is read only
+// for dBFS. Below kVoltsFloor (zero and negative voltages included) the level
+// is kLevelFloor. With no reference the level is not a number.
+double VoltsToLevel(double volts, std::optional<LevelReference> reference, double refVolts0dBFS);
+
+// The voltage of a level in dBu, counted from kDbuZeroVolts.
+double DbuToVolts(double dBu);
+
+// What the dBFS reference field yields: the voltage that 0 dBFS stands for,
+// and the caption of the dBFS radio button.
+struct DbfsReference {
+    double refVolts0dBFS = 0.0;
+    std::string caption;
+};
+
+// n is the whole number of dBu for 0 dBFS.
+DbfsReference dbfsReference(std::int32_t n);
+
+} // namespace level
