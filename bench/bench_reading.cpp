@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 namespace {
 
 void reading(benchmark::State& state)
@@ -12,7 +14,7 @@ void reading(benchmark::State& state)
     level::ReadingInputs inputs{775, level::VoltageRange::V, level::LevelReference::dBu, 7.745966692414834};
     for (auto _ : state) {
         inputs.position = inputs.position == 775 ? 776 : 775;
-        auto update = level::UpdateReading(current, inputs, ".");
+        auto update = level::UpdateReading(std::move(current), inputs, ".");
         std::string title = level::FormatChartTitle(update.reading.ValueLin, update.reading.ValueLog,
                                                     inputs.range, inputs.reference, ".");
         benchmark::DoNotOptimize(title);

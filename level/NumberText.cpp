@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace level {
@@ -17,13 +18,48 @@ struct RoundedDigits {
     bool negative = false;
     int integerDigits = 0;
     int count = 0;
-    // 309 integer digits of the largest double, one carry, the decimals.
-    std::array<char, 320 + kMaxDecimals> digits{};
+    const char* digits = nullptr; // points into storage
+    // A slot for the carry, 309 integer digits of the largest double, the decimals.
+    std::array<char, 320 + kMaxDecimals> storage;
 };
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The common case, without a decimal conversion: |value| × 10^decimals is
+// small and not near a half, so the error of the one multiplication (below
+// 1e-7 here) cannot change the rounding. False when it does not apply.
+bool roundScaled(RoundedDigits& r, double value, int decimals)
+{
+    if (decimals >= static_cast<int>(std::size(kPowersOfTen)))
+        return false;
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+    if (!(scaled < 1e9))
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    const auto n = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+
+    char buf[16];
+    const int written = static_cast<int>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf);
+    // At least one digit before the separator.
+    const int padding = std::max(decimals + 1 - written, 0);
+    char* d = r.storage.data();
+    std::fill(d, d + padding, '0');
+    std::copy(buf, buf + written, d + padding);
+    r.digits = d;
+    r.count = padding + written;
+    r.integerDigits = r.count - decimals;
+    r.negative = n != 0 && std::signbit(value);
+    return true;
+}
 
 RoundedDigits roundDecimal(double value, int decimals)
 {
     RoundedDigits r;
+    if (roundScaled(r, value, decimals))
+        return r;
     r.negative = std::signbit(value);
 
     // Shortest scientific text that reads back as the same double: "d.ddde+XX".
@@ -46,26 +82,26 @@ RoundedDigits roundDecimal(double value, int decimals)
     };
 
     // Slot 0 takes a carry out of the top digit.
+    char* d = r.storage.data();
     const int top = std::max(exponent, 0);
-    r.digits[0] = '0';
+    d[0] = '0';
     int count = 1;
     for (int place = top; place >= -decimals; --place)
-        r.digits[count++] = digitAt(place);
+        d[count++] = digitAt(place);
 
     if (digitAt(-decimals - 1) >= '5') {
         int i = count - 1;
-        while (r.digits[i] == '9')
-            r.digits[i--] = '0';
-        ++r.digits[i];
+        while (d[i] == '9')
+            d[i--] = '0';
+        ++d[i];
     }
 
-    const int first = r.digits[0] == '0' ? 1 : 0;
-    std::copy(r.digits.begin() + first, r.digits.begin() + count, r.digits.begin());
-    r.count = count - first;
-    r.integerDigits = top + 1 + (first == 0 ? 1 : 0);
+    const bool carried = d[0] != '0';
+    r.digits = carried ? d : d + 1;
+    r.count = carried ? count : count - 1;
+    r.integerDigits = top + 1 + (carried ? 1 : 0);
 
-    const bool zero = std::all_of(r.digits.begin(), r.digits.begin() + r.count, [](char c) { return c == '0'; });
-    if (zero)
+    if (std::all_of(r.digits, r.digits + r.count, [](char c) { return c == '0'; }))
         r.negative = false;
     return r;
 }
@@ -101,10 +137,10 @@ void appendFixed(std::string& out, double value, int decimals, std::string_view 
     const RoundedDigits r = roundDecimal(value, decimals);
     if (r.negative)
         out += '-';
-    out.append(r.digits.data(), static_cast<std::size_t>(r.integerDigits));
+    out.append(r.digits, static_cast<std::size_t>(r.integerDigits));
     if (decimals > 0) {
         out += decimalSeparator;
-        out.append(r.digits.data() + r.integerDigits, static_cast<std::size_t>(decimals));
+        out.append(r.digits + r.integerDigits, static_cast<std::size_t>(decimals));
     }
 }
 
@@ -153,10 +189,10 @@ std::string formatPicture(double value, std::string_view picture, std::string_vi
         out += '-';
     if (forcedInteger > shown)
         out.append(static_cast<std::size_t>(forcedInteger - shown), '0');
-    out.append(r.digits.data() + skip, static_cast<std::size_t>(shown));
+    out.append(r.digits + skip, static_cast<std::size_t>(shown));
     if (fraction > 0) {
         out += decimalSeparator;
-        out.append(r.digits.data() + r.integerDigits, static_cast<std::size_t>(fraction));
+        out.append(r.digits + r.integerDigits, static_cast<std::size_t>(fraction));
     }
     if (out.empty() || out == "-")
         out = "0";
@@ -216,6 +252,7 @@ std::string formatText(std::string_view format, std::initializer_list<TextArg> a
                        std::string_view decimalSeparator)
 {
     std::string out;
+    out.reserve(format.size() + 16);
     appendFormatted(out, format, args, decimalSeparator);
     return out;
 }

@@ -4,12 +4,14 @@
 #include "Ranges.h"
 #include "References.h"
 
+#include <utility>
+
 namespace level {
 
-ReadingUpdate UpdateReading(const LevelReading& previous, const ReadingInputs& inputs,
+ReadingUpdate UpdateReading(LevelReading previous, const ReadingInputs& inputs,
                             std::string_view decimalSeparator)
 {
-    ReadingUpdate update{previous, {}};
+    ReadingUpdate update{std::move(previous), {}};
     LevelReading& r = update.reading;
 
     if (inputs.range) {
