@@ -1,21 +1,21 @@
-#include "Reading.h"
+#include "Application.h"
+#include "frmMain.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QLocale>
+#include <QScreen>
+
+#include <algorithm>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    const std::string separator = QLocale().decimalPoint().toStdString();
-    const auto update = level::UpdateReading({}, {775, level::VoltageRange::V, level::LevelReference::dBu, 0.0},
-                                             separator);
-    QLabel label(QString::fromStdString(level::FormatChartTitle(update.reading.ValueLin, update.reading.ValueLog,
-                                                                level::VoltageRange::V,
-                                                                level::LevelReference::dBu, separator)));
-    label.setWindowTitle(QStringLiteral("Veltara"));
-    label.setAlignment(Qt::AlignCenter);
-    label.resize(480, 160);
-    label.show();
+    Application app(argc, argv);
+    Application::setApplicationName(QStringLiteral("Veltara"));
+    Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
+
+    TForm1 form;
+    // Centred on the primary screen, never above or left of it.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    form.move(std::max(screen.left(), screen.left() + (screen.width() - form.width()) / 2),
+              std::max(screen.top(), screen.top() + (screen.height() - form.height()) / 2));
+    form.show();
     return app.exec();
 }

@@ -18,9 +18,11 @@ struct RoundedDigits {
     bool negative = false;
     int integerDigits = 0;
     int count = 0;
-    const char* digits = nullptr; // points into storage
+    int first = 0; // where the digits start in storage
     // A slot for the carry, 309 integer digits of the largest double, the decimals.
     std::array<char, 320 + kMaxDecimals> storage;
+
+    const char* digits() const { return storage.data() + first; }
 };
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -48,7 +50,7 @@ bool roundScaled(RoundedDigits& r, double value, int decimals)
     char* d = r.storage.data();
     std::fill(d, d + padding, '0');
     std::copy(buf, buf + written, d + padding);
-    r.digits = d;
+    r.first = 0;
     r.count = padding + written;
     r.integerDigits = r.count - decimals;
     r.negative = n != 0 && std::signbit(value);
@@ -97,11 +99,11 @@ RoundedDigits roundDecimal(double value, int decimals)
     }
 
     const bool carried = d[0] != '0';
-    r.digits = carried ? d : d + 1;
+    r.first = carried ? 0 : 1;
     r.count = carried ? count : count - 1;
     r.integerDigits = top + 1 + (carried ? 1 : 0);
 
-    if (std::all_of(r.digits, r.digits + r.count, [](char c) { return c == '0'; }))
+    if (std::all_of(r.digits(), r.digits() + r.count, [](char c) { return c == '0'; }))
         r.negative = false;
     return r;
 }
@@ -137,10 +139,10 @@ void appendFixed(std::string& out, double value, int decimals, std::string_view 
     const RoundedDigits r = roundDecimal(value, decimals);
     if (r.negative)
         out += '-';
-    out.append(r.digits, static_cast<std::size_t>(r.integerDigits));
+    out.append(r.digits(), static_cast<std::size_t>(r.integerDigits));
     if (decimals > 0) {
         out += decimalSeparator;
-        out.append(r.digits + r.integerDigits, static_cast<std::size_t>(decimals));
+        out.append(r.digits() + r.integerDigits, static_cast<std::size_t>(decimals));
     }
 }
 
@@ -177,22 +179,22 @@ std::string formatPicture(double value, std::string_view picture, std::string_vi
 
     // Integer digits without leading zeros, then padded to the forced count.
     int skip = 0;
-    while (skip < r.integerDigits && r.digits[skip] == '0')
+    while (skip < r.integerDigits && r.digits()[skip] == '0')
         ++skip;
     const int shown = r.integerDigits - skip;
 
     int fraction = decimals;
-    while (fraction > forcedDecimals && r.digits[r.integerDigits + fraction - 1] == '0')
+    while (fraction > forcedDecimals && r.digits()[r.integerDigits + fraction - 1] == '0')
         --fraction;
 
     if (r.negative)
         out += '-';
     if (forcedInteger > shown)
         out.append(static_cast<std::size_t>(forcedInteger - shown), '0');
-    out.append(r.digits + skip, static_cast<std::size_t>(shown));
+    out.append(r.digits() + skip, static_cast<std::size_t>(shown));
     if (fraction > 0) {
         out += decimalSeparator;
-        out.append(r.digits + r.integerDigits, static_cast<std::size_t>(fraction));
+        out.append(r.digits() + r.integerDigits, static_cast<std::size_t>(fraction));
     }
     if (out.empty() || out == "-")
         out = "0";

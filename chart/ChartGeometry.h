@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+// Pure geometry of the level chart. A plot rectangle holds its edges as rows
+// and columns: left() = L, top() = T, right() = R, bottom() = B, all drawn on.
+namespace chartgeometry {
+
+// The pixel row of `value` on a vertical axis with the given bounds: B for the
+// minimum, T for the maximum, rounded to the nearest row (halves to even).
+// Bounds 1e-12 or less apart give the middle row (T + B) / 2.
+int CalcYPosValue(double value, double minimum, double maximum, const QRect& plot);
+
+// The values of an axis's labels: multiples of a step of 1, 2 or 5 × 10^n,
+// no smaller than `minStep` and at least `minSpacing` pixels apart over
+// `plotHeight` pixels, within the bounds. Empty for bounds that are not
+// finite or not in order.
+std::vector<double> tickValues(double minimum, double maximum, int plotHeight, int minSpacing, double minStep);
+
+// The smallest step a picture can tell apart: 10^-decimals.
+double pictureStep(const QString& picture);
+
+struct AxisInput {
+    double minimum = 0.0;
+    double maximum = 1.0;
+    QString title;
+    QString picture;
+};
+
+struct ChartInput {
+    QSize size;
+    QString title;
+    AxisInput left;
+    AxisInput right;
+    QString decimalSeparator;
+};
+
+struct ChartFonts {
+    QFont title;
+    QFont labels;
+    QFont axisTitles;
+};
+
+struct AxisTick {
+    int y = 0;
+    QString text;
+    QRect textRect;
+};
+
+struct AxisLayout {
+    std::vector<AxisTick> ticks;
+    QPoint titleCenter; // the rotated title is centred here
+};
+
+struct ChartLayout {
+    QRect plot;
+    QRect titleRect;
+    AxisLayout left;
+    AxisLayout right;
+};
+
+// Everything the painter needs, in device-independent pixels.
+ChartLayout layoutChart(const ChartInput& input, const ChartFonts& fonts);
+
+// Design pixels at 144 pixels per inch to device-independent pixels.
+constexpr int fromDesign(int designPixels)
+{
+    return (designPixels * 96 + (designPixels >= 0 ? 72 : -72)) / 144;
+}
+
+} // namespace chartgeometry

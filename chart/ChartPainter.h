@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ChartGeometry.h"
+
+#include <QColor>
+
+class QPainter;
+
+// What the chart looks like beyond its geometry.
+struct ChartColors {
+    QColor background;
+    QColor title;
+    QColor leftLabels, leftTitle, leftGrid;
+    QColor rightLabels, rightTitle, rightGrid;
+};
+
+// Draws background, edge, grid, axes, labels, titles and the chart title.
+void paintChart(QPainter& painter, const chartgeometry::ChartInput& input, const chartgeometry::ChartLayout& layout,
+                const chartgeometry::ChartFonts& fonts, const ChartColors& colors);

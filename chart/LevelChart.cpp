@@ -1,0 +1,101 @@
+#include "LevelChart.h"
+
+#include "ChartPainter.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QPainter>
+
+namespace {
+
+QFont chartFont(const QStringList& families, int pixelSize)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+} // namespace
+
+LevelChart::LevelChart(QWidget* parent)
+    : QWidget(parent), m_left(this), m_right(this)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    m_serieLin.lineColor = QColor(0, 255, 0);
+    m_serieLog.lineColor = QColor(243, 156, 53);
+}
+
+void LevelChart::setTitle(const QString& title)
+{
+    m_title = title;
+    update();
+}
+
+chartgeometry::ChartFonts LevelChart::fonts() const
+{
+    // The chart draws its own texts at 150 %: a 16-pixel title becomes 24,
+    // 8-point labels become 12 points (16 pixels).
+    return {chartFont({QStringLiteral("Tahoma")}, 24), chartFont({QStringLiteral("Arial")}, 16),
+            chartFont({QStringLiteral("Arial")}, 16)};
+}
+
+chartgeometry::ChartInput LevelChart::currentInput() const
+{
+    return {size(),
+            m_title,
+            {m_left.minimum(), m_left.maximum(), m_left.title(), m_left.valuePicture()},
+            {m_right.minimum(), m_right.maximum(), m_right.title(), m_right.valuePicture()},
+            locale().decimalPoint()};
+}
+
+chartgeometry::ChartLayout LevelChart::currentLayout() const
+{
+    return chartgeometry::layoutChart(currentInput(), fonts());
+}
+
+QImage LevelChart::renderImage()
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    drawComplete(painter);
+    return image;
+}
+
+void LevelChart::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawComplete(painter);
+}
+
+void LevelChart::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::FontChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+void LevelChart::drawComplete(QPainter& painter)
+{
+    const chartgeometry::ChartInput input = currentInput();
+    const chartgeometry::ChartFonts chartFonts = fonts();
+    const chartgeometry::ChartLayout layout = chartgeometry::layoutChart(input, chartFonts);
+    const ChartColors colors{Qt::black,          QColor(255, 255, 0),  m_left.labelColor(), m_left.titleColor(),
+                             m_left.gridColor(), m_right.labelColor(), m_right.titleColor(), m_right.gridColor()};
+    paintChart(painter, input, layout, chartFonts, colors);
+    m_chartRect = layout.plot;
+
+    // The overlay starts from a known canvas: black 1-pixel solid pen, white
+    // solid brush, the chart's typeface in black.
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    QFont font = chartFonts.labels;
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    emit afterDraw(&painter);
+}

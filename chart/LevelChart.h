@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ChartAxis.h"
+#include "ChartGeometry.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QWidget>
+
+
+
+// A line series of the chart. It never holds a point: it lends its colour to
+// its axis, and clearing it schedules a repaint.
+struct ChartSeries {
+    QColor lineColor;
+    int lineWidth = 2;
+};
+
+// The level chart: a black plot with a title, a linear axis on the left and a
+// dB axis on the right. It shows no data of its own; after every complete
+// drawing it emits afterDraw() with the painter, where the markers are drawn.
+class LevelChart : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+    Q_PROPERTY(double leftMinimum READ leftMinimum)
+    Q_PROPERTY(double leftMaximum READ leftMaximum)
+    Q_PROPERTY(double rightMinimum READ rightMinimum)
+    Q_PROPERTY(double rightMaximum READ rightMaximum)
+    Q_PROPERTY(QString leftTitle READ leftTitle)
+    Q_PROPERTY(QString rightTitle READ rightTitle)
+    Q_PROPERTY(QString leftFormat READ leftFormat)
+    Q_PROPERTY(QString rightFormat READ rightFormat)
+    Q_PROPERTY(QRect chartRect READ chartRect)
+
+public:
+    explicit LevelChart(QWidget* parent = nullptr);
+
+    ChartAxis& leftAxis() { return m_left; }
+    ChartAxis& rightAxis() { return m_right; }
+    const ChartAxis& leftAxis() const { return m_left; }
+    const ChartAxis& rightAxis() const { return m_right; }
+
+    ChartSeries& serieLin() { return m_serieLin; }
+    ChartSeries& serieLog() { return m_serieLog; }
+    // Clearing an (always empty) series schedules a complete repaint.
+    void clearSeries() { update(); }
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+
+    double leftMinimum() const { return m_left.minimum(); }
+    double leftMaximum() const { return m_left.maximum(); }
+    double rightMinimum() const { return m_right.minimum(); }
+    double rightMaximum() const { return m_right.maximum(); }
+    QString leftTitle() const { return m_left.title(); }
+    QString rightTitle() const { return m_right.title(); }
+    QString leftFormat() const { return m_left.valuePicture(); }
+    QString rightFormat() const { return m_right.valuePicture(); }
+
+    // The plot rectangle of the last complete drawing.
+    QRect chartRect() const { return m_chartRect; }
+
+    // The chart as it is now, drawn completely into an image of its size in
+    // device pixels, markers included.
+    QImage renderImage();
+
+    chartgeometry::ChartFonts fonts() const;
+    chartgeometry::ChartInput currentInput() const;
+    chartgeometry::ChartLayout currentLayout() const;
+
+signals:
+    // The end of every complete drawing, on screen or into an image.
+    void afterDraw(QPainter* painter);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void drawComplete(QPainter& painter);
+
+    QString m_title;
+    ChartAxis m_left;
+    ChartAxis m_right;
+    ChartSeries m_serieLin;
+    ChartSeries m_serieLog;
+    QRect m_chartRect;
+};
