@@ -150,17 +150,22 @@ void Fader::setMinimum(int minimum)
 {
     m_minimum = minimum;
     update();
-    if (m_position < m_minimum) {
-        m_position = std::min(std::max(m_position, m_minimum), m_maximum);
-        emit changed();
-    }
+    pullIntoRange();
 }
 
 void Fader::setMaximum(int maximum)
 {
     m_maximum = maximum;
     update();
-    if (m_position > m_maximum) {
+    pullIntoRange();
+}
+
+// In a range in order, only the bound just written can have crossed the
+// position. A range left with its minimum above its maximum holds the
+// position at the maximum until a later bound puts it in order again.
+void Fader::pullIntoRange()
+{
+    if (m_position < m_minimum || m_position > m_maximum) {
         m_position = std::min(std::max(m_position, m_minimum), m_maximum);
         emit changed();
     }

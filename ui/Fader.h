@@ -27,7 +27,7 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     // A bound is stored as given, never compared with the other one. A
-    // position beyond the new bound is pulled back and changed() is emitted;
+    // position outside the bounds is pulled back and changed() is emitted;
     // otherwise nothing is emitted. With the minimum above the maximum the
     // position stays at the maximum.
     void setMinimum(int minimum);
@@ -60,6 +60,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void pullIntoRange();
     int m_position = 0;
     int m_minimum = 0;
     int m_maximum = 100;

@@ -545,24 +545,24 @@ void TForm1::cbLinkTrackbarGraphScaleClick(QObject*)
 {
     if (!cbLinkTrackbarGraphScale->isChecked())
         return;
-    bool copied = false;
-    if (seGraphScaleLinMin->floatValue() != seVoltageMin->floatValue()) {
-        copyLinked(seVoltageMin, seGraphScaleLinMin);
-        copied = true;
-    }
-    if (seGraphScaleLinMax->floatValue() != seVoltageMax->floatValue()) {
-        copyLinked(seVoltageMax, seGraphScaleLinMax);
-        copied = true;
-    }
-    if (copied)
+    const bool differs = seGraphScaleLinMin->floatValue() != seVoltageMin->floatValue() ||
+                         seGraphScaleLinMax->floatValue() != seVoltageMax->floatValue();
+    copyLinked(seVoltageMin, seGraphScaleLinMin);
+    copyLinked(seVoltageMax, seGraphScaleLinMax);
+    if (differs)
         applyGraphScaleLin();
 }
 
-// Program writes into a linked spin edit never run its handler.
+// Program writes into a linked spin edit never run its handler. A target that
+// already holds the value keeps its text, so a field the user is typing in is
+// not rewritten under the cursor by the copy that comes back to it.
 void TForm1::copyLinked(SpinEdit* from, SpinEdit* to)
 {
+    const double value = from->floatValue();
+    if (to->floatValue() == value)
+        return;
     const QSignalBlocker detached(to);
-    to->setFloatValue(from->floatValue());
+    to->setFloatValue(value);
 }
 
 void TForm1::ActGraphCopyToClipboardExecute(QObject*)

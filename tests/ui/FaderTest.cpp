@@ -234,13 +234,15 @@ TEST(FaderBounds, InvertedRangeKeepsWorking)
     fader.setMinimum(3000);
     QSignalSpy spy(&fader, &Fader::changed);
 
-    fader.setMaximum(4000);  // the position is below the minimum now, but only the maximum moved
-    EXPECT_EQ(fader.position(), 2000);
-    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(fader.position(), 2000); // held at the maximum
+
+    fader.setMaximum(4000); // the range is in order again: the position comes into it
+    EXPECT_EQ(fader.position(), 3000);
+    EXPECT_EQ(spy.count(), 1);
 
     fader.setPosition(2500);
     EXPECT_EQ(fader.position(), 3000);
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.count(), 2);
 }
 
 TEST(FaderBounds, PageSizeIsAtLeastOne)

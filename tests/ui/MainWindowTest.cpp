@@ -3,6 +3,7 @@
 #include "LevelChart.h"
 #include "SpinEdit.h"
 #include "frmMain.h"
+#include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,51 +23,6 @@
 #include <memory>
 
 namespace {
-
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override { create(QLocale::c()); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    void create(const QLocale& locale)
-    {
-        QLocale::setDefault(locale);
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
-    }
-
-    template <typename T = QWidget>
-    T* control(const char* name) const
-    {
-        T* found = m_form->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    QString text(const char* name) const
-    {
-        if (auto* label = m_form->findChild<QLabel*>(QString::fromUtf8(name)))
-            return label->text();
-        return control<QAbstractButton>(name)->text();
-    }
-
-    LevelChart* chart() const { return control<LevelChart>("Chart1"); }
-    Fader* fader() const { return control<Fader>("tbVoltage"); }
-    QString title() const { return chart()->title(); }
-
-    void click(const char* name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
-
-    // Replaces the field's text as a user does: select all, delete, type.
-    void type(const char* name, const QString& text)
-    {
-        auto* edit = control<SpinEdit>(name)->findChild<QLineEdit*>();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-
-    std::unique_ptr<TForm1> m_form;
-};
 
 TEST_F(MainWindow, StartsInTheStoredState)
 {

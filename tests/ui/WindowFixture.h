@@ -1,0 +1,73 @@
+#pragma once
+
+// The real main window, created afresh for each test, with helpers that act
+// as a user does: click a control, type into a spin edit.
+#include "Fader.h"
+#include "LevelChart.h"
+#include "SpinEdit.h"
+#include "frmMain.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { create(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    void create(const QLocale& locale)
+    {
+        QLocale::setDefault(locale);
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+    }
+
+    template <typename T = QWidget>
+    T* control(const char* name) const
+    {
+        T* found = m_form->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QString text(const char* name) const
+    {
+        if (auto* label = m_form->findChild<QLabel*>(QString::fromUtf8(name)))
+            return label->text();
+        return control<QAbstractButton>(name)->text();
+    }
+
+    QString fieldText(const char* name) const { return control<SpinEdit>(name)->findChild<QLineEdit*>()->text(); }
+    QColor fieldColor(const char* name) const { return control<SpinEdit>(name)->color(); }
+
+    LevelChart* chart() const { return control<LevelChart>("Chart1"); }
+    Fader* fader() const { return control<Fader>("tbVoltage"); }
+    QString title() const { return chart()->title(); }
+
+    void click(const char* name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
+
+    // Replaces the field's text as a user does: select all, delete, type.
+    void type(const char* name, const QString& text)
+    {
+        auto* edit = control<SpinEdit>(name)->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    std::unique_ptr<TForm1> m_form;
+};
