@@ -11,14 +11,14 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        showError(QString::fromUtf8(error.what()));
+        showErrorBox(QString::fromUtf8(error.what()));
     } catch (...) {
-        showError(tr("An unknown error occurred."));
+        showErrorBox(tr("An unknown error occurred."));
     }
     return false;
 }
 
-void Application::showError(const QString& message)
+void showErrorBox(const QString& message)
 {
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), message);
 }

@@ -12,7 +12,7 @@ public:
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    void showError(const QString& message);
 };
+
+// The application's error box: the message, titled with the program's name.
+void showErrorBox(const QString& message);

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "Application.h"
 #include "Fader.h"
 #include "FormLayout.h"
 #include "LevelChart.h"
@@ -24,6 +25,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 using formlayout::Kind;
@@ -151,7 +153,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
     createControls();
     wireEvents();
-    FormCreate(this);
+    // An error in the start sequence skips its remaining steps; the window still opens.
+    try {
+        FormCreate(this);
+    } catch (const std::exception& error) {
+        showErrorBox(QString::fromUtf8(error.what()));
+    }
 }
 
 void TForm1::createControls()

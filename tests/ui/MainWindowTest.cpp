@@ -74,10 +74,27 @@ TEST_F(MainWindow, UsesTheLocaleSeparatorButKeepsFixedCaptions)
 {
     create(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(text("lblVoltageMax"), "Max = 2,000 V");
+    EXPECT_EQ(text("lblVoltageMin"), "Min = 0,000 V");
+    EXPECT_EQ(text("lblTrackbarPos"), "775");
     EXPECT_EQ(title(), "0,775 V <=> 0,0 dBu");
+    EXPECT_EQ(m_form->reading().TextLin, "0,775 V");
+    EXPECT_EQ(m_form->reading().TextLog, "0,0 dBu");
     EXPECT_EQ(text("btnPresetVoltage_775"), "0,775 V");
+    EXPECT_EQ(text("btnPresetVoltage_7"), "0,007 V");
+    EXPECT_EQ(text("btnVoltagePlus"), "+ 1 mV");
     EXPECT_EQ(text("rbConv_dBu"), "dBu (ref 0,775V)");
-    EXPECT_EQ(control<SpinEdit>("seVoltageMax")->findChild<QLineEdit*>()->text(), "2,000");
+    EXPECT_EQ(text("rbConv_dBFS"), "dBFS (ref 20 dBu)");
+    EXPECT_EQ(fieldText("seVoltageMax"), "2,000");
+    EXPECT_EQ(fieldText("seGraphScaleLogMin"), "-120,0");
+    EXPECT_EQ(chart()->rightMinimum(), -120.0);
+    EXPECT_EQ(chart()->rightMaximum(), 20.0);
+    EXPECT_EQ(chart()->leftFormat(), "0.000"); // the picture's '.' stands for the locale's separator
+
+    // Typing with the comma applies; a point is no number here.
+    type("seVoltageMax", "1,5");
+    EXPECT_EQ(fader()->maximum(), 1500);
+    type("seVoltageMax", "0.5");
+    EXPECT_EQ(fader()->maximum(), 1500);
 }
 
 TEST_F(MainWindow, PresetsMoveTheFaderWithinItsRange)

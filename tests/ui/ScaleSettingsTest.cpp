@@ -177,3 +177,37 @@ TEST_F(ScaleSettings, MarkersAndArrowsAreDrawnWhereTheGeometrySays)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScaleSettings, RangeSwitchSetsBothAxisBoundsOrKeepsTheVoltages)
+{
+    click("cbLinkTrackbarGraphScale"); // unlink
+    type("seGraphScaleLinMin", "0.5");
+    click("rbVoltageRange_mV");
+    EXPECT_EQ(chart()->leftMinimum(), 500.0);
+    EXPECT_EQ(chart()->leftMaximum(), 2000.0);
+    type("seGraphScaleLinMax", "0.6");
+    EXPECT_EQ(chart()->leftMaximum(), 600.0);
+
+    // 0.5 .. 0.6 V lies wholly below the millivolt axis's minimum of 500,
+    // yet the switch back takes it: both bounds are written together.
+    click("rbVoltageRange_V");
+    EXPECT_EQ(chart()->leftMinimum(), 0.5);
+    EXPECT_EQ(chart()->leftMaximum(), 0.6);
+
+    // A pair out of order is not applied: the axis keeps its voltages.
+    type("seGraphScaleLinMin", "3");
+    click("rbVoltageRange_uV");
+    EXPECT_EQ(chart()->leftMinimum(), 500.0);
+    EXPECT_EQ(chart()->leftMaximum(), 600.0);
+    click("rbVoltageRange_nV"); // the factor stays 1000
+    EXPECT_EQ(chart()->leftMaximum(), 600.0);
+    click("rbVoltageRange_V");
+    EXPECT_EQ(chart()->leftMinimum(), 0.5);
+    EXPECT_EQ(chart()->leftMaximum(), 0.6);
+    EXPECT_EQ(chart()->leftTitle(), "Volts");
+    EXPECT_EQ(title(), "0.775 V <=> 0.0 dBu");
+}
+
+} // namespace

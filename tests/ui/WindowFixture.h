@@ -60,13 +60,16 @@ protected:
 
     void click(const char* name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
 
-    // Replaces the field's text as a user does: select all, delete, type.
+    // Replaces the field's text as a user does: select all and type over it,
+    // one change per keystroke; an empty text is a press of Delete.
     void type(const char* name, const QString& text)
     {
         auto* edit = control<SpinEdit>(name)->findChild<QLineEdit*>();
         edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
     }
 
     std::unique_ptr<TForm1> m_form;
