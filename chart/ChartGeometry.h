@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignPixels.h"
+
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -67,11 +69,5 @@ struct ChartLayout {
 
 // Everything the painter needs, in device-independent pixels.
 ChartLayout layoutChart(const ChartInput& input, const ChartFonts& fonts);
-
-// Design pixels at 144 pixels per inch to device-independent pixels.
-constexpr int fromDesign(int designPixels)
-{
-    return (designPixels * 96 + (designPixels >= 0 ? 72 : -72)) / 144;
-}
 
 } // namespace chartgeometry

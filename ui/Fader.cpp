@@ -1,5 +1,8 @@
 #include "Fader.h"
 
+#include "ControlColors.h"
+#include "DesignPixels.h"
+
 #include <QAbstractButton>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -16,8 +19,6 @@ namespace {
 
 // Sizes were drawn at 144 ppi; the widget works in device-independent
 // pixels (96 ppi), so each design size is scaled by 96/144 and rounded.
-constexpr int fromDesign(int designPixels) { return (designPixels * 96 + 72) / 144; }
-
 constexpr int kButtonSize = fromDesign(20);   // 13: square step buttons
 constexpr int kThumbLength = fromDesign(30);  // 20: along the track
 constexpr int kThumbWidth = fromDesign(24);   // 16: across the track
@@ -26,11 +27,11 @@ constexpr int kTrackGap = 3;                  // between a step button and the t
 constexpr int kTickCount = 10;                // tick marks at tenths of the travel
 constexpr int kWheelNotch = 120;              // angle delta of one wheel notch
 
-constexpr QRgb kBorder = qRgb(171, 171, 171);
-constexpr QRgb kFace = qRgb(255, 255, 255);
-constexpr QRgb kHover = qRgb(213, 225, 242);
-constexpr QRgb kPressed = qRgb(163, 189, 227);
-constexpr QRgb kGlyph = qRgb(37, 36, 35);
+using controlcolors::kBorder;
+using controlcolors::kFace;
+using controlcolors::kGlyph;
+using controlcolors::kHover;
+using controlcolors::kPressed;
 constexpr QRgb kTrackFill = qRgb(0, 0, 0);
 constexpr QRgb kFocus = qRgb(0, 120, 215);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignPixels.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -34,15 +36,10 @@ struct SpinSettings {
 
 const std::vector<SpinSettings>& spinSettings();
 
-// Design pixels to device-independent pixels: × 96 / 144, rounded half away from zero.
-constexpr int toDip(int design)
+inline QRect fromDesign(const QRect& design)
 {
-    return (design * 96 + (design >= 0 ? 72 : -72)) / 144;
-}
-
-inline QRect toDip(const QRect& design)
-{
-    return QRect(toDip(design.x()), toDip(design.y()), toDip(design.width()), toDip(design.height()));
+    return QRect(::fromDesign(design.x()), ::fromDesign(design.y()), ::fromDesign(design.width()),
+                 ::fromDesign(design.height()));
 }
 
 // The window's client area and the panel's width, in design pixels.

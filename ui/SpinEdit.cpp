@@ -1,5 +1,7 @@
 #include "SpinEdit.h"
 
+#include "ControlColors.h"
+
 #include "NumberText.h"
 
 #include <QApplication>
@@ -22,12 +24,12 @@ namespace {
 
 // The look of the field: a flat grey border, white spin buttons that turn
 // light blue under the mouse and blue while pressed, near-black arrows.
-constexpr QRgb kBorderColor = qRgb(171, 171, 171);
+constexpr QRgb kBorderColor = controlcolors::kBorder;
 constexpr QRgb kFocusedTextColor = qRgb(59, 59, 59);
-constexpr QRgb kButtonColor = qRgb(255, 255, 255);
-constexpr QRgb kButtonHoverColor = qRgb(213, 225, 242);
-constexpr QRgb kButtonPressedColor = qRgb(163, 189, 227);
-constexpr QRgb kArrowColor = qRgb(37, 36, 35);
+constexpr QRgb kButtonColor = controlcolors::kFace;
+constexpr QRgb kButtonHoverColor = controlcolors::kHover;
+constexpr QRgb kButtonPressedColor = controlcolors::kPressed;
+constexpr QRgb kArrowColor = controlcolors::kGlyph;
 constexpr QRgb kDisabledArrowColor = qRgb(160, 160, 160);
 
 // Between the right edge of the field and its caption.

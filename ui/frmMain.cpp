@@ -149,7 +149,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltara (by the Veltara developers)"));
     setFont(windowFont());
-    resize(formlayout::toDip(formlayout::kClientSize.width()), formlayout::toDip(formlayout::kClientSize.height()));
+    resize(fromDesign(formlayout::kClientSize.width()), fromDesign(formlayout::kClientSize.height()));
 
     createControls();
     wireEvents();
@@ -169,7 +169,7 @@ void TForm1::createControls()
         QWidget* parent = control.parent ? byName.value(QString::fromUtf8(control.parent)) : this;
         QWidget* widget = createControl(control, parent);
         widget->setObjectName(QString::fromUtf8(control.name));
-        widget->setGeometry(formlayout::toDip(control.design));
+        widget->setGeometry(formlayout::fromDesign(control.design));
         growToText(widget, control.kind);
         byName.insert(widget->objectName(), widget);
         if (control.tabOrder >= 0)
@@ -212,7 +212,7 @@ void TForm1::createControls()
     layout->setSpacing(0);
     layout->addWidget(Chart1, 1);
     layout->addWidget(Panel1, 0);
-    Panel1->setFixedWidth(formlayout::toDip(formlayout::kPanelWidth));
+    Panel1->setFixedWidth(fromDesign(formlayout::kPanelWidth));
 
     // Stored values.
     for (QLabel* label : {lblVoltageMax, lblVoltageMin, lblTrackbarPos})

@@ -256,7 +256,7 @@ TEST_F(MainWindow, CopiesTheChartAtItsSizeInDevicePixels)
 TEST_F(MainWindow, PanelKeepsItsWidthAtTheRightEdge)
 {
     auto* panel = control("Panel1");
-    const int panelWidth = formlayout::toDip(formlayout::kPanelWidth);
+    const int panelWidth = fromDesign(formlayout::kPanelWidth);
     for (int width : {774, 1200, 500}) {
         m_form->resize(width, 462);
         QApplication::processEvents();
@@ -269,11 +269,11 @@ TEST_F(MainWindow, PanelKeepsItsWidthAtTheRightEdge)
 
 TEST(FormLayout, ScalesDesignPixelsByTwoThirds)
 {
-    EXPECT_EQ(formlayout::toDip(1161), 774);
-    EXPECT_EQ(formlayout::toDip(693), 462);
-    EXPECT_EQ(formlayout::toDip(487), 325);
-    EXPECT_EQ(formlayout::toDip(QRect(83, 276, 84, 30)), QRect(55, 184, 56, 20));
-    EXPECT_EQ(formlayout::toDip(-5), -3);
+    EXPECT_EQ(fromDesign(1161), 774);
+    EXPECT_EQ(fromDesign(693), 462);
+    EXPECT_EQ(fromDesign(487), 325);
+    EXPECT_EQ(formlayout::fromDesign(QRect(83, 276, 84, 30)), QRect(55, 184, 56, 20));
+    EXPECT_EQ(fromDesign(-5), -3);
 }
 
 } // namespace

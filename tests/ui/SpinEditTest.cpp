@@ -1,3 +1,4 @@
+#include "../support/PrintQString.h"
 #include "SpinEdit.h"
 
 #include <QApplication>
@@ -22,10 +23,6 @@
 #include <vector>
 
 // Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 // The real main window, created afresh for each test, with helpers that act
 // as a user does: click a control, type into a spin edit.
+#include "../support/PrintQString.h"
 #include "Fader.h"
 #include "LevelChart.h"
 #include "SpinEdit.h"
@@ -16,13 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class MainWindow : public ::testing::Test {
 protected:
