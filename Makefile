@@ -2,10 +2,12 @@
 # missing (Debian 12), configures once and builds incrementally.
 BUILD         ?= build
 RELEASE_BUILD ?= build-release
+ASAN_BUILD    ?= build-asan
+SANITIZE      := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 CMAKE_FLAGS   ?=
 GENERATOR     := -G Ninja
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build asan-build run test bench clean
 
 all: build
 
@@ -13,7 +15,7 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(GENERATOR) -DVELTARA_SANITIZED_BUILD=$(CURDIR)/$(ASAN_BUILD) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD)
@@ -21,7 +23,16 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	$(BUILD)/app/veltara
 
-test: build
+# The unit and ui suites again, built with AddressSanitizer and UBSan; the
+# main suite runs them as one test.
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVELTARA_BUILD_BENCH=OFF \
+	    "-DCMAKE_CXX_FLAGS=-O1 -g $(SANITIZE)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE)"
+
+asan-build: deps $(ASAN_BUILD)/CMakeCache.txt
+	@cmake --build $(ASAN_BUILD)
+
+test: build asan-build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j 2
 
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
@@ -32,4 +43,4 @@ bench: deps $(RELEASE_BUILD)/CMakeCache.txt
 	@scripts/run-benchmarks.sh $(RELEASE_BUILD)/bench
 
 clean:
-	rm -rf $(BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(ASAN_BUILD)

@@ -135,6 +135,18 @@ void collectTabChain(QWidget* parent, const QHash<QWidget*, int>& tabOrders, QLi
     }
 }
 
+// Runs a handler; an error it raises is shown in the error box and goes no
+// further, so nothing unwinds through Qt's signal and event dispatch.
+template <typename Handler>
+void guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
 int saturatedAdd(int position, int delta)
 {
     const long long sum = static_cast<long long>(position) + delta;
@@ -267,42 +279,44 @@ void TForm1::createControls()
 
 void TForm1::wireEvents()
 {
-    connect(tbVoltage, &Fader::changed, this, [this] { tbVoltageChange(tbVoltage); });
-    for (QPushButton* button : btnPresetVoltage)
-        connect(button, &QPushButton::clicked, this, [this, button] { btnPresetVoltage_10000Click(button); });
-    for (QPushButton* button : {btnVoltagePlus, btnVoltageMinus})
-        connect(button, &QPushButton::clicked, this, [this, button] { btnVoltagePlusClick(button); });
-    connect(seTrackbarButtonStep, &SpinEdit::changed, this,
-            [this] { seTrackbarButtonStepChange(seTrackbarButtonStep); });
-
+    // Each event runs its handler guarded, with the control as the sender.
+    auto wire = [this](auto* control, auto signal, void (TForm1::*handler)(QObject*)) {
+        connect(control, signal, this, [this, control, handler] { guarded([&] { (this->*handler)(control); }); });
+    };
     // A radio button reports a click only when it becomes checked.
+    auto wireRadio = [this](QRadioButton* radio, void (TForm1::*handler)(QObject*)) {
+        connect(radio, &QRadioButton::toggled, this, [this, radio, handler](bool checked) {
+            if (checked)
+                guarded([&] { (this->*handler)(radio); });
+        });
+    };
+
+    wire(tbVoltage, &Fader::changed, &TForm1::tbVoltageChange);
+    for (QPushButton* button : btnPresetVoltage)
+        wire(button, &QPushButton::clicked, &TForm1::btnPresetVoltage_10000Click);
+    for (QPushButton* button : {btnVoltagePlus, btnVoltageMinus})
+        wire(button, &QPushButton::clicked, &TForm1::btnVoltagePlusClick);
+    wire(seTrackbarButtonStep, &SpinEdit::changed, &TForm1::seTrackbarButtonStepChange);
     for (QRadioButton* radio : rbVoltageRange)
-        connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
-            if (checked)
-                rbVoltageRange_VClick(radio);
-        });
+        wireRadio(radio, &TForm1::rbVoltageRange_VClick);
     for (QRadioButton* radio : rbConv)
-        connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
-            if (checked)
-                rbConv_dBuClick(radio);
-        });
-
-    connect(ser0dbFSRefdBu, &SpinEdit::changed, this, [this] { ser0dbFSRefdBuChange(ser0dbFSRefdBu); });
+        wireRadio(radio, &TForm1::rbConv_dBuClick);
+    wire(ser0dbFSRefdBu, &SpinEdit::changed, &TForm1::ser0dbFSRefdBuChange);
     for (SpinEdit* spin : {seGraphScaleLogMax, seGraphScaleLogMin})
-        connect(spin, &SpinEdit::changed, this, [this, spin] { seGraphScaleLogMaxChange(spin); });
+        wire(spin, &SpinEdit::changed, &TForm1::seGraphScaleLogMaxChange);
     for (SpinEdit* spin : {seVoltageMax, seVoltageMin})
-        connect(spin, &SpinEdit::changed, this, [this, spin] { seVoltageMaxChange(spin); });
+        wire(spin, &SpinEdit::changed, &TForm1::seVoltageMaxChange);
     for (SpinEdit* spin : {seGraphScaleLinMax, seGraphScaleLinMin})
-        connect(spin, &SpinEdit::changed, this, [this, spin] { seGraphScaleLinMaxChange(spin); });
-    connect(cbLinkTrackbarGraphScale, &QCheckBox::toggled, this,
-            [this] { cbLinkTrackbarGraphScaleClick(cbLinkTrackbarGraphScale); });
+        wire(spin, &SpinEdit::changed, &TForm1::seGraphScaleLinMaxChange);
+    wire(cbLinkTrackbarGraphScale, &QCheckBox::toggled, &TForm1::cbLinkTrackbarGraphScaleClick);
+    wire(ActGraphCopyToClipboard, &QAction::triggered, &TForm1::ActGraphCopyToClipboardExecute);
 
-    connect(Chart1, &LevelChart::afterDraw, this, &TForm1::Chart1AfterDraw);
+    connect(Chart1, &LevelChart::afterDraw, this,
+            [this](QPainter* painter) { guarded([&] { Chart1AfterDraw(painter); }); });
     connect(Chart1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Chart1->mapToGlobal(pos)); });
-    connect(Copytoclipboard1, &QAction::triggered, this, [this] { ActGraphCopyToClipboard->trigger(); });
-    connect(ActGraphCopyToClipboard, &QAction::triggered, this,
-            [this] { ActGraphCopyToClipboardExecute(ActGraphCopyToClipboard); });
+    // The menu item shows the action's caption and runs the action.
+    connect(Copytoclipboard1, &QAction::triggered, ActGraphCopyToClipboard, &QAction::trigger);
 }
 
 void TForm1::FormCreate(QObject*)

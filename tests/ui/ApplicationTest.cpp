@@ -3,8 +3,7 @@
 #include "Application.h"
 
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
+#include <QEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -13,16 +12,24 @@
 
 namespace {
 
+// An object whose event handler fails.
+class Failing : public QObject {
+public:
+    int events = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++events;
+        throw std::runtime_error("Axis Maximum Value must be >= Minimum");
+    }
+};
+
 TEST(Application, ShowsAnEscapedExceptionAndGoesOn)
 {
-    QPushButton button("throw");
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, &button, [&clicks] {
-        ++clicks;
-        throw std::runtime_error("Axis Maximum Value must be >= Minimum");
-    });
-    button.show();
-
+    Failing failing;
     QString shown;
     for (int i = 0; i < 2; ++i) {
         QTimer::singleShot(0, qApp, [&shown] {
@@ -31,11 +38,12 @@ TEST(Application, ShowsAnEscapedExceptionAndGoesOn)
                 box->accept();
             }
         });
-        QTest::mouseClick(&button, Qt::LeftButton);
+        QEvent event(QEvent::User);
+        EXPECT_FALSE(QApplication::sendEvent(&failing, &event));
         EXPECT_EQ(shown.toStdString(), "Axis Maximum Value must be >= Minimum");
         shown.clear();
     }
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(failing.events, 2);
 }
 
 } // namespace
