@@ -7,7 +7,7 @@ SANITIZE      := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omi
 CMAKE_FLAGS   ?=
 GENERATOR     := -G Ninja
 
-.PHONY: all deps build asan-build run test bench clean
+.PHONY: all deps build asan-build run test soak bench clean
 
 all: build
 
@@ -34,6 +34,11 @@ asan-build: deps $(ASAN_BUILD)/CMakeCache.txt
 
 test: build asan-build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j 2
+
+# A million random user events over the window, with a fresh seed.
+soak: build
+	QT_QPA_PLATFORM=offscreen VELTARA_RANDOM_EVENTS=1000000 VELTARA_RANDOM_SEED=$$(date +%s) \
+	    $(BUILD)/tests/window_tests --gtest_filter='RandomUser.*'
 
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(RELEASE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVELTARA_BUILD_TESTS=OFF

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -213,10 +214,19 @@ void TForm1::createControls()
         btnPresetVoltage[i] = static_cast<QPushButton*>(find(kPresetNames[i]));
         btnPresetVoltage[i]->setProperty("Tag", level::kPresetPositions[i]);
     }
-    for (int i = 0; i < 4; ++i)
+    // Each group of radio buttons is exclusive on its own: one is always
+    // checked, and a click on the checked one changes nothing. (Qt's automatic
+    // grouping would also take in the radio buttons of the panel's group boxes.)
+    auto* ranges = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
         rbVoltageRange[i] = static_cast<QRadioButton*>(find(kRangeNames[i]));
-    for (int i = 0; i < 6; ++i)
+        ranges->addButton(rbVoltageRange[i]);
+    }
+    auto* references = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
         rbConv[i] = static_cast<QRadioButton*>(find(kReferenceNames[i]));
+        references->addButton(rbConv[i]);
+    }
 
     // The panel keeps its width at the right edge; the chart takes the rest.
     auto* layout = new QHBoxLayout(this);

@@ -147,6 +147,21 @@ TEST_F(MainWindow, ClickingTheCheckedButtonRunsNothing)
     click("rbVoltageRange_V");
     click("rbConv_dBu");
     EXPECT_EQ(position->text(), "untouched");
+    EXPECT_TRUE(control<QRadioButton>("rbVoltageRange_V")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("rbConv_dBu")->isChecked());
+}
+
+TEST_F(MainWindow, RangeAndReferenceGroupsAreIndependent)
+{
+    for (const char* range : {"rbVoltageRange_mV", "rbVoltageRange_nV", "rbVoltageRange_V"}) {
+        for (const char* reference : {"rbConv_dBFS", "rbConv_dBV", "rbConv_dBFS"}) {
+            click(range);
+            click(reference);
+            click(range);
+            EXPECT_TRUE(control<QRadioButton>(range)->isChecked()) << range;
+            EXPECT_TRUE(control<QRadioButton>(reference)->isChecked()) << reference;
+        }
+    }
 }
 
 TEST_F(MainWindow, ReferenceSwitchChangesOnlyTheLevel)

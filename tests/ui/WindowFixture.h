@@ -9,6 +9,8 @@
 #include "frmMain.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -62,8 +64,21 @@ protected:
         edit->selectAll();
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
+        for (const QChar c : text)
+            typeCharacter(edit, c);
+    }
+
+    // One keystroke that types a character, ASCII or not.
+    static void typeCharacter(QWidget* target, QChar c)
+    {
+        if (c.unicode() < 128) {
+            QTest::keyClick(target, c.toLatin1());
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
     }
 
     std::unique_ptr<TForm1> m_form;

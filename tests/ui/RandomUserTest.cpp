@@ -1,0 +1,226 @@
+// A seeded user who clicks, drags, scrolls and types at random over the real
+// window. After every event the window must still tell the truth: the
+// position label shows the fader, the chart title is the reading of the
+// fader, range, reference and dBFS field computed afresh, the fader lies
+// within its bounds, every field is white or red, and no error box came up.
+//
+// VELTARA_RANDOM_EVENTS and VELTARA_RANDOM_SEED override the defaults
+// (20,000 events, a fixed seed); `make soak` runs a million with a fresh seed.
+#include "References.h"
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kButtons[] = {
+    "btnPresetVoltage_10000", "btnPresetVoltage_4000", "btnPresetVoltage_1000", "btnPresetVoltage_775",
+    "btnPresetVoltage_100",   "btnPresetVoltage_77",   "btnPresetVoltage_10",   "btnPresetVoltage_7",
+    "btnVoltagePlus",         "btnVoltageMinus",       "rbVoltageRange_V",      "rbVoltageRange_mV",
+    "rbVoltageRange_uV",      "rbVoltageRange_nV",     "rbConv_dBu",            "rbConv_dBV",
+    "rbConv_dBm_50R",         "rbConv_dBm_75R",        "rbConv_dBm_600R",       "rbConv_dBFS",
+    "cbLinkTrackbarGraphScale"};
+const char* const kSpins[] = {"seGraphScaleLinMax", "seGraphScaleLinMin", "seVoltageMax",       "seVoltageMin",
+                              "seTrackbarButtonStep", "seGraphScaleLogMax", "seGraphScaleLogMin", "ser0dbFSRefdBu"};
+const char* const kRangeNames[] = {"rbVoltageRange_V", "rbVoltageRange_mV", "rbVoltageRange_uV",
+                                   "rbVoltageRange_nV"};
+const char* const kReferenceNames[] = {"rbConv_dBu",     "rbConv_dBV",      "rbConv_dBm_50R",
+                                       "rbConv_dBm_75R", "rbConv_dBm_600R", "rbConv_dBFS"};
+const Qt::Key kFaderKeys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
+                              Qt::Key_Home, Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown};
+const Qt::Key kSpinKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+
+std::vector<QString> textPool()
+{
+    return {"",     " ",      "-",     ".",      ",",       "1e308", "-1e308", "1e-320", "nan",   "inf",
+            "0x10", QString(10000, QLatin1Char('9')),       QString::fromUtf8("\uFF11\uFF12\uFF13"),
+            "2,5",  "2.5",    "0",     "1",      "2",       "-5",    "0.001",  "0.5",    "1000",  "20",
+            "-120", "-140",   "3.14159", "0.0015", "1.0005", "-0.004", "2147483.648", "-10", "7"};
+}
+
+long long envNumber(const char* name, long long fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoll(value) : fallback;
+}
+
+class RandomUser : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        // An error box would block; note it and close it.
+        m_watch = new QTimer(m_form.get());
+        QObject::connect(m_watch, &QTimer::timeout, m_form.get(), [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                m_errorBoxes.push_back(box->text().toStdString());
+                box->reject();
+            }
+        });
+        m_watch->start(0);
+    }
+
+    template <typename T>
+    const T& pick(const T* items, std::size_t count)
+    {
+        return items[std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random)];
+    }
+
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+    void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    // One random user event; returns its description.
+    std::string act()
+    {
+        Fader* f = fader();
+        switch (number(0, 9)) {
+        case 0:
+        case 1: {
+            const char* name = pick(kButtons, std::size(kButtons));
+            click(name);
+            return std::string("click ") + name;
+        }
+        case 2: {
+            const Qt::Key key = pick(kFaderKeys, std::size(kFaderKeys));
+            QTest::keyClick(f, key);
+            return "fader key " + QKeySequence(key).toString().toStdString();
+        }
+        case 3: {
+            const int notches = number(-3, 3);
+            QWheelEvent wheel(QPointF(10, 100), f->mapToGlobal(QPointF(10, 100)), QPoint(), QPoint(0, notches * 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(f, &wheel);
+            return "fader wheel " + std::to_string(notches);
+        }
+        case 4: {
+            const bool up = number(0, 1) == 1;
+            QTest::mouseClick(f->findChild<QAbstractButton*>(up ? "btnStepUp" : "btnStepDown"), Qt::LeftButton);
+            return up ? "fader step up" : "fader step down";
+        }
+        case 5: {
+            const int x = f->width() / 2;
+            const int from = number(0, f->height() - 1);
+            const int to = number(-50, f->height() + 50);
+            sendMouse(f, QEvent::MouseButtonPress, QPoint(x, from), Qt::LeftButton);
+            sendMouse(f, QEvent::MouseMove, QPoint(x, (from + to) / 2), Qt::LeftButton);
+            sendMouse(f, QEvent::MouseMove, QPoint(x, to), Qt::LeftButton);
+            sendMouse(f, QEvent::MouseButtonRelease, QPoint(x, to), Qt::NoButton);
+            return "fader drag " + std::to_string(from) + " to " + std::to_string(to);
+        }
+        case 6: {
+            const char* name = pick(kSpins, std::size(kSpins));
+            const Qt::Key key = pick(kSpinKeys, std::size(kSpinKeys));
+            QTest::keyClick(control<SpinEdit>(name), key);
+            return std::string("key ") + QKeySequence(key).toString().toStdString() + " in " + name;
+        }
+        default: {
+            const char* name = pick(kSpins, std::size(kSpins));
+            const QString text = pick(m_pool.data(), m_pool.size());
+            auto* edit = control<SpinEdit>(name)->findChild<QLineEdit*>();
+            edit->selectAll();
+            if (text.size() > 100) { // pasted, as nobody types ten thousand digits
+                QApplication::clipboard()->setText(text);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                return std::string("paste ") + std::to_string(text.size()) + " characters into " + name;
+            }
+            if (text.isEmpty())
+                QTest::keyClick(edit, Qt::Key_Delete);
+            for (const QChar c : text)
+                typeCharacter(edit, c);
+            return std::string("type \"") + text.toStdString() + "\" into " + name;
+        }
+        }
+    }
+
+    template <typename Group>
+    std::optional<typename Group::value_type> checked(const char* const* names, const Group& values)
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (control<QRadioButton>(names[i])->isChecked())
+                return values[i];
+        return std::nullopt;
+    }
+
+    // Empty when everything holds, else what broke.
+    std::string brokenInvariant()
+    {
+        const int position = fader()->position();
+        if (text("lblTrackbarPos") != QString::number(position))
+            return "position label " + text("lblTrackbarPos").toStdString() + " for " + std::to_string(position);
+
+        const auto range = checked(kRangeNames, level::kVoltageRanges);
+        const auto reference = checked(kReferenceNames, level::kLevelReferences);
+        const double refVolts = level::dbfsReference(control<SpinEdit>("ser0dbFSRefdBu")->value()).refVolts0dBFS;
+        const auto fresh = level::UpdateReading({}, {position, range, reference, refVolts}, ".");
+        const std::string expected =
+            level::FormatChartTitle(fresh.reading.ValueLin, fresh.reading.ValueLog, range, reference, ".");
+        if (title().toStdString() != expected)
+            return "chart title \"" + title().toStdString() + "\", expected \"" + expected + "\"";
+
+        if (fader()->minimum() <= fader()->maximum() &&
+            (position < fader()->minimum() || position > fader()->maximum()))
+            return "fader position " + std::to_string(position) + " outside its bounds";
+
+        for (const char* name : kSpins) {
+            const QColor color = control<SpinEdit>(name)->color();
+            if (color != QColor(Qt::white) && color != QColor(255, 0, 0))
+                return std::string(name) + " is neither white nor red";
+        }
+        if (!m_errorBoxes.empty())
+            return "an error box came up: " + m_errorBoxes.front();
+        return {};
+    }
+
+    std::mt19937_64 m_random;
+    std::vector<QString> m_pool = textPool();
+    std::vector<std::string> m_errorBoxes;
+    QTimer* m_watch = nullptr;
+};
+
+TEST_F(RandomUser, WindowTellsTheTruthAfterEveryEvent)
+{
+    const long long events = envNumber("VELTARA_RANDOM_EVENTS", 20000);
+    const auto seed = static_cast<std::uint64_t>(envNumber("VELTARA_RANDOM_SEED", 20261215));
+    m_random.seed(seed);
+    std::cout << "random user: " << events << " events, seed " << seed << std::endl;
+
+    std::vector<std::string> log;
+    for (long long i = 0; i < events; ++i) {
+        log.push_back(act());
+        if (i % 97 == 0)
+            QApplication::processEvents(); // paint now and then, markers and arrows included
+        else
+            QCoreApplication::sendPostedEvents(); // deferred work of the controls, without painting
+        const std::string broken = brokenInvariant();
+        if (!broken.empty()) {
+            std::cerr << "Broken after event " << i + 1 << " of seed " << seed << ": " << broken << "\n";
+            const std::size_t first = log.size() > 2000 ? log.size() - 2000 : 0;
+            std::cerr << "Events " << first + 1 << " to " << log.size() << ":\n";
+            for (std::size_t k = first; k < log.size(); ++k)
+                std::cerr << "  " << k + 1 << ". " << log[k] << "\n";
+            FAIL() << broken;
+        }
+        if (log.size() > 100000)
+            log.erase(log.begin(), log.begin() + 50000); // a soak keeps only its recent past
+    }
+}
+
+} // namespace
