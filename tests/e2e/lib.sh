@@ -1,0 +1,73 @@
+# Helpers of the end-to-end tests: start Veltara on the test X server, find
+# its window, look at the screen, close it as a window manager does.
+# Sourced with the state file of xserver.sh and the program's path set:
+#   VELTARA_STATE, VELTARA_EXE, VELTARA_WORK (a scratch folder)
+set -euo pipefail
+# shellcheck disable=SC1090
+. "$VELTARA_STATE"
+export DISPLAY
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$VELTARA_WORK/runtime}
+mkdir -p "$VELTARA_WORK" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+APP_PID=""
+WINDOW=""
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cleanup() { [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true; }
+trap cleanup EXIT
+
+start_app() {
+  "$VELTARA_EXE" >"$VELTARA_WORK/app.log" 2>&1 &
+  APP_PID=$!
+  local deadline=$((SECONDS + 5))
+  while [ $SECONDS -lt $deadline ]; do
+    WINDOW=$(xdotool search --onlyvisible --name '^Veltara \(' 2>/dev/null | head -n 1 || true)
+    [ -n "$WINDOW" ] && break
+    sleep 0.1
+  done
+  [ -n "$WINDOW" ] || fail "no window within 5 seconds"
+  sleep 0.5 # the first paint
+}
+
+# The client area: X Y WIDTH HEIGHT on the screen.
+client_geometry() {
+  xwininfo -id "$WINDOW" | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# The chart's width: the client width less the panel (487 design pixels = 325).
+chart_width() { read -r _ _ w _ < <(client_geometry); echo $((w - 325)); }
+
+# shot <file>: the chart region of the screen.
+shot() {
+  local x y w h
+  read -r x y w h < <(client_geometry)
+  import -window root -crop "$(chart_width)x${h}+${x}+${y}" +repage "$1"
+}
+
+# click_client <x> <y> [button]: a click at a point of the client area.
+click_client() {
+  local x y w h
+  read -r x y w h < <(client_geometry)
+  xdotool mousemove $((x + $1)) $((y + $2)) click "${3:-1}"
+}
+
+# first_row <file> <column> <colour>: the first row of a column in a colour, or nothing.
+first_row() {
+  convert "$1" -crop "1x+$2+0" +repage txt:- |
+    awk -v c="$3" '!found && index($0, c) { split($1, a, /[,:]/); print a[2]; found = 1 }'
+}
+
+# close_app: closes the window through the window manager and expects the
+# process to end within 2 seconds with exit code 0.
+close_app() {
+  wmctrl -i -c "$WINDOW"
+  local deadline=$((SECONDS + 2)) status
+  while kill -0 "$APP_PID" 2>/dev/null && [ $SECONDS -le $deadline ]; do sleep 0.05; done
+  kill -0 "$APP_PID" 2>/dev/null && fail "still running 2 seconds after the close"
+  set +e; wait "$APP_PID"; status=$?; set -e
+  APP_PID=""
+  [ "$status" -eq 0 ] || fail "exit code $status"
+}
