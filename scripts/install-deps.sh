@@ -12,6 +12,11 @@ packages=(
   fonts-dejavu-core fonts-liberation
 )
 
+# `install-deps.sh fuzz` adds clang and its libFuzzer runtime.
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)

@@ -1,6 +1,7 @@
 #include "SpinEdit.h"
 
 #include "ControlColors.h"
+#include "NumberParsing.h"
 
 #include "NumberText.h"
 
@@ -97,23 +98,9 @@ SpinEdit::SpinEdit(Kind kind, QWidget* parent)
     attachLabel();
 }
 
-QLocale SpinEdit::numberLocale() const
-{
-    // A group separator makes the text no number: "2.5" in a German locale is
-    // not 25.
-    QLocale numbers = locale();
-    numbers.setNumberOptions(numbers.numberOptions() | QLocale::RejectGroupSeparator);
-    return numbers;
-}
-
 double SpinEdit::floatValue() const
 {
-    const QString text = lineEdit()->text().trimmed();
-    if (text.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double number = numberLocale().toDouble(text, &ok);
-    return ok && std::isfinite(number) ? number : 0.0;
+    return numberparsing::parseFloat(lineEdit()->text(), locale());
 }
 
 void SpinEdit::setFloatValue(double value)
@@ -124,12 +111,7 @@ void SpinEdit::setFloatValue(double value)
 
 int SpinEdit::value() const
 {
-    const QString text = lineEdit()->text().trimmed();
-    if (text.isEmpty())
-        return 0;
-    bool ok = false;
-    const int number = numberLocale().toInt(text, &ok);
-    return ok ? number : 0;
+    return numberparsing::parseInt(lineEdit()->text(), locale());
 }
 
 void SpinEdit::setValue(int value)

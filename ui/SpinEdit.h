@@ -68,7 +68,6 @@ private:
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QLocale numberLocale() const;
     void stepByAmount(double amount);
     void selectAfterStep();
     Qt::KeyboardModifiers withoutStepModifier(Qt::KeyboardModifiers modifiers) const;
