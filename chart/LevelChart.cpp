@@ -58,10 +58,13 @@ chartgeometry::ChartLayout LevelChart::currentLayout() const
 
 QImage LevelChart::renderImage()
 {
-    const qreal ratio = devicePixelRatioF();
+    return renderImage(devicePixelRatioF());
+}
+
+QImage LevelChart::renderImage(qreal ratio)
+{
     QImage image(size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
     QPainter painter(&image);
     drawComplete(painter);
     return image;

@@ -63,8 +63,10 @@ public:
     QRect chartRect() const { return m_chartRect; }
 
     // The chart as it is now, drawn completely into an image of its size in
-    // device pixels, markers included.
+    // device pixels, markers included: at the widget's device pixel ratio,
+    // or at the one given.
     QImage renderImage();
+    QImage renderImage(qreal devicePixelRatio);
 
     chartgeometry::ChartFonts fonts() const;
     chartgeometry::ChartInput currentInput() const;

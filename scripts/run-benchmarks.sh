@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
-# Runs every benchmark executable in the given folder, then prints one short
-# table of their medians.
+# Runs every benchmark in the given folder (Google Benchmark executables
+# bench_*, and the start-up probe 20 times), then prints one short table of
+# medians. Everything runs on one core (the first this process may use), so
+# that figures from run to run are comparable.
 set -euo pipefail
-dir=${1:?usage: run-benchmarks.sh <folder of bench_* executables>}
+dir=${1:?usage: run-benchmarks.sh <folder of the benchmarks>}
 csv=$(mktemp)
 table=$(mktemp)
 trap 'rm -f "$csv" "$table"' EXIT
 
+core=$(taskset -pc $$ 2>/dev/null | sed 's/.*: *//; s/[,-].*//' || true)
+pin=()
+[ -n "$core" ] && command -v taskset >/dev/null && pin=(taskset -c "$core")
+export QT_QPA_PLATFORM=offscreen
+
 for bench in "$dir"/bench_*; do
   [ -f "$bench" ] && [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
-  "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  "${pin[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
            --benchmark_out="$csv" --benchmark_out_format=csv
   # name,iterations,real_time,cpu_time,time_unit,...
   awk -F, '$1 ~ /_median"$/ { gsub(/"/, "", $1); sub(/_median$/, "", $1);
-           printf "%-44s %12.1f %s\n", $1, $3, $5 }' "$csv" >>"$table"
+           printf "%-28s %12.1f %s\n", $1, $3, $5 }' "$csv" >>"$table"
 done
 
+if [ -x "$dir/startup_probe" ]; then
+  echo "== startup_probe, 20 fresh processes"
+  runs=$(for _ in $(seq 20); do "${pin[@]}" "$dir/startup_probe"; done)
+  median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+  ms=$(awk '{ print $1 }' <<<"$runs" | median)
+  kb=$(awk '{ print $2 }' <<<"$runs" | median)
+  printf '%-28s %12.1f ms\n' "startup (to first paint)" "$ms" >>"$table"
+  printf '%-28s %12.1f MB\n' "startup (peak resident)" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" >>"$table"
+fi
+
 echo
-echo "Medians of 5 repetitions (wall clock):"
+echo "Medians (wall clock${core:+, core $core}):"
 cat "$table"

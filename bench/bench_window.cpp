@@ -1,0 +1,67 @@
+// The window's paint path, offscreen: one fader step end to end (the handlers
+// and a complete drawing of the chart into an image), and the chart alone.
+#include "Fader.h"
+#include "LevelChart.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+TForm1& window()
+{
+    static TForm1 form; // the stored size
+    return form;
+}
+
+// One step of the fader, the handlers it runs, and the chart drawn as it would be painted.
+void fader_step(benchmark::State& state)
+{
+    const qreal ratio = static_cast<qreal>(state.range(0));
+    TForm1& form = window();
+    auto* fader = form.findChild<Fader*>(QStringLiteral("tbVoltage"));
+    auto* chart = form.findChild<LevelChart*>(QStringLiteral("Chart1"));
+    int position = 775;
+    for (auto _ : state) {
+        position = position == 775 ? 776 : 775;
+        fader->setPosition(position);
+        QImage image = chart->renderImage(ratio);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(QStringLiteral("%1 x %2 at ratio %3").arg(chart->width()).arg(chart->height()).arg(ratio).toStdString());
+}
+BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The chart alone, at the window's default size and at 3840 x 2160.
+void chart_paint(benchmark::State& state)
+{
+    static LevelChart* chart = window().findChild<LevelChart*>(QStringLiteral("Chart1"));
+    LevelChart alone;
+    alone.resize(state.range(0) ? QSize(3840, 2160) : chart->size());
+    alone.leftAxis().setMinMax(0, 2);
+    alone.leftAxis().setValuePicture(QStringLiteral("0.000"));
+    alone.rightAxis().setMinMax(-120, 20);
+    alone.rightAxis().setValuePicture(QStringLiteral("0.0"));
+    alone.setTitle(QStringLiteral("0.775 V <=> 0.0 dBu"));
+    for (auto _ : state) {
+        QImage image = alone.renderImage(1.0);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(QStringLiteral("%1 x %2").arg(alone.width()).arg(alone.height()).toStdString());
+}
+BENCHMARK(chart_paint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
