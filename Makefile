@@ -10,7 +10,7 @@ SANITIZE      := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omi
 CMAKE_FLAGS   ?=
 GENERATOR     := -G Ninja
 
-.PHONY: all deps build asan-build run test soak fuzz leak-check bench clean
+.PHONY: all deps build asan-build run test package soak fuzz leak-check bench clean
 
 all: build
 
@@ -37,6 +37,10 @@ asan-build: deps $(ASAN_BUILD)/CMakeCache.txt
 
 test: build asan-build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j 2
+
+# A Debian package of the build, in $(BUILD).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # A million random user events over the window, with a fresh seed.
 soak: build

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "frmMain.h"
 
+#include <QIcon>
 #include <QScreen>
 
 #include <algorithm>
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     Application app(argc, argv);
     Application::setApplicationName(QStringLiteral("Veltara"));
     Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
+    Application::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
+    Application::setWindowIcon(QIcon(QStringLiteral(":/" VELTARA_APP_ID ".svg")));
 
     TForm1 form;
     // Centred on the primary screen, never above or left of it.

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl
   fonts-dejavu-core fonts-liberation
+  libqt6svg6 desktop-file-utils appstream dpkg-dev
 )
 
 # `install-deps.sh fuzz` adds clang and its libFuzzer runtime.

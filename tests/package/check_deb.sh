@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Debian package: built with CPack from the build folder, unpacked with
+# dpkg-deb into a scratch folder; its files stand where they belong, its
+# version is 1.0.0.0, and its program starts and ends cleanly when its window
+# is closed (on the test X server, see tests/e2e).
+set -euo pipefail
+build=${1:?build folder}
+export VELTARA_WORK=${2:?scratch folder}
+rm -rf "$VELTARA_WORK" && mkdir -p "$VELTARA_WORK"
+cpack --config "$build/CPackConfig.cmake" -B "$VELTARA_WORK/out" >/dev/null
+deb=$(ls "$VELTARA_WORK"/out/veltara_*.deb)
+version=$(dpkg-deb -f "$deb" Version)
+[ "$version" = "1.0.0.0" ] || { echo "FAIL: version $version" >&2; exit 1; }
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ "$depends" == *libqt6widgets6* ]] || { echo "FAIL: depends on '$depends'" >&2; exit 1; }
+dpkg-deb -x "$deb" "$VELTARA_WORK/root"
+for f in usr/bin/veltara usr/share/applications/org.veltara.Veltara.desktop \
+         usr/share/icons/hicolor/scalable/apps/org.veltara.Veltara.svg usr/share/metainfo/org.veltara.Veltara.metainfo.xml; do
+  [ -f "$VELTARA_WORK/root/$f" ] || { echo "FAIL: $f is missing from the package" >&2; exit 1; }
+done
+
+export VELTARA_EXE=$VELTARA_WORK/root/usr/bin/veltara
+. "$(dirname "$0")/../e2e/lib.sh"
+start_app
+close_app
+echo "$(basename "$deb"): version $version, depends on $depends; the unpacked program started and closed cleanly"
