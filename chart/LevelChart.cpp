@@ -3,6 +3,7 @@
 #include "ChartPainter.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLocale>
 #include <QPainter>
 
@@ -74,6 +75,30 @@ void LevelChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     drawComplete(painter);
+    // Focus reached from the keyboard (for the menu key's copy) shows on
+    // screen only, never in a copy; a click gives focus without a frame.
+    if (hasFocus() && m_keyboardFocus) {
+        painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void LevelChart::focusInEvent(QFocusEvent* event)
+{
+    // Focus coming back from the menu or another window keeps how it came first.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                          reason == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void LevelChart::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void LevelChart::changeEvent(QEvent* event)

@@ -79,6 +79,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void drawComplete(QPainter& painter);
@@ -89,4 +91,5 @@ private:
     ChartSeries m_serieLin;
     ChartSeries m_serieLog;
     QRect m_chartRect;
+    bool m_keyboardFocus = false;
 };

@@ -4,6 +4,7 @@
 #include "DesignPixels.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -136,6 +137,17 @@ Fader::Fader(QWidget* parent) : QWidget(parent)
     connect(m_stepDown, &QAbstractButton::clicked, this, &Fader::stepDownClicked);
 
     layoutButtons();
+}
+
+void Fader::setValueText(const QString& text)
+{
+    if (text == m_valueText)
+        return;
+    m_valueText = text;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, m_position);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Fader::setPosition(int position)

@@ -14,6 +14,7 @@ class Fader : public QWidget {
     Q_PROPERTY(int maximum READ maximum WRITE setMaximum)
     Q_PROPERTY(int buttonStep READ buttonStep WRITE setButtonStep)
     Q_PROPERTY(int pageSize READ pageSize WRITE setPageSize)
+    Q_PROPERTY(QString valueText READ valueText WRITE setValueText)
 
 public:
     explicit Fader(QWidget* parent = nullptr);
@@ -39,6 +40,10 @@ public:
 
     int pageSize() const { return m_pageSize; }
     void setPageSize(int pageSize);
+
+    // What the position stands for, as a screen reader speaks it.
+    QString valueText() const { return m_valueText; }
+    void setValueText(const QString& text);
 
     QAbstractButton* stepUpButton() const { return m_stepUp; }
     QAbstractButton* stepDownButton() const { return m_stepDown; }
@@ -66,6 +71,7 @@ private:
     int m_maximum = 100;
     int m_buttonStep = 1;
     int m_pageSize = 10;
+    QString m_valueText;
     QAbstractButton* m_stepUp = nullptr;
     QAbstractButton* m_stepDown = nullptr;
 

@@ -60,10 +60,14 @@ const std::vector<Control>& controls()
 const std::vector<SpinSettings>& spinSettings()
 {
     static const std::vector<SpinSettings> table = {
-        {"seGraphScaleLinMax", 3, 2.0, 0.1, 1.0},     {"seGraphScaleLinMin", 3, 0.0, 0.1, 1.0},
-        {"seVoltageMax", 3, 2.0, 0.1, 1.0},           {"seVoltageMin", 3, 0.0, 0.1, 1.0},
-        {"seTrackbarButtonStep", 3, 0.001, 0.001, 0.01}, {"seGraphScaleLogMax", 1, 20.0, 0.1, 1.0},
-        {"seGraphScaleLogMin", 1, -120.0, 0.1, 1.0},  {"ser0dbFSRefdBu", 0, 20.0, 1.0, 10.0},
+        {"seGraphScaleLinMax", "Graph scale V at Max", 3, 2.0, 0.1, 1.0},
+        {"seGraphScaleLinMin", "Graph scale V at Min", 3, 0.0, 0.1, 1.0},
+        {"seVoltageMax", "Fader range V at Max", 3, 2.0, 0.1, 1.0},
+        {"seVoltageMin", "Fader range V at Min", 3, 0.0, 0.1, 1.0},
+        {"seTrackbarButtonStep", "Change step V", 3, 0.001, 0.001, 0.01},
+        {"seGraphScaleLogMax", "Log graph scale dB at Max", 1, 20.0, 0.1, 1.0},
+        {"seGraphScaleLogMin", "Log graph scale dB at Min", 1, -120.0, 0.1, 1.0},
+        {"ser0dbFSRefdBu", "dBu for 0 dBFS", 0, 20.0, 1.0, 10.0},
     };
     return table;
 }

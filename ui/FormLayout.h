@@ -28,6 +28,7 @@ const std::vector<Control>& controls();
 
 struct SpinSettings {
     const char* name;
+    const char* accessibleName; // the caption alone repeats: the group names the pair
     int precision;
     double value;
     double smallStep;

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Fader.h"
+#include "FaderAccessible.h"
 #include "FormLayout.h"
 #include "LevelChart.h"
 #include "MarkerPainter.h"
@@ -10,6 +11,7 @@
 #include "References.h"
 #include "SpinEdit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -159,6 +161,7 @@ int saturatedAdd(int position, int delta)
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
+    QAccessible::installFactory(faderAccessibleFactory);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltara (by the Veltara developers)"));
     setFont(windowFont());
@@ -245,6 +248,7 @@ void TForm1::createControls()
 
     for (const auto& s : formlayout::spinSettings()) {
         auto* spin = static_cast<SpinEdit*>(find(s.name));
+        spin->setAccessibleName(QString::fromUtf8(s.accessibleName));
         spin->setPrecision(s.precision);
         spin->setSteps(s.smallStep, s.largeStep);
         if (spin->kind() == SpinEdit::Kind::Integer)
@@ -257,6 +261,8 @@ void TForm1::createControls()
     rbVoltageRange[0]->setChecked(true);
     rbConv[0]->setChecked(true);
 
+    tbVoltage->setAccessibleName(tr("Voltage"));
+    Chart1->setAccessibleName(tr("Level chart"));
     tbVoltage->setMinimum(0);
     tbVoltage->setMaximum(2000);
     tbVoltage->setPosition(775);
@@ -386,12 +392,15 @@ void TForm1::UpdateReading()
                                        decimalSeparator());
     m_reading = std::move(update.reading);
     setLabelText(lblTrackbarPos, update.positionLabel);
+    tbVoltage->setValueText(fromStd(m_reading.TextLin));
 }
 
 void TForm1::RefreshChart()
 {
-    Chart1->setTitle(fromStd(level::FormatChartTitle(m_reading.ValueLin, m_reading.ValueLog, checkedRange(),
-                                                     checkedReference(), decimalSeparator())));
+    const QString title = fromStd(level::FormatChartTitle(m_reading.ValueLin, m_reading.ValueLog, checkedRange(),
+                                                          checkedReference(), decimalSeparator()));
+    Chart1->setTitle(title);
+    Chart1->setAccessibleDescription(title);
     Chart1->clearSeries();
 }
 
