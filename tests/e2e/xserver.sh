@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts or stops the X server of the end-to-end tests: Xvfb on a free
-# display at 96 dpi with the openbox window manager.
+# display at 96 dpi with the openbox window manager (XVFB_SCREEN sets the
+# screen, 1280x800x24 by default).
 #   xserver.sh start <state file>   writes DISPLAY and the two process ids
 #   xserver.sh stop <state file>
 set -euo pipefail
@@ -13,7 +14,7 @@ start)
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
   done
   [ -n "${display:-}" ] || { echo "no free display" >&2; exit 1; }
-  Xvfb "$display" -screen 0 1280x800x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 "${XVFB_SCREEN:-1280x800x24}" -dpi 96 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 50); do
     DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
