@@ -10,6 +10,7 @@ state=${2:?state file}
 
 case "$action" in
 start)
+  mkdir -p "$(dirname "$state")"
   for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
   done
@@ -23,6 +24,7 @@ start)
   DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { kill "$xvfb"; echo "Xvfb did not start" >&2; exit 1; }
   DISPLAY=$display openbox >/dev/null 2>&1 &
   wm=$!
+  trap 'kill "$wm" "$xvfb" 2>/dev/null' ERR
   for _ in $(seq 50); do
     DISPLAY=$display wmctrl -m >/dev/null 2>&1 && break
     sleep 0.1

@@ -98,4 +98,21 @@ TEST_F(Accessibility, ChartDrawsAtTwiceTheResolutionWithTheSameMarkers)
     EXPECT_NEAR(twiceRows.back(), 2 * singleRows.back() + 1, 1);
 }
 
+// Run once as it stands and once more with QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt).
+TEST_F(Accessibility, WindowIsDrawnAtTheScreensPixelRatio)
+{
+    const qreal ratio = m_form->devicePixelRatioF();
+    RecordProperty("device_pixel_ratio", QString::number(ratio).toStdString());
+    const QImage shot = m_form->grab().toImage();
+    EXPECT_EQ(shot.size(), m_form->size() * ratio);
+
+    const QRect plot = chart()->chartRect();
+    const int yLin = chartgeometry::CalcYPosValue(0.775, 0, 2, plot);
+    const auto rows = rowsOf(shot, static_cast<int>((plot.left() + 10) * ratio), QColor(0, 255, 0));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.front(), yLin * ratio);
+    EXPECT_GE(rows.back(), yLin * ratio);
+    EXPECT_LE(rows.back() - rows.front() + 1, 3 * ratio + 1); // the 3-pixel line, scaled
+}
+
 } // namespace
