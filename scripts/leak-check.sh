@@ -4,33 +4,19 @@
 # the sanitizer build (make asan-build). Exit status 0 when nothing leaked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exe=${1:-build-asan/app/veltara}
-[ -x "$exe" ] || { echo "no $exe: run 'make asan-build' first" >&2; exit 2; }
+export VELTARA_EXE=$(realpath "${1:-build-asan/app/veltara}")
+[ -x "$VELTARA_EXE" ] || { echo "no $VELTARA_EXE: run 'make asan-build' first" >&2; exit 2; }
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=1
 
 work=$(mktemp -d)
-state=$work/xserver.env
-trap 'tests/e2e/xserver.sh stop "$state"; rm -rf "$work"' EXIT
-tests/e2e/xserver.sh start "$state" >/dev/null
-# shellcheck disable=SC1090
-. "$state"
-export DISPLAY XDG_RUNTIME_DIR=$work
-
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=1 "$exe" >"$work/log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Veltara \(' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "${window:-}" ] || { echo "no window" >&2; cat "$work/log" >&2; exit 1; }
-sleep 1
-wmctrl -i -c "$window"
-set +e; wait "$pid"; status=$?; set -e
-
-if grep -q 'LeakSanitizer' "$work/log"; then
-  grep -E 'LeakSanitizer|leak of|SUMMARY|#[0-9]+ ' "$work/log" | head -n 60
-  echo "leaks found (exit code $status)"
-  exit 1
+export VELTARA_STATE=$work/xserver.env VELTARA_WORK=$work
+tests/e2e/xserver.sh start "$VELTARA_STATE" >/dev/null
+trap 'tests/e2e/xserver.sh stop "$VELTARA_STATE"; rm -rf "$work"' EXIT
+if ( . tests/e2e/lib.sh; start_app; sleep 0.5; close_app ) && ! grep -q LeakSanitizer "$work/app.log"; then
+  echo "start and close: exit code 0, no leaks reported by LeakSanitizer"
+  exit 0
 fi
-echo "start and close: exit code $status, no leaks reported by LeakSanitizer"
-[ "$status" -eq 0 ]
+grep -E 'LeakSanitizer|leak of|SUMMARY|#[0-9]+ ' "$work/app.log" | head -n 60
+echo "leaks found, or the program did not end cleanly"
+exit 1

@@ -4,30 +4,21 @@
 # The scale factor (QT_SCALE_FACTOR) shows the window at a higher pixel density.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs/screenshot.png}
-scale=${2:-1}
-exe=build/app/veltara
-[ -x "$exe" ] || { echo "no $exe: run 'make' first" >&2; exit 2; }
+out=$(realpath -m "${1:-docs/screenshot.png}")
+export QT_SCALE_FACTOR=${2:-1}
+export VELTARA_EXE=$PWD/build/app/veltara
+[ -x "$VELTARA_EXE" ] || { echo "no $VELTARA_EXE: run 'make' first" >&2; exit 2; }
 
 work=$(mktemp -d)
-state=$work/xserver.env
-trap 'tests/e2e/xserver.sh stop "$state"; rm -rf "$work"' EXIT
-XVFB_SCREEN=2400x1500x24 tests/e2e/xserver.sh start "$state" >/dev/null
-# shellcheck disable=SC1090
-. "$state"
-export DISPLAY XDG_RUNTIME_DIR=$work
-
-QT_SCALE_FACTOR=$scale "$exe" >"$work/log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Veltara \(' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "${window:-}" ] || { echo "no window" >&2; exit 1; }
-sleep 1
-mkdir -p "$(dirname "$out")"
-import -window "$window" "$out"
-wmctrl -i -c "$window"
-wait "$pid"
+export VELTARA_STATE=$work/xserver.env VELTARA_WORK=$work
+XVFB_SCREEN=2400x1500x24 tests/e2e/xserver.sh start "$VELTARA_STATE" >/dev/null
+trap 'tests/e2e/xserver.sh stop "$VELTARA_STATE"; rm -rf "$work"' EXIT
+(
+  . tests/e2e/lib.sh
+  start_app
+  sleep 0.5
+  mkdir -p "$(dirname "$out")"
+  import -window "$WINDOW" "$out"
+  close_app
+)
 echo "$out: $(identify -format '%wx%h' "$out")"
