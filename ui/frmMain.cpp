@@ -339,10 +339,10 @@ void TForm1::FormCreate(QObject*)
 {
     // Caption labels of the spin edits at 8 points.
     for (SpinEdit* spin : findChildren<SpinEdit*>()) {
-        QFont font = spin->captionLabel() ? spin->captionLabel()->font() : spin->font();
+        QLabel* caption = spin->captionLabel();
+        QFont font = caption->font();
         font.setPointSizeF(8);
-        if (spin->captionLabel())
-            spin->captionLabel()->setFont(font);
+        caption->setFont(font);
     }
 
     // Each vertical axis wears the colour of its series.
