@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox wmctrl
   fonts-dejavu-core fonts-liberation
   libqt6svg6 desktop-file-utils appstream dpkg-dev
 )

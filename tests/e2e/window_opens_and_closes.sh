@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# The window appears with its title at the stored size (96 dpi: 1161 x 693
-# design pixels are 774 x 462), and closing it ends the program cleanly.
+# The window appears with its title at the stored size scaled to the server's
+# dpi (1161 x 693 design pixels are 774 x 462 at 96 dpi and, within Qt's
+# rounding of a pixel, themselves at 144 dpi), and closing it ends the
+# program cleanly.
 . "$(dirname "$0")/lib.sh"
-start_app
-title=$(xdotool getwindowname "$WINDOW")
-[[ "$title" == "Veltara ("*")" ]] || fail "title '$title'"
-read -r _ _ w h < <(client_geometry)
-[ "$w" -eq 774 ] && [ "$h" -eq 462 ] || fail "client size ${w}x${h}, expected 774x462"
-close_app
-echo "window '$title' ${w}x${h}, closed with exit code 0"
+
+# check_size <dpi> <width> <height>
+check_size() {
+  echo "Xft.dpi: $1" | xrdb -merge
+  start_app
+  local title w h
+  title=$(xdotool getwindowname "$WINDOW")
+  [[ "$title" == "Veltara ("*")" ]] || fail "title '$title'"
+  read -r _ _ w h < <(client_geometry)
+  [ $((w - $2)) -le 1 ] && [ $(($2 - w)) -le 1 ] && [ $((h - $3)) -le 1 ] && [ $(($3 - h)) -le 1 ] ||
+    fail "client size ${w}x${h} at $1 dpi, expected $2x$3"
+  close_app
+  echo "$1 dpi: window '$title' ${w}x${h}, closed with exit code 0"
+}
+
+trap 'echo "Xft.dpi: 96" | xrdb -merge; cleanup' EXIT
+check_size 96 774 462
+check_size 144 1161 693
