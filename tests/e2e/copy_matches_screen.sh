@@ -3,12 +3,14 @@
 # of the chart's exact size showing what the screen shows.
 . "$(dirname "$0")/lib.sh"
 start_app
+printf '' | xclip -selection clipboard
 click_client 200 300 3
-sleep 0.5
+menu_open() { xdotool search --onlyvisible --class veltara 2>/dev/null | grep -vqx "$WINDOW"; }
+wait_for 5 menu_open || fail "no menu after the right-click"
 xdotool key Down Return # the menu's one entry
-sleep 0.5
+wait_for 5 clipboard_has_png || fail "no image/png on the clipboard"
+wait_for 5 bash -c '! xdotool search --onlyvisible --class veltara | grep -vqx '"$WINDOW"
 shot "$VELTARA_WORK/screen.png"
-xclip -selection clipboard -t TARGETS -o | grep -qx 'image/png' || fail "no image/png on the clipboard"
 xclip -selection clipboard -t image/png -o >"$VELTARA_WORK/clip.png"
 size=$(identify -format '%wx%h' "$VELTARA_WORK/clip.png")
 expected=$(identify -format '%wx%h' "$VELTARA_WORK/screen.png")

@@ -40,6 +40,19 @@ client_geometry() {
 # The chart's width: the client width less the panel (487 design pixels = 325).
 chart_width() { read -r _ _ w _ < <(client_geometry); echo $((w - 325)); }
 
+# wait_for <seconds> <command...>: retries the command until it succeeds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# clipboard_has_png: the CLIPBOARD selection offers image/png.
+clipboard_has_png() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx 'image/png'; }
+
 # shot <file>: the chart region of the screen.
 shot() {
   local x y w h

@@ -7,9 +7,9 @@ click_client 200 300 # focus the chart
 xdotool mousemove 1 1
 printf '' | xclip -selection clipboard
 xdotool key Menu
-sleep 0.5
+sleep 0.3
 xdotool key Down Return
-sleep 0.5
+wait_for 5 clipboard_has_png || fail "no image/png on the clipboard"
 size=$(xclip -selection clipboard -t image/png -o 2>/dev/null | identify -format '%wx%h' - 2>/dev/null || true)
 [ "$size" = "$(chart_width)x462" ] || fail "clipboard holds '${size:-no image}', expected the chart's $(chart_width)x462"
 close_app
