@@ -614,8 +614,9 @@ void TForm1::Chart1AfterDraw(QPainter* painter)
 {
     const ChartAxis& left = Chart1->leftAxis();
     const ChartAxis& right = Chart1->rightAxis();
-    // Both axes' labels share one typeface, so both marker labels share one font.
-    const QFontMetrics metrics(markerFont(Chart1->fonts().labels.family()), painter->device());
+    // The canvas arrives in the typeface of the axes' labels; both marker labels use it.
+    const QString family = painter->font().family();
+    const QFontMetrics metrics(markerFont(family), painter->device());
     const markergeometry::OverlayInput input{m_reading.ValueLinAxis,
                                              m_reading.ValueLog,
                                              m_reading.ValueLogAxis,
@@ -627,13 +628,12 @@ void TForm1::Chart1AfterDraw(QPainter* painter)
                                              metrics.horizontalAdvance(fromStd(m_reading.TextLin)),
                                              metrics.horizontalAdvance(fromStd(m_reading.TextLog))};
     const markergeometry::Overlay overlay = markergeometry::overlayGeometry(input);
-    DrawLevelMarkers(*painter, overlay);
+    DrawLevelMarkers(*painter, overlay, family);
     DrawOutOfRangeArrows(*painter, overlay);
 }
 
-void TForm1::DrawLevelMarkers(QPainter& painter, const markergeometry::Overlay& overlay)
+void TForm1::DrawLevelMarkers(QPainter& painter, const markergeometry::Overlay& overlay, const QString& family)
 {
-    const QString family = Chart1->fonts().labels.family();
     paintMarker(painter, overlay.voltage, fromStd(m_reading.TextLin), {family, Chart1->leftAxis().labelColor()});
     paintMarker(painter, overlay.level, fromStd(m_reading.TextLog), {family, Chart1->rightAxis().labelColor()});
 }

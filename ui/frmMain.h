@@ -56,7 +56,7 @@ private:
     void applyLeftAxisBounds(level::VoltageRange range);
     void applyGraphScaleLin();
     void copyLinked(SpinEdit* from, SpinEdit* to);
-    void DrawLevelMarkers(QPainter& painter, const markergeometry::Overlay& overlay);
+    void DrawLevelMarkers(QPainter& painter, const markergeometry::Overlay& overlay, const QString& family);
     void DrawOutOfRangeArrows(QPainter& painter, const markergeometry::Overlay& overlay);
     std::optional<level::VoltageRange> checkedRange() const;
     std::optional<level::LevelReference> checkedReference() const;
