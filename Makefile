@@ -5,7 +5,7 @@ RELEASE_BUILD ?= build-release
 ASAN_BUILD    ?= build-asan
 FUZZ_BUILD    ?= build-fuzz
 FUZZ_SECONDS  ?= 60
-FUZZERS       := fuzz_number_text fuzz_value_picture fuzz_parse_number
+FUZZERS       := fuzz_number_text fuzz_value_picture fuzz_parse_number fuzz_quantity
 SANITIZE      := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 CMAKE_FLAGS   ?=
 GENERATOR     := -G Ninja
