@@ -1,0 +1,62 @@
+// veltara-level: a quantity in, every level out. See --help.
+#include "Command.h"
+#include "Options.h"
+#include "Output.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <langinfo.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The user's decimal separator and whether the terminal shows µ, read once.
+cli::TextStyle styleFromLocale()
+{
+    cli::TextStyle style;
+    if (std::setlocale(LC_ALL, "") != nullptr) {
+        const char* point = std::localeconv()->decimal_point;
+        if (point != nullptr && *point != '\0')
+            style.decimalSeparator = point;
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+            style.micro = "u";
+    }
+    // Everything after this reads and writes numbers with '.'.
+    std::setlocale(LC_NUMERIC, "C");
+    return style;
+}
+
+int fail(const std::string& line, int status)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const cli::TextStyle style = styleFromLocale();
+        const cli::CommandLine commandLine = cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (!commandLine.options) {
+            if (commandLine.exitCode != 0)
+                return fail(commandLine.text, commandLine.exitCode);
+            std::fputs(commandLine.text.c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        cli::FileSink out(stdout);
+        std::string error;
+        const int status = cli::runCommand(*commandLine.options, style, out, error);
+        if (status != 0)
+            return fail(error, status);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            return fail("veltara-level: could not write the output", 1);
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(std::string("veltara-level: ") + e.what(), 1);
+    }
+}

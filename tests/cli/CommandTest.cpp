@@ -1,0 +1,335 @@
+// veltara-level as a user runs it: the built program in a child process,
+// without a display, its standard output, standard error and exit status.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1; // the exit status, or -1 when a signal ended the program
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+// Runs the command with DISPLAY and WAYLAND_DISPLAY removed from the
+// environment and `extraEnv` ("NAME=value") added.
+Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {})
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+            env.emplace_back(*e);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+
+    std::vector<char*> argv{const_cast<char*>(VELTARA_LEVEL_EXE)};
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    Outcome result;
+    result.out = readAll(outPipe[0]); // the error output is one line, so reading it second cannot block
+    result.err = readAll(errPipe[0]);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    return result;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        result.push_back(text.substr(start, end - start));
+    return result;
+}
+
+std::string lineStartingWith(const std::string& text, const std::string& start)
+{
+    for (const auto& line : lines(text))
+        if (line.rfind(start, 0) == 0)
+            return line;
+    return {};
+}
+
+std::string joined(const std::vector<std::string>& args)
+{
+    std::string text;
+    for (const auto& a : args)
+        text += "'" + a + "' ";
+    return text;
+}
+
+struct OutputCase {
+    std::vector<std::string> args;
+    std::string out; // the whole standard output
+};
+
+// Values worked by hand from the references: +4 dBu = 0.775 V × 10^(4/20) =
+// 1.2283 V; 1 W into 8 ohms = sqrt(8) V; 60 dBµV = 1 mV; -10 dBV = 0.31623 V;
+// 0 dBm into 50 ohms = sqrt(0.05) V.
+TEST(Command, PrintsTheNumberOfTo)
+{
+    const OutputCase cases[] = {
+        {{"1.228V", "--to", "dBu", "--digits", "1"}, "4.0\n"},
+        {{"+4dBu", "--to", "V"}, "1.228\n"},
+        {{"1 W @ 8", "--to", "V"}, "2.828\n"},
+        {{"1", "W", "@", "8", "--to", "V"}, "2.828\n"}, // the words of an unquoted quantity
+        {{"60 dBuV", "--to", "mV"}, "1.000\n"},
+        {{"60 dBµV", "--to", "mV", "--digits", "3"}, "1.000\n"},
+        {{"-10dBV", "--to", "V"}, "0.3162\n"},
+        {{"\xE2\x88\x92" "10 dBV", "--to", "mV"}, "316.2\n"},
+        {{"-.5dBV", "--to", "dBV"}, "-0.50\n"},
+        {{"--to", "dBV", "-6", "dBV"}, "-6.00\n"},
+        {{"0 dBm", "--load", "50", "--to", "mV"}, "223.6\n"},
+        {{"0 dBm50", "--load", "600", "--to", "mV"}, "223.6\n"}, // the unit's own load wins
+        {{"1 mW", "--load", "8 ohm", "--to", "dBm"}, "0.00\n"},
+        {{"+4dBu", "--fs-ref", "24", "--to", "dBFS", "--digits", "1"}, "-20.0\n"},
+        {{"+4dBu", "--fs-ref=-6", "--to", "dBFS", "--digits", "1"}, "10.0\n"},
+        {{"2.8284 Vpp", "--to", "V"}, "1.000\n"},
+        {{"1 V", "--to", "Vpk"}, "1.414\n"},
+        {{"1.228V", "--to", "dBu", "--format", "csv", "--digits", "1"}, "dBu\n4.0\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 0) << joined(c.args) << r.err;
+        EXPECT_EQ(r.out, c.out) << joined(c.args);
+        EXPECT_EQ(r.err, "") << joined(c.args);
+    }
+}
+
+TEST(Command, PrintsEveryLevelInOneAlignedBlock)
+{
+    const Outcome r = run({"+4dBu"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Each line and its value: the r.m.s. voltage of +4 dBu, the levels of 1.2283 V.
+    const std::pair<const char*, const char*> expected[] = {
+        {"Voltage r.m.s. ", "1.228 V"},   {"Voltage peak ", "1.737 V"}, {"Voltage peak-to-peak ", "3.474 V"},
+        {"dBu ", "4.00  dBu"},            {"dBV ", "1.79  dBV"},        {"dBm into 50 ohms ", "14.80  dBm"},
+        {"dBm into 600 ohms ", "4.00  dBm"}, {"dBFS (ref 20 dBu) ", "-16.00  dBFS"},
+        {"Power into 600 ohms ", "2.515 mW"}, {"Power into 50 ohms ", "30.17  mW"},
+    };
+    for (const auto& [label, value] : expected) {
+        const std::string line = lineStartingWith(r.out, label);
+        EXPECT_NE(line.find(value), std::string::npos) << label << " in\n" << r.out;
+    }
+    EXPECT_NE(r.out.find("assume a sine"), std::string::npos);
+    // Aligned: every value's decimal mark in one column.
+    std::size_t column = std::string::npos;
+    for (const auto& line : lines(r.out)) {
+        if (line.find(" V") == std::string::npos && line.find(" dB") == std::string::npos)
+            continue;
+        // In columns: the µ of dBµV is two bytes.
+        const std::size_t byte = line.rfind('.');
+        const std::size_t mark = byte - std::count(line.begin(), line.begin() + byte, '\xB5');
+        if (column == std::string::npos)
+            column = mark;
+        EXPECT_EQ(mark, column) << line;
+    }
+    // A load of its own shows its own dBm and power rows.
+    const Outcome own = run({"1 W @ 8"});
+    EXPECT_NE(lineStartingWith(own.out, "dBm into 8 ohms").find("30.00"), std::string::npos) << own.out;
+    EXPECT_NE(lineStartingWith(own.out, "Power into 8 ohms").find("1.000 W"), std::string::npos) << own.out;
+}
+
+TEST(Command, WritesATableRowPerStep)
+{
+    const Outcome text = run({"--table", "-60:24:6", "dBu"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(lines(text.out).size(), 1u + 15u + 1u); // heading, rows, the sine note
+    const std::string zero = lineStartingWith(text.out, "  0 ");
+    EXPECT_NE(zero.find("775.0 mV"), std::string::npos) << text.out;
+    EXPECT_NE(zero.find("-2.21"), std::string::npos) << zero; // dBV of 0.775 V
+
+    struct RangeCase {
+        std::vector<std::string> args;
+        std::size_t rows;
+        std::string lastInput;
+    };
+    const RangeCase cases[] = {
+        {{"--table", "-60:24:6", "dBu"}, 15, "24"},
+        {{"--table", "24:-60:-6", "dBu"}, 15, "-60"},
+        {{"--table", "0:1:0.1", "V"}, 11, "1.0"}, // 10 steps of 0.1 are not exactly 1
+        {{"--table", "5:5:1", "mW@8"}, 1, "5"},
+        {{"--table", "1e-3:3e-3:1e-3", "V"}, 3, "0.003"},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.end(), {"--format", "csv"});
+        const Outcome r = run(args);
+        ASSERT_EQ(r.status, 0) << joined(args) << r.err;
+        const auto rows = lines(r.out);
+        ASSERT_EQ(rows.size(), c.rows + 1) << joined(args);
+        EXPECT_EQ(rows.back().substr(0, rows.back().find(',')), c.lastInput) << joined(args);
+        for (const auto& row : rows)
+            EXPECT_EQ(std::count(row.begin(), row.end(), ','), std::count(rows[0].begin(), rows[0].end(), ','));
+    }
+}
+
+TEST(Command, JsonParses)
+{
+    const Outcome sheet = run({"+4dBu", "--format", "json"});
+    ASSERT_EQ(sheet.status, 0) << sheet.err;
+    const auto json = nlohmann::json::parse(sheet.out);
+    double dBu = 0.0;
+    for (const auto& row : json.at("rows"))
+        if (row.at("id") == "dBu")
+            dBu = row.at("value").get<double>();
+    EXPECT_DOUBLE_EQ(dBu, 4.0);
+
+    const Outcome none = run({"0 V", "--format", "json"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    for (const auto& row : nlohmann::json::parse(none.out).at("rows")) {
+        if (row.at("id") == "dBV") {
+            EXPECT_TRUE(row.at("value").is_null() && row.contains("reason")) << row;
+        }
+    }
+
+    const Outcome value = run({"1 W @ 8", "--to", "V", "--format", "json"});
+    ASSERT_EQ(value.status, 0) << value.err;
+    EXPECT_DOUBLE_EQ(nlohmann::json::parse(value.out).at("value").get<double>(), 2.828);
+
+    const Outcome table = run({"--table", "-60:24:6", "dBu", "--format", "json"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const auto rows = nlohmann::json::parse(table.out).at("rows");
+    ASSERT_EQ(rows.size(), 15u);
+    EXPECT_DOUBLE_EQ(rows[10].at("input").get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(rows[10].at("V_rms").get<double>(), 0.775);
+}
+
+// A locale with a decimal comma: the system's de_DE.UTF-8, else one made with
+// localedef into `dir`. Empty when neither is possible.
+std::vector<std::string> commaLocaleEnv(const std::string& dir)
+{
+    if (std::system("locale -a 2>/dev/null | grep -qi '^de_DE.utf-\\?8$'") == 0)
+        return {"LC_ALL=de_DE.UTF-8"};
+    std::filesystem::create_directories(dir);
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(make.c_str()) == 0 || std::filesystem::exists(dir + "/de_DE.UTF-8/LC_NUMERIC"))
+        return {"LOCPATH=" + dir, "LC_ALL=de_DE.UTF-8"};
+    return {};
+}
+
+TEST(Command, OnlyTheTextFormFollowsTheLocale)
+{
+    const auto env = commaLocaleEnv(std::filesystem::temp_directory_path() / "veltara-cli-locale");
+    if (env.empty())
+        GTEST_SKIP() << "no de_DE.UTF-8 locale and localedef could not make one";
+
+    EXPECT_EQ(run({"1,228V", "--to", "dBu", "--digits", "1"}, env).out, "4,0\n");
+    EXPECT_EQ(run({"1.228V", "--to", "dBu", "--digits", "1"}, env).out, "4,0\n"); // the point is read as well
+    EXPECT_NE(lineStartingWith(run({"+4dBu"}, env).out, "Voltage r.m.s.").find("1,228 V"), std::string::npos);
+    EXPECT_EQ(run({"1,228V", "--to", "dBu", "--format", "csv", "--digits", "1"}, env).out, "dBu\n4.0\n");
+
+    const Outcome csv = run({"--table", "-60:24:6", "dBu", "--format", "csv"}, env);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto rows = lines(csv.out);
+    for (const auto& row : rows)
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 13) << row;
+    EXPECT_NE(csv.out.find(",-62.21,"), std::string::npos);
+    EXPECT_NO_THROW(nlohmann::json::parse(run({"+4dBu", "--format", "json"}, env).out));
+}
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    std::string named; // what the one line on standard error must hold
+};
+
+TEST(Command, RefusesWithOneLineAndStatus2)
+{
+    const ErrorCase cases[] = {
+        {{"nonsense"}, "\"nonsense\""},
+        {{"4 dBv"}, "did you mean dBu or dBV"},
+        {{"4"}, "unit"},
+        {{}, "QUANTITY"},
+        {{""}, "no quantity"},
+        {{"1e999 V"}, "1e999"},
+        {{"-1 W", "--to", "V"}, "below 0 W"},
+        {{"0V", "--to", "dBu"}, "no level"},
+        {{"4dBu", "--to", "dBq"}, "\"dBq\""},
+        {{"4dBu", "--to", "V", "V"}, "after the unit"},
+        {{"--bogus", "4dBu"}, "--bogus"},
+        {{"-x"}, "-x"},
+        {{"4dBu", "--format", "xml"}, "xml"},
+        {{"4dBu", "--digits", "16"}, "--digits"},
+        {{"4dBu", "--digits", "-1"}, "--digits"},
+        {{"4dBu", "--load", "0"}, "--load \"0\""},
+        {{"4dBu", "--load", "ohm"}, "--load"},
+        {{"4dBu", "--fs-ref", "x"}, "--fs-ref \"x\""},
+        {{"4dBu", "--fs-ref", "1e308"}, "--fs-ref"},
+        {{"--table", "0:1:0", "V"}, "zero"},
+        {{"--table", "0:1:-1", "V"}, "STEP"},
+        {{"--table", "nan:1:1", "V"}, "\"nan\""},
+        {{"--table", "0:1e9:1", "V"}, "10000000"},
+        {{"--table", "1:2", "V"}, "three numbers"},
+        {{"--table", "1:2:3:4", "V"}, "three numbers"},
+        {{"--table", "0:1:1"}, "--table"},
+        {{"--table", "0:1:1", "dBq"}, "dBq"},
+        {{"--table", "0:1:1", "V", "4dBu"}, "QUANTITY"},
+        {{"--table", "0:1:1", "V", "--to", "dBu"}, "--to"},
+        {{std::string(100000, '9') + " V"}, "beyond"},
+        {{"\xff\xfe V"}, "no number"},
+        {{"1 V @"}, "@"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << joined(c.args) << "\n" << r.out;
+        EXPECT_EQ(r.out, "") << joined(c.args);
+        ASSERT_EQ(lines(r.err).size(), 1u) << joined(c.args) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << joined(c.args) << r.err;
+    }
+}
+
+TEST(Command, HasHelpAndVersion)
+{
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"Usage:", "--to", "--fs-ref", "--load", "--digits", "--table", "--format"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "veltara-level " VELTARA_VERSION "\n");
+}
+
+} // namespace
