@@ -17,13 +17,15 @@ namespace {
 cli::TextStyle styleFromLocale()
 {
     cli::TextStyle style;
-    if (std::setlocale(LC_ALL, "") != nullptr) {
+    // Only the two categories read here: each one more is files to open at start.
+    const bool ctype = std::setlocale(LC_CTYPE, "") != nullptr;
+    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
         const char* point = std::localeconv()->decimal_point;
         if (point != nullptr && *point != '\0')
             style.decimalSeparator = point;
-        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-            style.micro = "u";
     }
+    if (ctype && std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        style.micro = "u";
     // Everything after this reads and writes numbers with '.'.
     std::setlocale(LC_NUMERIC, "C");
     return style;

@@ -8,10 +8,15 @@ packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
+  libcli11-dev nlohmann-json3-dev help2man
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox wmctrl
   fonts-dejavu-core fonts-liberation
   libqt6svg6 desktop-file-utils appstream dpkg-dev
+  locales   # the cli tests make a decimal-comma locale from its sources
 )
+
+# make bench times veltara-level against GNU units converting the same value.
+packages+=(units)
 
 # `install-deps.sh fuzz` adds clang and its libFuzzer runtime.
 if [ "${1:-}" = "fuzz" ]; then

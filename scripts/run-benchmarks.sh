@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark in the given folder (Google Benchmark executables
 # bench_*, and the start-up probe 20 times), then prints one short table of
-# medians. Everything runs on one core (the first this process may use), so
+# medians and the ratio of veltara-level's time to GNU units' for one conversion. Everything runs on one core (the first this process may use), so
 # that figures from run to run are comparable.
 set -euo pipefail
 dir=${1:?usage: run-benchmarks.sh <folder of the benchmarks>}
@@ -37,3 +37,7 @@ fi
 echo
 echo "Medians (wall clock${core:+, core $core}):"
 cat "$table"
+
+# One conversion by veltara-level as a share of the time GNU units takes for it.
+awk '$1 ~ /^process\/veltara-level/ { v = $2 } $1 ~ /^process\/units/ { u = $2 }
+     END { if (v > 0 && u > 0) printf "%-28s %12.2f (goal: below 0.5)\n", "veltara-level / units", v / u }' "$table"

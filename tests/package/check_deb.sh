@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack from the build folder, unpacked with
 # dpkg-deb into a scratch folder; its files stand where they belong, its
-# version is 1.0.0.0, and its program starts and ends cleanly when its window
-# is closed (on the test X server, see tests/e2e).
+# version is 1.0.0.0, its command veltara-level runs without a display and has
+# its man page, and its program starts and ends cleanly when its window is
+# closed (on the test X server, see tests/e2e).
 set -euo pipefail
 build=${1:?build folder}
 export VELTARA_WORK=${2:?scratch folder}
@@ -14,10 +15,13 @@ version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* ]] || { echo "FAIL: depends on '$depends'" >&2; exit 1; }
 dpkg-deb -x "$deb" "$VELTARA_WORK/root"
-for f in usr/bin/veltara usr/share/applications/org.veltara.Veltara.desktop \
+for f in usr/bin/veltara usr/bin/veltara-level usr/share/man/man1/veltara-level.1.gz \
+         usr/share/applications/org.veltara.Veltara.desktop \
          usr/share/icons/hicolor/scalable/apps/org.veltara.Veltara.svg usr/share/metainfo/org.veltara.Veltara.metainfo.xml; do
   [ -f "$VELTARA_WORK/root/$f" ] || { echo "FAIL: $f is missing from the package" >&2; exit 1; }
 done
+. "$(dirname "$0")/command.sh"
+check_command "$VELTARA_WORK/root/usr/bin/veltara-level" "$VELTARA_WORK/root/usr/share/man/man1/veltara-level.1.gz"
 
 export VELTARA_EXE=$VELTARA_WORK/root/usr/bin/veltara
 . "$(dirname "$0")/../e2e/lib.sh"
