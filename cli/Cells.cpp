@@ -1,6 +1,6 @@
 #include "Cells.h"
 
-#include "NumberFormat.h"
+#include "SignificantText.h"
 #include "NumberText.h"
 
 namespace cli {
@@ -16,7 +16,7 @@ TextCell textCell(const level::SheetRow& row, double value, int levelDigits, con
     // In the base unit, so that the prefix can be chosen afresh: 2.5 mW, not 0.0025 W.
     const char* base = row.unit.kind == level::QuantityKind::Watts ? "W" : "V";
     std::string text;
-    appendWithPrefix(text, value * row.unit.scale, kSignificantDigits, base, style.decimalSeparator, style.micro);
+    level::appendWithPrefix(text, value * row.unit.scale, kSignificantDigits, base, style.decimalSeparator, style.micro);
     const std::size_t blank = text.rfind(' ');
     cell.number = text.substr(0, blank);
     cell.unit = text.substr(blank + 1);
@@ -28,7 +28,7 @@ void appendMachineCell(std::string& out, const level::SheetRow& row, double valu
     if (level::isLevel(row.unit.kind))
         level::appendFixed(out, value, levelDigits, ".");
     else
-        appendMachineSignificant(out, value, kSignificantDigits);
+        level::appendMachineSignificant(out, value, kSignificantDigits);
 }
 
 std::string forTerminal(std::string text, const TextStyle& style)
@@ -48,7 +48,22 @@ void appendTargetValue(std::string& out, const level::Unit& unit, double value, 
         level::appendFixed(out, value, digits.value_or(kDefaultLevelDigits), decimalSeparator);
         return;
     }
-    appendDigits(out, roundSignificant(value, kSignificantDigits), 0, decimalSeparator);
+    level::appendDigits(out, level::roundSignificant(value, kSignificantDigits), 0, decimalSeparator);
+}
+
+void appendCsvField(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 } // namespace cli

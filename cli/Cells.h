@@ -26,6 +26,9 @@ TextCell textCell(const level::SheetRow& row, double value, int levelDigits, con
 // For CSV and JSON: the number in the row's own unit (V, dB, mW) with '.'.
 void appendMachineCell(std::string& out, const level::SheetRow& row, double value, int levelDigits);
 
+// A CSV field, quoted when it holds a comma, a quote or a line break.
+void appendCsvField(std::string& out, std::string_view text);
+
 // The text form replaces µ where the terminal cannot show it.
 std::string forTerminal(std::string text, const TextStyle& style);
 

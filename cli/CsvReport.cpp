@@ -1,7 +1,6 @@
 // CSV: '.' as decimal mark whatever the locale, a header line, no unit prefixes
 // (voltages in V, powers in mW, as the ids say).
 #include "Cells.h"
-#include "NumberFormat.h"
 #include "NumberText.h"
 #include "Report.h"
 

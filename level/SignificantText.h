@@ -6,7 +6,7 @@
 // Numbers with a given count of significant digits, for voltages and powers.
 // Rounding follows level::appendFixed: half away from zero at the last digit
 // shown, applied to the shortest decimal text that reads back as the same double.
-namespace cli {
+namespace level {
 
 // `value` to `significant` digits (1 to 17): value = d0.d1d2... × 10^exponent.
 // Zero has all digits zero and exponent 0. `value` must be finite.
@@ -35,7 +35,5 @@ void appendWithPrefix(std::string& out, double value, int significant, std::stri
 // -6 to 14 and "1.228e-7" beyond.
 void appendMachineSignificant(std::string& out, double value, int significant);
 
-// A CSV field, quoted when it holds a comma, a quote or a line break.
-void appendCsvField(std::string& out, std::string_view text);
 
-} // namespace cli
+} // namespace level

@@ -1,11 +1,11 @@
-#include "NumberFormat.h"
+#include "SignificantText.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 
-namespace cli {
+namespace level {
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -166,19 +166,4 @@ void appendMachineSignificant(std::string& out, double value, int significant)
     appendExponent(out, d.exponent);
 }
 
-void appendCsvField(std::string& out, std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-} // namespace cli
+} // namespace level
