@@ -5,6 +5,7 @@
 #include "Ranges.h"
 #include "Reading.h"
 #include "References.h"
+#include "SignificantText.h"
 
 #include <cmath>
 #include <limits>
@@ -52,11 +53,12 @@ std::string_view rangeName(VoltageRange range)
     return {};
 }
 
-// The voltage as the range that holds it writes it, else as the given range does.
-std::string valueText(double volts, VoltageRange fallback, std::string_view sep)
+// The voltage to four significant digits, with the window's spelling of micro.
+std::string valueText(double volts, std::string_view sep)
 {
-    const VoltageRange range = rangeThatHolds(volts).value_or(fallback);
-    return voltageText(valueLinAxisFromVolts(volts, range), range, sep);
+    std::string text;
+    appendWithPrefix(text, volts, 4, "V", sep, "u");
+    return text;
 }
 
 // The smallest of 1, 2, 5 times a power of ten that is at least x (x > 0),
@@ -107,7 +109,7 @@ FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, bool
         return target;
     }
     const double volts = *converted.value;
-    const std::string value = valueText(volts, frame.range, decimalSeparator);
+    const std::string value = valueText(volts, decimalSeparator);
     const std::optional<VoltageRange> holder = rangeThatHolds(volts);
     if (holder != frame.range && !holds(frame.range, volts))
         target.betterRange = holder;

@@ -49,9 +49,9 @@ TEST(FaderTarget, SaysWhichStepATypedQuantitySets)
         {"-1 V", startFrame(), true, -1000, "-1000 steps: -1.000 V <=> -200.0 dBu\nFirst the fader range widens: Min = -1.000 V."},
         // Far from any step of the range: the range that would hold it is named.
         {"3 nV", startFrame(), false, 0,
-         "0 steps: 0.000 V <=> -200.0 dBu\n3 nV lies far from the nearest step (0.001 V in the V range); the nV range would hold it."},
+         "0 steps: 0.000 V <=> -200.0 dBu\n3.000 nV lies far from the nearest step (0.001 V in the V range); the nV range would hold it."},
         {"0.4 nV", startFrame(VoltageRange::nV), false, 0,
-         "0 steps: 0 nV <=> -200.0 dBu\n0 nV lies far from the nearest step (1 nV in the nV range); no display range has steps that fine."},
+         "0 steps: 0 nV <=> -200.0 dBu\n400.0 pV lies far from the nearest step (1 nV in the nV range); no display range has steps that fine."},
     };
     for (const Case& c : cases) {
         const FaderTarget t = planFaderTarget(c.text, c.frame, c.widen, ".");
