@@ -22,7 +22,6 @@ OverlayInput startState()
     in.rightMaximum = 20;
     in.plot = kPlot;
     in.textLinWidth = 48;
-    in.textLogWidth = 51;
     return in;
 }
 
