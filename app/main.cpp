@@ -1,8 +1,6 @@
 #include "Application.h"
-#include "WindowPlacement.h"
+#include "StartUp.h"
 #include "frmMain.h"
-
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -10,9 +8,8 @@ int main(int argc, char* argv[])
     Application::setApplicationName(QStringLiteral("Veltara"));
     Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
     Application::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
-    Application::setWindowIcon(QIcon(QStringLiteral(":/" VELTARA_APP_ID ".svg")));
 
     TForm1 form;
-    showCentred(form);
+    showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
     return app.exec();
 }
