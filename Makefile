@@ -10,26 +10,35 @@ SANITIZE      := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omi
 CMAKE_FLAGS   ?=
 GENERATOR     := -G Ninja
 
-.PHONY: all deps build asan-build run test package soak fuzz leak-check bench clean
+.PHONY: all deps run-deps build asan-build run test package soak fuzz leak-check bench clean
 
 all: build
 
-deps:
-	@scripts/install-deps.sh
+# What building and running need (make run), and the test tools besides (everything else).
+run-deps:
+	@scripts/install-deps.sh run
 
-$(BUILD)/CMakeCache.txt: | deps
+deps:
+	@scripts/install-deps.sh test
+
+# Configured once; the tests and benchmarks join the build once their libraries are installed.
+$(BUILD)/CMakeCache.txt: | run-deps
 	cmake -S . -B $(BUILD) $(GENERATOR) -DVELTARA_SANITIZED_BUILD=$(CURDIR)/$(ASAN_BUILD) $(CMAKE_FLAGS)
 
+# Everything: the program, the tests and the benchmarks.
 build: deps $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) -DVELTARA_REQUIRE_TEST_TOOLS=ON >/dev/null
 	@cmake --build $(BUILD)
 
-run: build
+# The program alone; it needs a graphical session.
+run: run-deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) --target veltara
 	$(BUILD)/app/veltara
 
 # The unit and ui suites again, built with AddressSanitizer and UBSan; the
 # main suite runs them as one test.
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVELTARA_BUILD_BENCH=OFF \
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVELTARA_BUILD_BENCH=OFF -DVELTARA_REQUIRE_TEST_TOOLS=ON \
 	    "-DCMAKE_CXX_FLAGS=-O1 -g $(SANITIZE)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE)"
 
 asan-build: deps $(ASAN_BUILD)/CMakeCache.txt
@@ -69,7 +78,8 @@ fuzz:
 	done
 
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(RELEASE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVELTARA_BUILD_TESTS=OFF
+	cmake -S . -B $(RELEASE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVELTARA_BUILD_TESTS=OFF \
+	    -DVELTARA_REQUIRE_TEST_TOOLS=ON
 
 bench: deps $(RELEASE_BUILD)/CMakeCache.txt
 	@cmake --build $(RELEASE_BUILD)

@@ -11,10 +11,12 @@
 
 namespace {
 
+// The window at its stored size, made and destroyed by main within the application's life.
+TForm1* g_window = nullptr;
+
 TForm1& window()
 {
-    static TForm1 form; // the stored size
-    return form;
+    return *g_window;
 }
 
 // One step of the fader, the handlers it runs, and the chart drawn as it would be painted.
@@ -38,7 +40,7 @@ BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // The chart alone, at the window's default size and at 3840 x 2160.
 void chart_paint(benchmark::State& state)
 {
-    static LevelChart* chart = window().findChild<LevelChart*>(QStringLiteral("Chart1"));
+    const LevelChart* chart = window().findChild<LevelChart*>(QStringLiteral("Chart1"));
     LevelChart alone;
     alone.resize(state.range(0) ? QSize(3840, 2160) : chart->size());
     alone.leftAxis().setMinMax(0, 2);
@@ -60,8 +62,13 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    {
+        TForm1 form;
+        g_window = &form;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_window = nullptr;
+    }
     return 0;
 }

@@ -1,9 +1,11 @@
 // One start of the program, measured from within: the time from the start of
 // main to the end of the chart's first complete drawing, and the peak resident
-// memory of the process. Prints "<milliseconds> <kilobytes>" and exits;
-// scripts/run-benchmarks.sh takes the median of many runs.
+// memory of the process. It starts the window as the program does. Prints
+// "<milliseconds> <kilobytes>" and exits; scripts/run-benchmarks.sh takes the
+// median of many runs and sets them beside startup_bare.
 #include "Application.h"
 #include "LevelChart.h"
+#include "StartUp.h"
 #include "frmMain.h"
 
 #include <QTimer>
@@ -28,7 +30,7 @@ int main(int argc, char* argv[])
         elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
-    form.show();
+    showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
     app.exec();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

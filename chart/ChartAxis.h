@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChartPalette.h"
+
 #include <QColor>
 #include <QString>
 
@@ -51,7 +53,7 @@ private:
     double m_maximum = 1.0;
     QString m_title;
     QString m_picture = QStringLiteral("0.###");
-    QColor m_labelColor = QColor(192, 192, 192);
-    QColor m_titleColor = QColor(192, 192, 192);
-    QColor m_gridColor = QColor(27, 27, 27);
+    QColor m_labelColor = QColor(chartpalette::kAxisText);
+    QColor m_titleColor = QColor(chartpalette::kAxisText);
+    QColor m_gridColor = QColor(chartpalette::kGrid);
 };

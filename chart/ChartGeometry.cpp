@@ -22,6 +22,7 @@ constexpr int kTickLength = 4;
 constexpr int kLabelGap = 3;
 constexpr int kTitleGap = 6;
 constexpr std::size_t kMaxTicks = 200;
+constexpr int kFocusInset = 2;
 
 // The ticks and label texts of an axis; the labels are placed beside the plot later.
 AxisLayout layoutTicks(const AxisInput& axis, const QRect& plot, const QFontMetrics& labels,
@@ -139,10 +140,21 @@ ChartLayout layoutChart(const ChartInput& input, const ChartFonts& fonts)
         tick.textRect.moveRight(left - kTickLength - kLabelGap);
     for (AxisTick& tick : layout.right.ticks)
         tick.textRect.moveLeft(right + kTickLength + kLabelGap);
+    layout.left.tickFrom = left - kTickLength;
+    layout.left.tickTo = left - 1;
+    layout.right.tickFrom = right + 1;
+    layout.right.tickTo = right + kTickLength;
 
+    // An axis title is centred on its axis's middle row, in a box longer than the chart is high.
     const int middle = (top + bottom) / 2;
+    const int reach = std::max(height, 1);
+    const QRect titleBox(-reach, -axisTitle / 2, 2 * reach, axisTitle);
     layout.left.titleCenter = QPoint(kMarginLeft + axisTitle / 2, middle);
     layout.right.titleCenter = QPoint(width - 1 - kMarginRight - axisTitle / 2, middle);
+    layout.left.titleBox = titleBox;
+    layout.right.titleBox = titleBox;
+    layout.frame = QRect(0, 0, width, height);
+    layout.focusFrame = layout.frame.adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1);
     layout.plot = plot;
     return layout;
 }

@@ -57,12 +57,17 @@ struct AxisTick {
 
 struct AxisLayout {
     std::vector<AxisTick> ticks;
+    int tickFrom = 0; // a tick runs from this column to tickTo, on each tick's row
+    int tickTo = 0;
     QPoint titleCenter; // the rotated title is centred here
+    QRect titleBox;     // the title's box before rotation, around titleCenter as (0, 0)
 };
 
 struct ChartLayout {
+    QRect frame;      // the whole chart; its raised edge runs along it
     QRect plot;
     QRect titleRect;
+    QRect focusFrame; // the dotted frame of keyboard focus
     AxisLayout left;
     AxisLayout right;
 };

@@ -7,11 +7,17 @@
 class QPainter;
 
 // What the chart looks like beyond its geometry.
+struct AxisColors {
+    QColor labels;
+    QColor title;
+    QColor grid;
+};
+
 struct ChartColors {
     QColor background;
     QColor title;
-    QColor leftLabels, leftTitle, leftGrid;
-    QColor rightLabels, rightTitle, rightGrid;
+    AxisColors left;
+    AxisColors right;
 };
 
 // Draws background, edge, grid, axes, labels, titles and the chart title.

@@ -1,6 +1,7 @@
 #include "LevelChart.h"
 
 #include "ChartPainter.h"
+#include "ChartPalette.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -25,8 +26,8 @@ LevelChart::LevelChart(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    m_serieLin.lineColor = QColor(0, 255, 0);
-    m_serieLog.lineColor = QColor(243, 156, 53);
+    m_serieLin.lineColor = QColor(chartpalette::kLin);
+    m_serieLog.lineColor = QColor(chartpalette::kLog);
 }
 
 void LevelChart::setTitle(const QString& title)
@@ -64,6 +65,9 @@ QImage LevelChart::renderImage()
 
 QImage LevelChart::renderImage(qreal ratio)
 {
+    // A chart with no area has nothing to draw into.
+    if (size().isEmpty())
+        return QImage();
     QImage image(size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
@@ -74,13 +78,13 @@ QImage LevelChart::renderImage(qreal ratio)
 void LevelChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    drawComplete(painter);
+    const chartgeometry::ChartLayout layout = drawComplete(painter);
     // Focus reached from the keyboard (for the menu key's copy) shows on
     // screen only, never in a copy; a click gives focus without a frame.
     if (hasFocus() && m_keyboardFocus) {
-        painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+        painter.setPen(QPen(QColor(chartpalette::kFocusFrame), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+        painter.drawRect(layout.focusFrame);
     }
 }
 
@@ -108,13 +112,15 @@ void LevelChart::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void LevelChart::drawComplete(QPainter& painter)
+chartgeometry::ChartLayout LevelChart::drawComplete(QPainter& painter)
 {
     const chartgeometry::ChartInput input = currentInput();
     const chartgeometry::ChartFonts chartFonts = fonts();
     const chartgeometry::ChartLayout layout = chartgeometry::layoutChart(input, chartFonts);
-    const ChartColors colors{Qt::black,          QColor(255, 255, 0),  m_left.labelColor(), m_left.titleColor(),
-                             m_left.gridColor(), m_right.labelColor(), m_right.titleColor(), m_right.gridColor()};
+    const ChartColors colors{QColor(chartpalette::kBackground),
+                             QColor(chartpalette::kTitle),
+                             {m_left.labelColor(), m_left.titleColor(), m_left.gridColor()},
+                             {m_right.labelColor(), m_right.titleColor(), m_right.gridColor()}};
     paintChart(painter, input, layout, chartFonts, colors);
     m_chartRect = layout.plot;
 
@@ -126,4 +132,5 @@ void LevelChart::drawComplete(QPainter& painter)
     font.setPointSizeF(10);
     painter.setFont(font);
     emit afterDraw(&painter);
+    return layout;
 }

@@ -9,13 +9,10 @@
 #include <QRect>
 #include <QWidget>
 
-
-
 // A line series of the chart. It never holds a point: it lends its colour to
 // its axis, and clearing it schedules a repaint.
 struct ChartSeries {
     QColor lineColor;
-    int lineWidth = 2;
 };
 
 // The level chart: a black plot with a title, a linear axis on the left and a
@@ -83,7 +80,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void drawComplete(QPainter& painter);
+    chartgeometry::ChartLayout drawComplete(QPainter& painter);
 
     QString m_title;
     ChartAxis m_left;

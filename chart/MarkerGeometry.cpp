@@ -11,14 +11,12 @@ bool within(double value, double minimum, double maximum)
     return minimum <= value && value <= maximum;
 }
 
-Triangle upArrow(int centerX, int top)
+// An arrow whose tip points to `edge`; direction -1 points up, +1 down.
+Triangle arrow(int centerX, int edge, int direction)
 {
-    return {QPoint(centerX - 6, top + 10), QPoint(centerX + 6, top + 10), QPoint(centerX, top + 1)};
-}
-
-Triangle downArrow(int centerX, int bottom)
-{
-    return {QPoint(centerX - 6, bottom - 10), QPoint(centerX + 6, bottom - 10), QPoint(centerX, bottom - 1)};
+    const int base = edge - direction * kArrowBaseInset;
+    return {QPoint(centerX - kArrowHalfWidth, base), QPoint(centerX + kArrowHalfWidth, base),
+            QPoint(centerX, edge - direction * kArrowTipInset)};
 }
 
 } // namespace
@@ -43,13 +41,13 @@ Overlay overlayGeometry(const OverlayInput& in)
     out.arrowPenWidth = out.voltage.visible || out.level.visible ? kMarkerPenWidth : 1;
 
     if (in.valueLinAxis > in.leftMaximum)
-        out.arrows.push_back(upArrow(left + 24, top));
+        out.arrows.push_back(arrow(left + kArrowInset, top, -1));
     if (in.valueLinAxis < in.leftMinimum)
-        out.arrows.push_back(downArrow(left + 24, bottom));
+        out.arrows.push_back(arrow(left + kArrowInset, bottom, +1));
     if (in.valueLog > in.rightMaximum)
-        out.arrows.push_back(upArrow(right - 24, top));
+        out.arrows.push_back(arrow(right - kArrowInset, top, -1));
     if (in.valueLog < in.rightMinimum)
-        out.arrows.push_back(downArrow(right - 24, bottom));
+        out.arrows.push_back(arrow(right - kArrowInset, bottom, +1));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "MarkerPainter.h"
 
+#include "ChartPalette.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -32,7 +34,7 @@ void paintArrows(QPainter& painter, const markergeometry::Overlay& overlay)
 {
     if (overlay.arrows.empty())
         return;
-    const QColor red(255, 0, 0);
+    const QColor red(chartpalette::kArrow);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(red);
     painter.setPen(QPen(red, overlay.arrowPenWidth, Qt::SolidLine));

@@ -10,8 +10,6 @@
 namespace level {
 namespace {
 
-constexpr int kMaxDecimals = 40;
-
 // |value| rounded half away from zero to `decimals` places, as plain digits:
 // the first `integerDigits` of them stand before the separator.
 struct RoundedDigits {

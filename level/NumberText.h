@@ -14,7 +14,10 @@
 // minus sign. Not-a-number and infinities are written "NaN", "Inf" and "-Inf".
 namespace level {
 
-// Fixed notation with `decimals` digits after the separator (0 to 40) and no
+// The most decimals a fixed-notation text is written with.
+inline constexpr int kMaxDecimals = 40;
+
+// Fixed notation with `decimals` digits after the separator (0 to kMaxDecimals) and no
 // thousands separator: the "%.Nf" of the level texts.
 std::string formatFixed(double value, int decimals, std::string_view decimalSeparator);
 void appendFixed(std::string& out, double value, int decimals, std::string_view decimalSeparator);

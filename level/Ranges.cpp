@@ -6,7 +6,7 @@ namespace level {
 namespace {
 
 // One fader step is 1 mV in the V and mV ranges, 1 uV in uV and 1 nV in nV.
-const std::array<RangeInfo, 4> kRanges = {{
+const std::array<RangeInfo, kVoltageRanges.size()> kRanges = {{
     {1e3, 1.0, "%.3f V", 1.0, "Volts", "0.000", 1e3, "Max = %.3f V", "Min = %.3f V",
      {"10 V", "4 V", "1 V", "0,775 V", "0,1 V", "0,077 V", "0,01 V", "0,007 V"},
      "+ 1 mV", "- 1 mV"},

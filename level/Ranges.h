@@ -3,11 +3,20 @@
 #include "LevelTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace level {
+
+// The eight preset buttons, and the fader positions they select, top to bottom.
+inline constexpr std::size_t kPresetCount = 8;
+inline constexpr std::array<std::int32_t, kPresetCount> kPresetPositions = {10000, 4000, 1000, 775, 100, 77, 10, 7};
+
+// The fader-range and fader-step settings count in units of this many fader
+// steps, in every display range.
+inline constexpr double kFaderStepsPerUnit = 1000.0;
 
 // The fixed texts and factors of one display range.
 struct RangeInfo {
@@ -20,15 +29,12 @@ struct RangeInfo {
     double boundLabelDivisor;   // fader bound / this = the label's value
     std::string_view maxLabelFormat;
     std::string_view minLabelFormat;
-    std::array<std::string_view, 8> presetCaptions; // in the order of kPresetPositions
+    std::array<std::string_view, kPresetCount> presetCaptions; // in the order of kPresetPositions
     std::string_view stepUpCaption;
     std::string_view stepDownCaption;
 };
 
 const RangeInfo& rangeInfo(VoltageRange range);
-
-// The fader positions of the eight preset buttons, top to bottom.
-inline constexpr std::array<std::int32_t, 8> kPresetPositions = {10000, 4000, 1000, 775, 100, 77, 10, 7};
 
 // Position (in fader steps) to volts.
 double valueLinFromPosition(std::int32_t position, VoltageRange range);

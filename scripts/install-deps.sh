@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian packages that building, running and testing
-# Veltara need, and only those that are missing. A second run with everything
-# present does nothing and returns at once.
+# Installs, with apt-get, the Debian packages that Veltara needs, and only those
+# that are missing. A second run with everything present does nothing and
+# returns at once.
+#   install-deps.sh run    what building and running the program need (make run)
+#   install-deps.sh test   that, and the test and benchmark tools (make test, make bench)
+#   install-deps.sh fuzz   that of test, and clang with its libFuzzer runtime
+# Without root, apt-get runs through sudo; a user who may not use sudo is told
+# which packages are missing and the one command to hand to an administrator.
 set -euo pipefail
 
-packages=(
+run_packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev help2man
-  xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox wmctrl
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
+  libcli11-dev nlohmann-json3-dev help2man   # veltara-level, built with the program
   fonts-dejavu-core fonts-liberation
-  libqt6svg6 desktop-file-utils appstream dpkg-dev
+)
+test_packages=(
+  libgtest-dev libbenchmark-dev
   locales   # the cli tests make a decimal-comma locale from its sources
+  units     # make bench times veltara-level against GNU units converting the same value
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox wmctrl
+  desktop-file-utils appstream dpkg-dev
 )
 
-# make bench times veltara-level against GNU units converting the same value.
-packages+=(units)
-
-# `install-deps.sh fuzz` adds clang and its libFuzzer runtime.
-if [ "${1:-}" = "fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+packages=("${run_packages[@]}")
+case "${1:-test}" in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
+  *) echo "usage: install-deps.sh [run|test|fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,8 +39,23 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1 && sudo -v 2>/dev/null; then
+  sudo=(sudo)
+else
+  cat >&2 <<MSG
+These Debian packages are missing: ${missing[*]}
+Installing them needs root, and this user may not use sudo. Ask an administrator to run:
+
+  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}
+
+and then run this command again.
+MSG
+  exit 1
+fi
+
 echo "Installing missing packages: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

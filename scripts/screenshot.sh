@@ -16,7 +16,6 @@ trap 'tests/e2e/xserver.sh stop "$VELTARA_STATE"; rm -rf "$work"' EXIT
 (
   . tests/e2e/lib.sh
   start_app
-  sleep 0.5
   mkdir -p "$(dirname "$out")"
   import -window "$WINDOW" "$out"
   close_app

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -300,36 +301,40 @@ void Fader::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-void Fader::keyPressEvent(QKeyEvent* event)
+// Where a key sends the position, in 64 bits so that no end of the int range
+// overflows; nothing for a key the fader does not take.
+std::optional<qint64> Fader::keyTarget(int key) const
 {
-    qint64 target = m_position;
-    switch (event->key()) {
+    const qint64 position = m_position;
+    switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Right:
-        target = qint64(m_position) + 1;
-        break;
+        return position + 1;
     case Qt::Key_Down:
     case Qt::Key_Left:
-        target = qint64(m_position) - 1;
-        break;
+        return position - 1;
     case Qt::Key_Home:
-        target = m_maximum;
-        break;
+        return m_maximum;
     case Qt::Key_End:
-        target = m_minimum;
-        break;
+        return m_minimum;
     case Qt::Key_PageUp:
-        target = qint64(m_pageSize) * (m_position / m_pageSize + 1);
-        break;
+        return m_pageSize * (position / m_pageSize + 1);
     case Qt::Key_PageDown:
-        target = qint64(m_pageSize) * (m_position / m_pageSize - 1);
-        break;
+        return m_pageSize * (position / m_pageSize - 1);
     default:
+        return std::nullopt;
+    }
+}
+
+void Fader::keyPressEvent(QKeyEvent* event)
+{
+    const std::optional<qint64> target = keyTarget(event->key());
+    if (!target) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    setPosition(saturate(target));
+    setPosition(saturate(*target));
 }
 
 void Fader::wheelEvent(QWheelEvent* event)

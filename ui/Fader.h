@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QAbstractButton;
 
 // A vertical fader: maximum at the top, minimum at the bottom, a step button
@@ -66,6 +68,7 @@ protected:
 
 private:
     void pullIntoRange();
+    std::optional<qint64> keyTarget(int key) const;
     int m_position = 0;
     int m_minimum = 0;
     int m_maximum = 100;

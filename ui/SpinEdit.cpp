@@ -1,6 +1,7 @@
 #include "SpinEdit.h"
 
 #include "ControlColors.h"
+#include "DesignPixels.h"
 #include "NumberParsing.h"
 
 #include "NumberText.h"
@@ -33,11 +34,9 @@ constexpr QRgb kButtonPressedColor = controlcolors::kPressed;
 constexpr QRgb kArrowColor = controlcolors::kGlyph;
 constexpr QRgb kDisabledArrowColor = qRgb(160, 160, 160);
 
-// Between the right edge of the field and its caption.
-constexpr int kCaptionGap = 4;
-
-// The decimals the number texts can write.
-constexpr int kMaxDecimals = 40;
+// Between the right edge of the field and its caption: 4 design pixels, like
+// every other place in the layout.
+constexpr int kCaptionGap = fromDesign(4);
 
 // A step of the integer kind beyond this saturates whatever the text held;
 // bounding it first keeps the 64-bit sum exact.
@@ -128,7 +127,7 @@ void SpinEdit::setColor(const QColor& color)
 
 void SpinEdit::setPrecision(int decimals)
 {
-    m_precision = std::clamp(decimals, 0, kMaxDecimals);
+    m_precision = std::clamp(decimals, 0, level::kMaxDecimals);
 }
 
 void SpinEdit::setSteps(double small, double large)

@@ -1,14 +1,15 @@
 #include "frmMain.h"
 
 #include "Application.h"
+#include "ChartPalette.h"
 #include "Fader.h"
 #include "FaderAccessible.h"
 #include "FormLayout.h"
 #include "LevelChart.h"
 #include "MarkerPainter.h"
 #include "NumberText.h"
-#include "Ranges.h"
 #include "References.h"
+#include "SidePanelLayout.h"
 #include "SpinEdit.h"
 
 #include <QAccessible>
@@ -19,8 +20,6 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -37,17 +36,15 @@ using level::VoltageRange;
 
 namespace {
 
-const char* const kPresetNames[8] = {"btnPresetVoltage_10000", "btnPresetVoltage_4000", "btnPresetVoltage_1000",
-                                     "btnPresetVoltage_775",   "btnPresetVoltage_100",  "btnPresetVoltage_77",
-                                     "btnPresetVoltage_10",    "btnPresetVoltage_7"};
-const char* const kRangeNames[4] = {"rbVoltageRange_V", "rbVoltageRange_mV", "rbVoltageRange_uV",
-                                    "rbVoltageRange_nV"};
-const char* const kReferenceNames[6] = {"rbConv_dBu",     "rbConv_dBV",      "rbConv_dBm_50R",
-                                        "rbConv_dBm_75R", "rbConv_dBm_600R", "rbConv_dBFS"};
-
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
-const QColor kNearBlackGrid(27, 27, 27);
+const QColor kPositionGrey(128, 128, 128);
+
+// The stored fader: 0..2000, at 775, ten positions a page.
+constexpr int kStoredFaderMinimum = 0;
+constexpr int kStoredFaderMaximum = 2000;
+constexpr int kStoredFaderPosition = 775;
+constexpr int kStoredFaderPageSize = 10;
 
 // Tahoma where installed, else a sans-serif of about its width (the stored
 // sizes were made for it), else the platform's sans-serif; 8.5 points.
@@ -73,6 +70,13 @@ void setLabelText(QLabel* label, std::string_view text)
 {
     label->setText(fromStd(text));
     label->adjustSize(); // labels are sized to their text
+}
+
+// A fader-range or fader-step setting in fader steps: halves to even, and a
+// value beyond the 32-bit range saturates.
+int faderSteps(double units)
+{
+    return level::roundToInt32(units * level::kFaderStepsPerUnit);
 }
 
 // Labels, radio buttons and check boxes never clip their caption: they grow
@@ -121,6 +125,17 @@ QWidget* createControl(const formlayout::Control& control, QWidget* parent)
     return nullptr;
 }
 
+// The control of the layout with this name and type. A wrong name or type is
+// a fault of the program itself: it stops at start-up, naming the control.
+template <typename T>
+T* controlNamed(const QHash<QString, QWidget*>& byName, const char* name)
+{
+    T* control = qobject_cast<T*>(byName.value(QString::fromUtf8(name)));
+    if (!control)
+        qFatal("The window's layout has no %s named %s", T::staticMetaObject.className(), name);
+    return control;
+}
+
 // Walks the stored tab orders depth first: a container's children take its place in the chain.
 void collectTabChain(QWidget* parent, const QHash<QWidget*, int>& tabOrders, QList<QWidget*>& chain)
 {
@@ -131,7 +146,7 @@ void collectTabChain(QWidget* parent, const QHash<QWidget*, int>& tabOrders, QLi
     std::stable_sort(children.begin(), children.end(),
                      [&](QWidget* a, QWidget* b) { return tabOrders.value(a) < tabOrders.value(b); });
     for (QWidget* w : children) {
-        if (qobject_cast<QGroupBox*>(w) || w->objectName() == QLatin1String("Panel1"))
+        if (qobject_cast<QGroupBox*>(w) || w->objectName() == QLatin1String(formlayout::name::Panel1))
             collectTabChain(w, tabOrders, chain);
         else
             chain.append(w);
@@ -147,6 +162,25 @@ void guarded(Handler&& handler)
         handler();
     } catch (const std::exception& error) {
         showErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+void colourPair(SpinEdit* min, SpinEdit* max, const QColor& colour)
+{
+    min->setColor(colour);
+    max->setColor(colour);
+}
+
+// Applies a settings pair to a chart axis: both fields turn white when the
+// axis takes it, red when the axis refuses it; the refusal goes no further.
+template <typename Apply>
+void applyPairToAxis(SpinEdit* min, SpinEdit* max, Apply&& apply)
+{
+    try {
+        apply();
+        colourPair(min, max, kWhite);
+    } catch (const AxisRangeError&) {
+        colourPair(min, max, kRed);
     }
 }
 
@@ -167,7 +201,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setFont(windowFont());
     resize(fromDesign(formlayout::kClientSize.width()), fromDesign(formlayout::kClientSize.height()));
 
-    createControls();
+    const BuiltControls built = buildFromLayout();
+    bindControls(built);
+    createRadioGroups(built);
+    createWindowLayout();
+    applyStoredValues(built);
+    setupChart();
+    createActions();
+    setTabChain(built);
     wireEvents();
     // An error in the start sequence skips its remaining steps; the window still opens.
     try {
@@ -177,77 +218,87 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     }
 }
 
-void TForm1::createControls()
+TForm1::BuiltControls TForm1::buildFromLayout()
 {
-    QHash<QString, QWidget*> byName;
-    QHash<QWidget*, int> tabOrders;
+    BuiltControls built;
     for (const auto& control : formlayout::controls()) {
-        QWidget* parent = control.parent ? byName.value(QString::fromUtf8(control.parent)) : this;
+        QWidget* parent = control.parent ? built.byName.value(QString::fromUtf8(control.parent)) : this;
         QWidget* widget = createControl(control, parent);
         widget->setObjectName(QString::fromUtf8(control.name));
         widget->setGeometry(formlayout::fromDesign(control.design));
         growToText(widget, control.kind);
-        byName.insert(widget->objectName(), widget);
+        built.byName.insert(widget->objectName(), widget);
         if (control.tabOrder >= 0)
-            tabOrders.insert(widget, control.tabOrder);
+            built.tabOrders.insert(widget, control.tabOrder);
     }
-    auto find = [&](const char* name) { return byName.value(QString::fromUtf8(name)); };
+    return built;
+}
 
-    Chart1 = static_cast<LevelChart*>(find("Chart1"));
-    Panel1 = find("Panel1");
-    GroupBox1 = static_cast<QGroupBox*>(find("GroupBox1"));
-    GroupBox2 = static_cast<QGroupBox*>(find("GroupBox2"));
-    GroupBox3 = static_cast<QGroupBox*>(find("GroupBox3"));
-    seGraphScaleLinMin = static_cast<SpinEdit*>(find("seGraphScaleLinMin"));
-    seGraphScaleLinMax = static_cast<SpinEdit*>(find("seGraphScaleLinMax"));
-    seGraphScaleLogMin = static_cast<SpinEdit*>(find("seGraphScaleLogMin"));
-    seGraphScaleLogMax = static_cast<SpinEdit*>(find("seGraphScaleLogMax"));
-    seVoltageMax = static_cast<SpinEdit*>(find("seVoltageMax"));
-    seVoltageMin = static_cast<SpinEdit*>(find("seVoltageMin"));
-    seTrackbarButtonStep = static_cast<SpinEdit*>(find("seTrackbarButtonStep"));
-    ser0dbFSRefdBu = static_cast<SpinEdit*>(find("ser0dbFSRefdBu"));
-    cbLinkTrackbarGraphScale = static_cast<QCheckBox*>(find("cbLinkTrackbarGraphScale"));
-    tbVoltage = static_cast<Fader*>(find("tbVoltage"));
-    lblVoltageMax = static_cast<QLabel*>(find("lblVoltageMax"));
-    lblVoltageMin = static_cast<QLabel*>(find("lblVoltageMin"));
-    lblTrackbarPos = static_cast<QLabel*>(find("lblTrackbarPos"));
-    btnVoltagePlus = static_cast<QPushButton*>(find("btnVoltagePlus"));
-    btnVoltageMinus = static_cast<QPushButton*>(find("btnVoltageMinus"));
-    for (int i = 0; i < 8; ++i) {
-        btnPresetVoltage[i] = static_cast<QPushButton*>(find(kPresetNames[i]));
-        btnPresetVoltage[i]->setProperty("Tag", level::kPresetPositions[i]);
-    }
+void TForm1::bindControls(const BuiltControls& built)
+{
+    namespace name = formlayout::name;
+    const auto& byName = built.byName;
+    Chart1 = controlNamed<LevelChart>(byName, name::Chart1);
+    Panel1 = controlNamed<QWidget>(byName, name::Panel1);
+    GroupBox1 = controlNamed<QGroupBox>(byName, name::GroupBox1);
+    GroupBox2 = controlNamed<QGroupBox>(byName, name::GroupBox2);
+    GroupBox3 = controlNamed<QGroupBox>(byName, name::GroupBox3);
+    seGraphScaleLinMin = controlNamed<SpinEdit>(byName, name::seGraphScaleLinMin);
+    seGraphScaleLinMax = controlNamed<SpinEdit>(byName, name::seGraphScaleLinMax);
+    seGraphScaleLogMin = controlNamed<SpinEdit>(byName, name::seGraphScaleLogMin);
+    seGraphScaleLogMax = controlNamed<SpinEdit>(byName, name::seGraphScaleLogMax);
+    seVoltageMax = controlNamed<SpinEdit>(byName, name::seVoltageMax);
+    seVoltageMin = controlNamed<SpinEdit>(byName, name::seVoltageMin);
+    seTrackbarButtonStep = controlNamed<SpinEdit>(byName, name::seTrackbarButtonStep);
+    ser0dbFSRefdBu = controlNamed<SpinEdit>(byName, name::ser0dbFSRefdBu);
+    cbLinkTrackbarGraphScale = controlNamed<QCheckBox>(byName, name::cbLinkTrackbarGraphScale);
+    tbVoltage = controlNamed<Fader>(byName, name::tbVoltage);
+    lblVoltageMax = controlNamed<QLabel>(byName, name::lblVoltageMax);
+    lblVoltageMin = controlNamed<QLabel>(byName, name::lblVoltageMin);
+    lblTrackbarPos = controlNamed<QLabel>(byName, name::lblTrackbarPos);
+    btnVoltagePlus = controlNamed<QPushButton>(byName, name::btnVoltagePlus);
+    btnVoltageMinus = controlNamed<QPushButton>(byName, name::btnVoltageMinus);
+    for (std::size_t i = 0; i < btnPresetVoltage.size(); ++i)
+        btnPresetVoltage[i] = controlNamed<QPushButton>(byName, formlayout::kPresetButtons[i]);
+}
+
+void TForm1::createRadioGroups(const BuiltControls& built)
+{
+    const auto& byName = built.byName;
     // Each group of radio buttons is exclusive on its own: one is always
     // checked, and a click on the checked one changes nothing. (Qt's automatic
     // grouping would also take in the radio buttons of the panel's group boxes.)
-    auto* ranges = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
-        rbVoltageRange[i] = static_cast<QRadioButton*>(find(kRangeNames[i]));
-        ranges->addButton(rbVoltageRange[i]);
-    }
-    auto* references = new QButtonGroup(this);
-    for (int i = 0; i < 6; ++i) {
-        rbConv[i] = static_cast<QRadioButton*>(find(kReferenceNames[i]));
-        references->addButton(rbConv[i]);
-    }
+    m_rangeGroup = new QButtonGroup(this);
+    for (VoltageRange range : level::kVoltageRanges)
+        m_rangeGroup->addButton(
+            controlNamed<QRadioButton>(byName, formlayout::kRangeButtons[static_cast<std::size_t>(range)]),
+            static_cast<int>(range));
+    m_referenceGroup = new QButtonGroup(this);
+    for (LevelReference reference : level::kLevelReferences)
+        m_referenceGroup->addButton(
+            controlNamed<QRadioButton>(byName, formlayout::kReferenceButtons[static_cast<std::size_t>(reference)]),
+            static_cast<int>(reference));
+}
 
+void TForm1::createWindowLayout()
+{
     // The panel keeps its width at the right edge; the chart takes the rest.
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Chart1, 1);
-    layout->addWidget(Panel1, 0);
-    Panel1->setFixedWidth(fromDesign(formlayout::kPanelWidth));
+    new SidePanelLayout(this, Chart1, Panel1, fromDesign(formlayout::kPanelWidth));
+}
 
-    // Stored values.
+void TForm1::applyStoredValues(const BuiltControls& built)
+{
     for (QLabel* label : {lblVoltageMax, lblVoltageMin, lblTrackbarPos})
         label->adjustSize();
     QPalette grey = lblTrackbarPos->palette();
-    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    grey.setColor(QPalette::WindowText, kPositionGrey);
     lblTrackbarPos->setPalette(grey);
 
+    for (std::size_t i = 0; i < btnPresetVoltage.size(); ++i)
+        btnPresetVoltage[i]->setProperty("Tag", level::kPresetPositions[i]);
+
     for (const auto& s : formlayout::spinSettings()) {
-        auto* spin = static_cast<SpinEdit*>(find(s.name));
+        auto* spin = controlNamed<SpinEdit>(built.byName, s.name);
         spin->setAccessibleName(QString::fromUtf8(s.accessibleName));
         spin->setPrecision(s.precision);
         spin->setSteps(s.smallStep, s.largeStep);
@@ -258,17 +309,20 @@ void TForm1::createControls()
         spin->setColor(kWhite);
     }
     cbLinkTrackbarGraphScale->setChecked(true);
-    rbVoltageRange[0]->setChecked(true);
-    rbConv[0]->setChecked(true);
+    rangeButton(VoltageRange::V)->setChecked(true);
+    referenceButton(LevelReference::dBu)->setChecked(true);
 
     tbVoltage->setAccessibleName(tr("Voltage"));
-    Chart1->setAccessibleName(tr("Level chart"));
-    tbVoltage->setMinimum(0);
-    tbVoltage->setMaximum(2000);
-    tbVoltage->setPosition(775);
-    tbVoltage->setPageSize(10);
+    tbVoltage->setMinimum(kStoredFaderMinimum);
+    tbVoltage->setMaximum(kStoredFaderMaximum);
+    tbVoltage->setPosition(kStoredFaderPosition);
+    tbVoltage->setPageSize(kStoredFaderPageSize);
+}
 
+void TForm1::setupChart()
+{
     // The chart as stored: black, not automatic, empty series in lime and orange.
+    Chart1->setAccessibleName(tr("Level chart"));
     ChartAxis& left = Chart1->leftAxis();
     ChartAxis& right = Chart1->rightAxis();
     left.setMinMax(0, 2);
@@ -277,7 +331,10 @@ void TForm1::createControls()
     right.setTitle(QStringLiteral("dBu"));
     Chart1->setTitle(QStringLiteral("0,775 V <=> 0 dBu"));
     Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
+void TForm1::createActions()
+{
     ActionList1 = new QObject(this);
     ActionList1->setObjectName(QStringLiteral("ActionList1"));
     ActGraphCopyToClipboard = new QAction(tr("Copy to clipboard"), ActionList1);
@@ -286,9 +343,12 @@ void TForm1::createControls()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copytoclipboard1 = PopupMenu1->addAction(ActGraphCopyToClipboard->text());
     Copytoclipboard1->setObjectName(QStringLiteral("Copytoclipboard1"));
+}
 
+void TForm1::setTabChain(const BuiltControls& built)
+{
     QList<QWidget*> chain;
-    collectTabChain(this, tabOrders, chain);
+    collectTabChain(this, built.tabOrders, chain);
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -300,10 +360,10 @@ void TForm1::wireEvents()
         connect(control, signal, this, [this, control, handler] { guarded([&] { (this->*handler)(control); }); });
     };
     // A radio button reports a click only when it becomes checked.
-    auto wireRadio = [this](QRadioButton* radio, void (TForm1::*handler)(QObject*)) {
-        connect(radio, &QRadioButton::toggled, this, [this, radio, handler](bool checked) {
+    auto wireGroup = [this](QButtonGroup* group, void (TForm1::*handler)(QObject*)) {
+        connect(group, &QButtonGroup::idToggled, this, [this, group, handler](int id, bool checked) {
             if (checked)
-                guarded([&] { (this->*handler)(radio); });
+                guarded([&] { (this->*handler)(group->button(id)); });
         });
     };
 
@@ -313,10 +373,8 @@ void TForm1::wireEvents()
     for (QPushButton* button : {btnVoltagePlus, btnVoltageMinus})
         wire(button, &QPushButton::clicked, &TForm1::btnVoltagePlusClick);
     wire(seTrackbarButtonStep, &SpinEdit::changed, &TForm1::seTrackbarButtonStepChange);
-    for (QRadioButton* radio : rbVoltageRange)
-        wireRadio(radio, &TForm1::rbVoltageRange_VClick);
-    for (QRadioButton* radio : rbConv)
-        wireRadio(radio, &TForm1::rbConv_dBuClick);
+    wireGroup(m_rangeGroup, &TForm1::rbVoltageRange_VClick);
+    wireGroup(m_referenceGroup, &TForm1::rbConv_dBuClick);
     wire(ser0dbFSRefdBu, &SpinEdit::changed, &TForm1::ser0dbFSRefdBuChange);
     for (SpinEdit* spin : {seGraphScaleLogMax, seGraphScaleLogMin})
         wire(spin, &SpinEdit::changed, &TForm1::seGraphScaleLogMaxChange);
@@ -334,7 +392,6 @@ void TForm1::wireEvents()
     // The menu item shows the action's caption and runs the action.
     connect(Copytoclipboard1, &QAction::triggered, ActGraphCopyToClipboard, &QAction::trigger);
 }
-
 void TForm1::FormCreate(QObject*)
 {
     // Caption labels of the spin edits at 8 points.
@@ -350,8 +407,8 @@ void TForm1::FormCreate(QObject*)
     ChartAxis& right = Chart1->rightAxis();
     left.setLabelColor(Chart1->serieLin().lineColor);
     right.setLabelColor(Chart1->serieLog().lineColor);
-    left.setGridColor(kNearBlackGrid);
-    right.setGridColor(kNearBlackGrid);
+    left.setGridColor(QColor(chartpalette::kGrid));
+    right.setGridColor(QColor(chartpalette::kGrid));
     left.setTitleColor(Chart1->serieLin().lineColor);
     right.setTitleColor(Chart1->serieLog().lineColor);
     left.setValuePicture(QStringLiteral("0.000"));
@@ -359,25 +416,35 @@ void TForm1::FormCreate(QObject*)
 
     rbVoltageRange_VClick(nullptr);
     seGraphScaleLogMaxChange(nullptr);
-    rbConv_dBuClick(rbConv[1]);
+    rbConv_dBuClick(referenceButton(LevelReference::dBV));
     ser0dbFSRefdBuChange(nullptr);
     tbVoltageChange(nullptr);
 }
 
+QRadioButton* TForm1::rangeButton(VoltageRange range) const
+{
+    return static_cast<QRadioButton*>(m_rangeGroup->button(static_cast<int>(range)));
+}
+
+QRadioButton* TForm1::referenceButton(LevelReference reference) const
+{
+    return static_cast<QRadioButton*>(m_referenceGroup->button(static_cast<int>(reference)));
+}
+
 std::optional<VoltageRange> TForm1::checkedRange() const
 {
-    for (int i = 0; i < 4; ++i)
-        if (rbVoltageRange[i]->isChecked())
-            return level::kVoltageRanges[static_cast<std::size_t>(i)];
-    return std::nullopt;
+    const int id = m_rangeGroup->checkedId();
+    if (id < 0)
+        return std::nullopt;
+    return static_cast<VoltageRange>(id);
 }
 
 std::optional<LevelReference> TForm1::checkedReference() const
 {
-    for (int i = 0; i < 6; ++i)
-        if (rbConv[i]->isChecked())
-            return level::kLevelReferences[static_cast<std::size_t>(i)];
-    return std::nullopt;
+    const int id = m_referenceGroup->checkedId();
+    if (id < 0)
+        return std::nullopt;
+    return static_cast<LevelReference>(id);
 }
 
 std::string TForm1::decimalSeparator() const
@@ -430,27 +497,31 @@ void TForm1::btnVoltagePlusClick(QObject* Sender)
 
 void TForm1::seTrackbarButtonStepChange(QObject*)
 {
-    // Halves to even; a thousandfold beyond the 32-bit range saturates.
-    tbVoltage->setButtonStep(level::roundToInt32(seTrackbarButtonStep->floatValue() * 1000.0));
+    tbVoltage->setButtonStep(faderSteps(seTrackbarButtonStep->floatValue()));
 }
 
 void TForm1::rbVoltageRange_VClick(QObject*)
 {
     if (const auto range = checkedRange()) {
         const level::RangeInfo& info = level::rangeInfo(*range);
-        const auto labels = level::faderBoundLabels(tbVoltage->maximum(), tbVoltage->minimum(), *range,
-                                                    decimalSeparator());
-        setLabelText(lblVoltageMax, labels.max);
-        setLabelText(lblVoltageMin, labels.min);
+        writeFaderBoundLabels(*range);
         Chart1->leftAxis().setTitle(fromStd(info.leftAxisTitle));
         Chart1->leftAxis().setValuePicture(fromStd(info.leftAxisValuePicture));
         applyLeftAxisBounds(*range);
-        for (int i = 0; i < 8; ++i)
-            btnPresetVoltage[i]->setText(fromStd(info.presetCaptions[static_cast<std::size_t>(i)]));
+        for (std::size_t i = 0; i < btnPresetVoltage.size(); ++i)
+            btnPresetVoltage[i]->setText(fromStd(info.presetCaptions[i]));
         btnVoltagePlus->setText(fromStd(info.stepUpCaption));
         btnVoltageMinus->setText(fromStd(info.stepDownCaption));
     }
     tbVoltageChange(nullptr);
+}
+
+void TForm1::writeFaderBoundLabels(VoltageRange range)
+{
+    const auto labels = level::faderBoundLabels(tbVoltage->maximum(), tbVoltage->minimum(), range,
+                                                decimalSeparator());
+    setLabelText(lblVoltageMax, labels.max);
+    setLabelText(lblVoltageMin, labels.min);
 }
 
 void TForm1::applyLeftAxisBounds(VoltageRange range)
@@ -484,8 +555,9 @@ void TForm1::ser0dbFSRefdBuChange(QObject*)
 {
     const level::DbfsReference dbfs = level::dbfsReference(ser0dbFSRefdBu->value());
     m_refVolts0dBFS = dbfs.refVolts0dBFS;
-    rbConv[5]->setText(QString::fromStdString(dbfs.caption));
-    growToText(rbConv[5], Kind::Radio);
+    QRadioButton* dbfsButton = referenceButton(LevelReference::dBFS);
+    dbfsButton->setText(QString::fromStdString(dbfs.caption));
+    growToText(dbfsButton, Kind::Radio);
     UpdateReading();
     RefreshChart();
 }
@@ -496,15 +568,10 @@ void TForm1::seGraphScaleLogMaxChange(QObject*)
     const double min = seGraphScaleLogMin->floatValue();
     if (!(max > min))
         return;
-    try {
+    applyPairToAxis(seGraphScaleLogMin, seGraphScaleLogMax, [&] {
         Chart1->rightAxis().setMaximum(max);
         Chart1->rightAxis().setMinimum(min);
-        seGraphScaleLogMin->setColor(kWhite);
-        seGraphScaleLogMax->setColor(kWhite);
-    } catch (const AxisRangeError&) {
-        seGraphScaleLogMin->setColor(kRed);
-        seGraphScaleLogMax->setColor(kRed);
-    }
+    });
 }
 
 void TForm1::seVoltageMaxChange(QObject* Sender)
@@ -513,17 +580,12 @@ void TForm1::seVoltageMaxChange(QObject* Sender)
     const double min = seVoltageMin->floatValue();
     if (max > min) {
         // Only the end that changed is applied; bounds beyond 32 bits saturate.
-        try {
-            if (Sender == seVoltageMin)
-                tbVoltage->setMinimum(level::roundToInt32(min * 1000.0));
-            if (Sender == seVoltageMax)
-                tbVoltage->setMaximum(level::roundToInt32(max * 1000.0));
-            seVoltageMin->setColor(kWhite);
-            seVoltageMax->setColor(kWhite);
-        } catch (const AxisRangeError&) {
-            seVoltageMin->setColor(kRed);
-            seVoltageMax->setColor(kRed);
-        }
+        // The fader takes any bound, so the pair turns white.
+        if (Sender == seVoltageMin)
+            tbVoltage->setMinimum(faderSteps(min));
+        if (Sender == seVoltageMax)
+            tbVoltage->setMaximum(faderSteps(max));
+        colourPair(seVoltageMin, seVoltageMax, kWhite);
         rbVoltageRange_VClick(nullptr);
     }
 
@@ -563,22 +625,13 @@ void TForm1::applyGraphScaleLin()
     const auto range = checkedRange();
     const double factor = range ? level::rangeInfo(*range).leftAxisBoundFactor : m_leftAxisFactor;
     // The maximum goes first, so a pair wholly below the axis is refused.
-    try {
+    applyPairToAxis(seGraphScaleLinMin, seGraphScaleLinMax, [&] {
         Chart1->leftAxis().setMaximum(max * factor);
         Chart1->leftAxis().setMinimum(min * factor);
         m_leftAxisFactor = factor;
-        if (range) {
-            const auto labels = level::faderBoundLabels(tbVoltage->maximum(), tbVoltage->minimum(), *range,
-                                                        decimalSeparator());
-            setLabelText(lblVoltageMax, labels.max);
-            setLabelText(lblVoltageMin, labels.min);
-        }
-        seGraphScaleLinMin->setColor(kWhite);
-        seGraphScaleLinMax->setColor(kWhite);
-    } catch (const AxisRangeError&) {
-        seGraphScaleLinMin->setColor(kRed);
-        seGraphScaleLinMax->setColor(kRed);
-    }
+        if (range)
+            writeFaderBoundLabels(*range);
+    });
 }
 
 void TForm1::cbLinkTrackbarGraphScaleClick(QObject*)
@@ -607,7 +660,10 @@ void TForm1::copyLinked(SpinEdit* from, SpinEdit* to)
 
 void TForm1::ActGraphCopyToClipboardExecute(QObject*)
 {
-    QApplication::clipboard()->setImage(Chart1->renderImage());
+    // A chart with no area gives no picture; the clipboard keeps what it held.
+    const QImage image = Chart1->renderImage();
+    if (!image.isNull())
+        QApplication::clipboard()->setImage(image);
 }
 
 void TForm1::Chart1AfterDraw(QPainter* painter)
@@ -625,8 +681,7 @@ void TForm1::Chart1AfterDraw(QPainter* painter)
                                              right.minimum(),
                                              right.maximum(),
                                              Chart1->chartRect(),
-                                             metrics.horizontalAdvance(fromStd(m_reading.TextLin)),
-                                             metrics.horizontalAdvance(fromStd(m_reading.TextLog))};
+                                             metrics.horizontalAdvance(fromStd(m_reading.TextLin))};
     const markergeometry::Overlay overlay = markergeometry::overlayGeometry(input);
     DrawLevelMarkers(*painter, overlay, family);
     DrawOutOfRangeArrows(*painter, overlay);

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "LevelTypes.h"
 #include "MarkerGeometry.h"
+#include "Ranges.h"
 #include "Reading.h"
 
+#include <QHash>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <string>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
+class QColor;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -49,15 +55,33 @@ public:
     void Chart1AfterDraw(QPainter* painter);
 
 private:
-    void createControls();
+    // The controls made from the layout table, by name, and their tab orders.
+    struct BuiltControls {
+        QHash<QString, QWidget*> byName;
+        QHash<QWidget*, int> tabOrders;
+    };
+
+    // The steps that make the window, in this order.
+    BuiltControls buildFromLayout();
+    void bindControls(const BuiltControls& built);
+    void createRadioGroups(const BuiltControls& built);
+    void createWindowLayout();
+    void applyStoredValues(const BuiltControls& built);
+    void setupChart();
+    void createActions();
+    void setTabChain(const BuiltControls& built);
     void wireEvents();
+
     void UpdateReading();
     void RefreshChart();
+    void writeFaderBoundLabels(level::VoltageRange range);
     void applyLeftAxisBounds(level::VoltageRange range);
     void applyGraphScaleLin();
     void copyLinked(SpinEdit* from, SpinEdit* to);
     void DrawLevelMarkers(QPainter& painter, const markergeometry::Overlay& overlay, const QString& family);
     void DrawOutOfRangeArrows(QPainter& painter, const markergeometry::Overlay& overlay);
+    QRadioButton* rangeButton(level::VoltageRange range) const;
+    QRadioButton* referenceButton(level::LevelReference reference) const;
     std::optional<level::VoltageRange> checkedRange() const;
     std::optional<level::LevelReference> checkedReference() const;
     std::string decimalSeparator() const;
@@ -80,11 +104,12 @@ private:
     QLabel* lblVoltageMax = nullptr;
     QLabel* lblVoltageMin = nullptr;
     QLabel* lblTrackbarPos = nullptr;
-    QPushButton* btnPresetVoltage[8] = {};
+    std::array<QPushButton*, level::kPresetCount> btnPresetVoltage{};
     QPushButton* btnVoltagePlus = nullptr;
     QPushButton* btnVoltageMinus = nullptr;
-    QRadioButton* rbVoltageRange[4] = {};
-    QRadioButton* rbConv[6] = {};
+    // The display-range and level-reference radio buttons, each with its enum value as id.
+    QButtonGroup* m_rangeGroup = nullptr;
+    QButtonGroup* m_referenceGroup = nullptr;
     QObject* ActionList1 = nullptr;
     QAction* ActGraphCopyToClipboard = nullptr;
     QMenu* PopupMenu1 = nullptr;

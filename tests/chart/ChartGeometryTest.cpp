@@ -47,6 +47,7 @@ TEST(TickValues, StepsByOneTwoFiveWithoutOverlap)
         {-0.35, 0.35, 300, 20, 0.001, -0.35, 0.05, 15},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " over " << c.height << " px");
         const auto values = tickValues(c.minimum, c.maximum, c.height, c.spacing, c.minStep);
         ASSERT_EQ(values.size(), c.count) << c.minimum << ".." << c.maximum;
         EXPECT_NEAR(values.front(), c.firstValue, 1e-9);

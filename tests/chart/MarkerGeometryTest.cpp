@@ -22,7 +22,6 @@ OverlayInput startState()
     in.rightMaximum = 20;
     in.plot = kPlot;
     in.textLinWidth = 48;
-    in.textLogWidth = 51;
     return in;
 }
 
@@ -65,6 +64,7 @@ TEST(Overlay, BoundsAreMarkedOnTheEdgesAndBeyondThemArrowsPoint)
         {nan, nan, false, false, 0, 0, {}},                                // no comparison holds
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lin " << c.lin << ", log " << c.log);
         OverlayInput in = startState();
         in.valueLinAxis = c.lin;
         in.valueLog = in.valueLogAxis = c.log;

@@ -27,8 +27,18 @@ start_app() {
     sleep 0.1
   done
   [ -n "$WINDOW" ] || fail "no window within 5 seconds"
-  sleep 0.5 # the first paint
+  wait_for 5 painted || fail "the chart shows no voltage marker within 5 seconds"
 }
+
+# painted: the chart on the screen shows the lime of the voltage marker.
+painted() {
+  local f="$VELTARA_WORK/painted.png"
+  shot "$f" 2>/dev/null || return 1
+  [ "$(convert "$f" -fill black +opaque '#00FF00' -format '%[fx:maxima.g>0]' info: 2>/dev/null)" = 1 ]
+}
+
+# menu_open: a second window of the program (its popup menu) is on the screen.
+menu_open() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -ge 2 ]; }
 
 # The client area: X Y WIDTH HEIGHT on the screen.
 client_geometry() {

@@ -7,7 +7,7 @@ click_client 200 300 # focus the chart
 xdotool mousemove 1 1
 printf '' | xclip -selection clipboard
 xdotool key Menu
-sleep 0.3
+wait_for 5 menu_open || fail "no menu after the menu key"
 xdotool key Down Return
 wait_for 5 clipboard_has_png || fail "no image/png on the clipboard"
 size=$(xclip -selection clipboard -t image/png -o 2>/dev/null | identify -format '%wx%h' - 2>/dev/null || true)

@@ -21,6 +21,7 @@ TEST(Ranges, PositionGivesVoltsAndDisplayValue)
         {VoltageRange::nV, 0.000000775, 775, "775 nV"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         const double volts = valueLinFromPosition(775, c.range);
         EXPECT_DOUBLE_EQ(volts, c.volts);
         const double display = valueLinAxisFromVolts(volts, c.range);
@@ -50,6 +51,7 @@ TEST(Ranges, FaderBoundLabelsShowTheDisplayValueOfEachBound)
         {VoltageRange::V, 500, -1, ",", "Max = 0,500 V", "Min = -0,001 V"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxText << ", " << c.minText);
         const BoundLabels labels = faderBoundLabels(c.max, c.min, c.range, c.separator);
         EXPECT_EQ(labels.max, c.maxText);
         EXPECT_EQ(labels.min, c.minText);
@@ -59,6 +61,7 @@ TEST(Ranges, FaderBoundLabelsShowTheDisplayValueOfEachBound)
 TEST(Ranges, LeftAxisSpanMatchesTheFaderRangeInEveryRange)
 {
     for (VoltageRange range : kVoltageRanges) {
+        SCOPED_TRACE(rangeInfo(range).leftAxisTitle);
         const AxisBounds axis = leftAxisBounds(2.0, 0.0, range);
         const double top = valueLinAxisFromVolts(valueLinFromPosition(2000, range), range);
         EXPECT_DOUBLE_EQ(axis.max, top) << static_cast<int>(range);

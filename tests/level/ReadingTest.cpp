@@ -1,4 +1,5 @@
 #include "Reading.h"
+#include "Ranges.h"
 #include "References.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ std::string title(const ReadingUpdate& u, std::optional<VoltageRange> range,
 TEST(UpdateReading, StartStateInBothSeparators)
 {
     for (const char* separator : {".", ","}) {
+        SCOPED_TRACE(testing::Message() << "separator " << separator);
         const auto u = read(775, VoltageRange::V, LevelReference::dBu, separator);
         EXPECT_EQ(u.reading.ValueLin, 0.775);
         EXPECT_EQ(u.reading.ValueLinAxis, 0.775);
@@ -64,6 +66,7 @@ TEST(UpdateReading, TextsAndTitlesAcrossRangesAndReferences)
         {10000, VoltageRange::V, LevelReference::dBm_75R, "10.000 V", "31.2 dBm", "10.000 V <=> 31.2 dBm (75R)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.chartTitle);
         const auto u = read(c.position, c.range, c.reference);
         EXPECT_EQ(u.reading.TextLin, c.textLin) << c.position;
         EXPECT_EQ(u.reading.TextLog, c.textLog) << c.position;
@@ -77,7 +80,8 @@ TEST(UpdateReading, PositionZeroReadsTheFloorUnderEveryReference)
 {
     for (VoltageRange range : kVoltageRanges)
         for (LevelReference reference : kLevelReferences)
-            EXPECT_EQ(read(0, range, reference).reading.ValueLog, -200.0);
+            EXPECT_EQ(read(0, range, reference).reading.ValueLog, -200.0)
+                << rangeInfo(range).leftAxisTitle << " under reference " << static_cast<int>(reference);
 }
 
 TEST(UpdateReading, ChangingTheRangeOrReferenceChangesOnlyWhatDependsOnIt)

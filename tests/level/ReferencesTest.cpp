@@ -76,6 +76,7 @@ TEST(DbfsReference, SetsTheVoltageAndTheCaptionFromTheWholeNumber)
         {0, 0.7745966692414834, "dBFS (ref 0 dBu)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
         const DbfsReference r = dbfsReference(c.n);
         EXPECT_DOUBLE_EQ(r.refVolts0dBFS, c.volts) << c.n;
         EXPECT_EQ(r.caption, c.caption);

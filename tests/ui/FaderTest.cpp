@@ -317,6 +317,33 @@ TEST(FaderKeys, MoveThePosition)
     }
 }
 
+TEST(FaderKeys, PagesOfOneAtTheEndsOfTheIntRangeSaturate)
+{
+    // With a page of 1 the page keys step by one; at the ends of the int range
+    // the request lies beyond it and must not overflow on the way.
+    const struct {
+        const char* name;
+        int start;
+        Qt::Key key;
+        int expected;
+    } rows[] = {
+        {"page up at the largest int", INT_MAX, Qt::Key_PageUp, INT_MAX},
+        {"page down at the smallest int", INT_MIN, Qt::Key_PageDown, INT_MIN},
+        {"page up just below the largest int", INT_MAX - 1, Qt::Key_PageUp, INT_MAX},
+        {"page down just above the smallest int", INT_MIN + 1, Qt::Key_PageDown, INT_MIN},
+        {"page down from the largest int", INT_MAX, Qt::Key_PageDown, INT_MAX - 1},
+        {"page up from the smallest int", INT_MIN, Qt::Key_PageUp, INT_MIN + 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fader fader;
+        fader.setPageSize(1);
+        prepare(fader, INT_MIN, INT_MAX, row.start);
+        QTest::keyClick(&fader, row.key);
+        EXPECT_EQ(fader.position(), row.expected);
+    }
+}
+
 TEST(FaderKeys, OnlyTheFaderKeysAreAccepted)
 {
     const struct {
@@ -468,7 +495,8 @@ TEST(FaderStepButtons, HoldingRepeatsUntilTheEnd)
 
     QAbstractButton* up = fader.stepUpButton();
     QTest::mousePress(up, Qt::LeftButton);
-    QTest::qWait(700);  // first repeat after 400 ms, then every 100 ms
+    // The first repeat comes after 400 ms, then one every 100 ms.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fader.position() >= 2; }, 5000)) << "no repeat while held";
     QTest::mouseRelease(up, Qt::LeftButton);
 
     EXPECT_GE(fader.position(), 2) << "at least one repeat and the release";

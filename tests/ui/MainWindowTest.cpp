@@ -282,6 +282,61 @@ TEST_F(MainWindow, PanelKeepsItsWidthAtTheRightEdge)
     EXPECT_EQ(control("btnPresetVoltage_775")->pos(), QPoint(55, 184));
 }
 
+TEST_F(MainWindow, HasNoSizeLimits)
+{
+    // Narrower than the panel: the panel still ends at the right edge and the chart has no width.
+    auto* panel = control("Panel1");
+    const int panelWidth = fromDesign(formlayout::kPanelWidth);
+    for (const QSize size : {QSize(200, 120), QSize(panelWidth, 300), QSize(1, 1)}) {
+        m_form->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(m_form->size(), size);
+        EXPECT_EQ(panel->width(), panelWidth) << size.width();
+        EXPECT_EQ(panel->geometry().right(), size.width() - 1) << size.width();
+        EXPECT_EQ(chart()->width(), 0) << size.width();
+        EXPECT_EQ(control("btnPresetVoltage_775")->pos(), QPoint(55, 184));
+    }
+    EXPECT_EQ(m_form->minimumSize(), QSize(0, 0));
+}
+
+TEST_F(MainWindow, CopyOfAChartWithNoAreaLeavesTheClipboardAlone)
+{
+    m_form->resize(200, 300);
+    QApplication::processEvents();
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
+                                                               const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings.append(message);
+    });
+    control<QAction>("Copytoclipboard1")->trigger();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+
+    // Wide enough again, the copy works as before.
+    m_form->resize(774, 462);
+    QApplication::processEvents();
+    control<QAction>("Copytoclipboard1")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), chart()->size() * chart()->devicePixelRatioF());
+}
+
+TEST_F(MainWindow, SpinEditCaptionsStandFourDesignPixelsRightOfTheirField)
+{
+    const QList<SpinEdit*> spins = m_form->findChildren<SpinEdit*>();
+    ASSERT_EQ(spins.size(), 8);
+    for (SpinEdit* spin : spins) {
+        // 4 design pixels: 3 at 96 pixels per inch.
+        EXPECT_EQ(spin->captionLabel()->x() - (spin->geometry().right() + 1), 3) << spin->objectName().toStdString();
+        EXPECT_EQ(spin->captionLabel()->parentWidget(), spin->parentWidget());
+    }
+}
+
 TEST(FormLayout, ScalesDesignPixelsByTwoThirds)
 {
     EXPECT_EQ(fromDesign(1161), 774);

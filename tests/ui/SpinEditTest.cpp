@@ -1,4 +1,5 @@
 #include "../support/PrintQString.h"
+#include "DesignPixels.h"
 #include "SpinEdit.h"
 
 #include <QApplication>
@@ -22,9 +23,11 @@
 #include <ostream>
 #include <vector>
 
-// Readable QString values in failure messages.
-
 namespace {
+
+// The caption stands 4 design pixels right of the field: 3 at 96 pixels per inch.
+constexpr int kCaptionGap = fromDesign(4);
+static_assert(kCaptionGap == 3);
 
 constexpr QRgb kBorder = qRgb(171, 171, 171);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
@@ -629,7 +632,7 @@ TEST_F(SpinEditTest, CaptionStandsBesideTheFieldInTheSameParent)
 
     const auto expectPlaced = [&](const char* when) {
         EXPECT_EQ(label->size(), label->sizeHint()) << when;
-        EXPECT_EQ(label->x(), spin->x() + spin->width() + 4) << when;
+        EXPECT_EQ(label->x(), spin->x() + spin->width() + kCaptionGap) << when;
         EXPECT_LE(std::abs(doubleCentreY(label) - doubleCentreY(spin)), 1) << when;
     };
     expectPlaced("at first");
@@ -671,12 +674,12 @@ TEST_F(SpinEditTest, CaptionFollowsAFieldInALayout)
     QLabel* label = spin->captionLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(label->x(), spin->geometry().right() + 1 + 4);
+    EXPECT_EQ(label->x(), spin->geometry().right() + 1 + kCaptionGap);
     EXPECT_LE(std::abs(doubleCentreY(label) - doubleCentreY(spin)), 1);
 
     row.resize(400, 80);
     QCoreApplication::processEvents();
-    EXPECT_EQ(label->x(), spin->geometry().right() + 1 + 4);
+    EXPECT_EQ(label->x(), spin->geometry().right() + 1 + kCaptionGap);
     EXPECT_LE(std::abs(doubleCentreY(label) - doubleCentreY(spin)), 1);
 }
 
@@ -764,7 +767,7 @@ TEST_F(SpinEditTest, CaptionMovesAndDiesWithTheField)
     EXPECT_EQ(label.data(), spin->captionLabel()) << "the same label, the window may hold it";
     EXPECT_EQ(label->parentWidget(), &other);
     EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(label->x(), spin->x() + spin->width() + 4);
+    EXPECT_EQ(label->x(), spin->x() + spin->width() + kCaptionGap);
 
     spin->setParent(nullptr);
     ASSERT_FALSE(label.isNull());

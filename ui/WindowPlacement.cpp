@@ -1,0 +1,59 @@
+#include "WindowPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+QRect primaryScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+// Centres the window again, once, as soon as it has a frame.
+class CentreOnceFramed : public QObject {
+public:
+    explicit CentreOnceFramed(QWidget& window) : QObject(&window), m_window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == &m_window && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
+            const QSize frame = m_window.frameGeometry().size();
+            if (frame != m_window.size()) {
+                m_window.removeEventFilter(this);
+                m_window.move(centredFramePosition(primaryScreen(), frame));
+                deleteLater();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_window;
+};
+
+} // namespace
+
+QPoint centredFramePosition(const QRect& screen, const QSize& frameSize)
+{
+    return {std::max(screen.left(), screen.left() + (screen.width() - frameSize.width()) / 2),
+            std::max(screen.top(), screen.top() + (screen.height() - frameSize.height()) / 2)};
+}
+
+void showCentred(QWidget& window)
+{
+    // Before it is shown, a window's position is that of its frame's corner.
+    window.move(centredFramePosition(primaryScreen(), window.size()));
+    new CentreOnceFramed(window);
+    window.show();
+}

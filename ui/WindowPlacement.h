@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The top-left corner that centres a window of `frameSize` (its frame
+// included) on `screen`, kept no further up or left than the screen's corner.
+QPoint centredFramePosition(const QRect& screen, const QSize& frameSize);
+
+// Shows the window centred on the primary screen, frame included. The frame's
+// size is known only once the window manager has framed the window: until then
+// the window stands centred as if it had none, and it moves once when its
+// frame appears.
+void showCentred(QWidget& window);
