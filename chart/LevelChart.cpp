@@ -75,6 +75,11 @@ QImage LevelChart::renderImage(qreal ratio)
     return image;
 }
 
+void LevelChart::renderTo(QPainter& painter)
+{
+    drawComplete(painter);
+}
+
 void LevelChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -63,6 +63,9 @@ public:
     // device pixels, markers included: at the widget's device pixel ratio,
     // or at the one given.
     QImage renderImage();
+    // The chart drawn completely, markers included, with any painter (an SVG
+    // generator's, a printer's) at the widget's size.
+    void renderTo(QPainter& painter);
     QImage renderImage(qreal devicePixelRatio);
 
     chartgeometry::ChartFonts fonts() const;

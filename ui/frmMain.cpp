@@ -8,6 +8,7 @@
 #include "LevelChart.h"
 #include "MarkerPainter.h"
 #include "NumberText.h"
+#include "ReadingActions.h"
 #include "References.h"
 #include "SidePanelLayout.h"
 #include "SpinEdit.h"
@@ -343,6 +344,7 @@ void TForm1::createActions()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copytoclipboard1 = PopupMenu1->addAction(ActGraphCopyToClipboard->text());
     Copytoclipboard1->setObjectName(QStringLiteral("Copytoclipboard1"));
+    m_readingActions = new ReadingActions(this, PopupMenu1);
 }
 
 void TForm1::setTabChain(const BuiltControls& built)
@@ -452,6 +454,45 @@ std::string TForm1::decimalSeparator() const
     return locale().decimalPoint().toStdString();
 }
 
+QString TForm1::decimalSeparatorText() const
+{
+    return locale().decimalPoint();
+}
+
+int TForm1::fullScaleDbu() const
+{
+    return ser0dbFSRefdBu->value();
+}
+
+level::FaderFrame TForm1::faderFrame() const
+{
+    level::FaderFrame frame;
+    frame.range = checkedRange().value_or(VoltageRange::V);
+    frame.reference = checkedReference();
+    frame.refVolts0dBFS = m_refVolts0dBFS;
+    frame.fullScaleDbu = ser0dbFSRefdBu->value();
+    frame.minimum = tbVoltage->minimum();
+    frame.maximum = tbVoltage->maximum();
+    return frame;
+}
+
+// A wider fader range goes in through its spin edit, as typed there, so that
+// the labels and the graph-scale link follow; then the fader takes the step.
+void TForm1::setFaderTarget(const level::FaderTarget& target)
+{
+    if (!target.ok)
+        return;
+    if (target.widenMaximumTo) {
+        seVoltageMax->setFloatValue(*target.widenMaximumTo);
+        emit seVoltageMax->changed();
+    }
+    if (target.widenMinimumTo) {
+        seVoltageMin->setFloatValue(*target.widenMinimumTo);
+        emit seVoltageMin->changed();
+    }
+    tbVoltage->setPosition(target.position);
+}
+
 void TForm1::UpdateReading()
 {
     auto update = level::UpdateReading(std::move(m_reading),
@@ -469,6 +510,7 @@ void TForm1::RefreshChart()
     Chart1->setTitle(title);
     Chart1->setAccessibleDescription(title);
     Chart1->clearSeries();
+    emit readingChanged();
 }
 
 void TForm1::tbVoltageChange(QObject*)

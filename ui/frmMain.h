@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LevelTypes.h"
+#include "FaderTarget.h"
 #include "MarkerGeometry.h"
 #include "Ranges.h"
 #include "Reading.h"
@@ -22,6 +23,7 @@ class QMenu;
 class QPainter;
 class QPushButton;
 class QRadioButton;
+class ReadingActions;
 class Fader;
 class LevelChart;
 class SpinEdit;
@@ -36,6 +38,17 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
     const level::LevelReading& reading() const { return m_reading; }
+
+    // For the commands and windows beside the window: the window as a typed
+    // quantity meets it, the setting of a planned fader step (through the
+    // fader-range spin edits and the fader, as the user would), the chart,
+    // the checked reference, what 0 dBFS stands for and the decimal separator.
+    level::FaderFrame faderFrame() const;
+    void setFaderTarget(const level::FaderTarget& target);
+    LevelChart* chart() const { return Chart1; }
+    std::optional<level::LevelReference> reference() const { return checkedReference(); }
+    int fullScaleDbu() const;
+    QString decimalSeparatorText() const;
     double refVolts0dBFS() const { return m_refVolts0dBFS; }
 
     // Handlers. A null sender stands for a call by the program itself.
@@ -53,6 +66,10 @@ public:
     void cbLinkTrackbarGraphScaleClick(QObject* Sender);
     void ActGraphCopyToClipboardExecute(QObject* Sender);
     void Chart1AfterDraw(QPainter* painter);
+
+signals:
+    // The reading, or how it is shown, changed: after every refresh of the chart.
+    void readingChanged();
 
 private:
     // The controls made from the layout table, by name, and their tab orders.
@@ -114,6 +131,7 @@ private:
     QAction* ActGraphCopyToClipboard = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Copytoclipboard1 = nullptr;
+    ReadingActions* m_readingActions = nullptr;
 
     level::LevelReading m_reading;
     double m_refVolts0dBFS = 0.0;

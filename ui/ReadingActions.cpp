@@ -1,0 +1,140 @@
+#include "ReadingActions.h"
+
+#include "ChartFile.h"
+#include "LevelChart.h"
+#include "dlgSetLevel.h"
+#include "frmLevels.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+
+ReadingActions::ReadingActions(TForm1* window, QMenu* chartMenu)
+    : QObject(window), m_window(window), m_chartMenu(chartMenu)
+{
+    setObjectName(QStringLiteral("ReadingActions"));
+    m_chartMenu->addSeparator();
+    addAction("ActCopyReadingAsText", tr("Copy reading as text"), QKeySequence(tr("Ctrl+Shift+C")),
+              &ReadingActions::ActCopyReadingAsTextExecute);
+    addAction("ActSaveChartAs", tr("Save chart as\u2026"), QKeySequence(tr("Ctrl+S")),
+              &ReadingActions::ActSaveChartAsExecute);
+    addAction("ActSetLevel", tr("Set voltage or level\u2026"), QKeySequence(tr("Ctrl+L")),
+              &ReadingActions::ActSetLevelExecute);
+    addAction("ActShowAllLevels", tr("All levels"), QKeySequence(tr("Ctrl+T")),
+              &ReadingActions::ActShowAllLevelsExecute);
+}
+
+QAction* ReadingActions::addAction(const char* name, const QString& text, const QKeySequence& shortcut,
+                                   void (ReadingActions::*handler)())
+{
+    // A child of the window, so that its shortcut works wherever the focus is in it.
+    auto* action = new QAction(text, m_window);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(action);
+    m_chartMenu->addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void ReadingActions::ActCopyReadingAsTextExecute()
+{
+    QApplication::clipboard()->setText(m_window->chart()->title());
+}
+
+void ReadingActions::ActSaveChartAsExecute()
+{
+    if (m_saveFolder.isEmpty()) {
+        m_saveFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (m_saveFolder.isEmpty() || !QDir(m_saveFolder).exists())
+            m_saveFolder = QDir::homePath();
+    }
+    auto* dialog = new QFileDialog(m_window, tr("Save chart as"));
+    dialog->setObjectName(QStringLiteral("dlgSaveChart"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({chartfile::pngFilter(), chartfile::svgFilter()});
+    dialog->setDirectory(m_saveFolder);
+    dialog->selectFile(chartfile::suggestedName(m_window->chart()->title(), chartfile::Format::Png));
+    // The suggested name follows the chosen format.
+    connect(dialog, &QFileDialog::filterSelected, dialog, [this, dialog](const QString& filter) {
+        dialog->selectFile(chartfile::suggestedName(m_window->chart()->title(),
+                                                    chartfile::formatOf(QString(), filter)));
+    });
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, dialog](const QString& path) { saveChart(path, dialog->selectedNameFilter()); });
+    dialog->open();
+}
+
+void ReadingActions::saveChart(const QString& chosen, const QString& selectedFilter)
+{
+    const chartfile::Format format = chartfile::formatOf(chosen, selectedFilter);
+    const QString path = chartfile::withSuffix(chosen, format);
+    m_saveFolder = QFileInfo(path).absolutePath();
+    QString error;
+    if (chartfile::save(*m_window->chart(), path, format, &error))
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Save chart as"),
+                                tr("The chart could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)),
+                                QMessageBox::Ok, m_window);
+    box->setObjectName(QStringLiteral("msgSaveFailed"));
+    box->setInformativeText(error);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void ReadingActions::ActSetLevelExecute()
+{
+    if (!m_setLevel) {
+        m_setLevel = new dlgSetLevel(m_window);
+        connect(m_setLevel, &QDialog::accepted, this, [this] { m_window->setFaderTarget(m_setLevel->target()); });
+    }
+    m_setLevel->setFrame(m_window->faderFrame(), m_window->decimalSeparatorText());
+    m_setLevel->open();
+}
+
+void ReadingActions::ActShowAllLevelsExecute()
+{
+    if (!m_levels) {
+        m_levels = new frmLevels(m_window);
+        connect(m_window, &TForm1::readingChanged, this, &ReadingActions::updateLevels);
+        updateLevels();
+        placeBesideWindow(m_levels);
+    }
+    m_levels->show();
+    m_levels->raise();
+    m_levels->activateWindow();
+}
+
+void ReadingActions::updateLevels()
+{
+    if (m_levels)
+        m_levels->setReading(m_window->reading().ValueLin, m_window->reference(), m_window->fullScaleDbu(),
+                             m_window->decimalSeparatorText());
+}
+
+// To the right of the window where the screen has room, else to its left;
+// the window itself stays where it is.
+void ReadingActions::placeBesideWindow(QWidget* tool) const
+{
+    const QRect frame = m_window->frameGeometry();
+    QScreen* screen = m_window->screen();
+    const QRect available = screen ? screen->availableGeometry() : frame;
+    const int gap = 8;
+    QPoint topLeft(frame.right() + 1 + gap, frame.top());
+    if (topLeft.x() + tool->width() > available.right() + 1)
+        topLeft.setX(frame.left() - gap - tool->width());
+    topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - tool->width())));
+    topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - tool->height())));
+    tool->move(topLeft);
+}

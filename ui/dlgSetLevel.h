@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FaderTarget.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+
+// "Set voltage or level": one line for any voltage, level or power, and a
+// preview that says, while typing, exactly which fader step OK will set, or
+// why there is none. The dialog keeps its text while the program runs.
+class dlgSetLevel : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit dlgSetLevel(QWidget* parent = nullptr);
+
+    // The window as it stands when the dialog opens; the preview follows it.
+    void setFrame(const level::FaderFrame& frame, const QString& decimalSeparator);
+
+    // What OK does for the text and the check box as they are.
+    const level::FaderTarget& target() const { return m_target; }
+
+private:
+    void updatePreview();
+
+    QLineEdit* edLevel = nullptr;
+    QLabel* lblLevelPreview = nullptr;
+    QCheckBox* cbWidenFaderRange = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+
+    level::FaderFrame m_frame;
+    QString m_decimalSeparator = QStringLiteral(".");
+    level::FaderTarget m_target;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "LevelSheet.h"
+#include "LevelTypes.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// "All levels": a tool window beside the main window with the reading's
+// voltage as r.m.s., peak and peak-to-peak, its level against every
+// reference and its power into each load. The row of the checked reference
+// stands out. Ctrl+C copies the selected rows, "Copy all" the whole table,
+// both as tab-separated text.
+class frmLevels : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmLevels(QWidget* parent);
+
+    // The reading to show: its voltage, the checked reference and what 0 dBFS stands for.
+    void setReading(double volts, std::optional<level::LevelReference> reference, int fullScaleDbu,
+                    const QString& decimalSeparator);
+
+    // The rows as tab-separated text: all of them after a line naming the
+    // voltage, or only the selected ones.
+    QString allLevelsText() const;
+    QString selectedLevelsText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildRows();
+    void fillValues();
+    int rowOf(level::LevelReference reference) const;
+    void highlightRow(int row);
+    QString valueText(std::size_t row) const;
+    QString rowText(int row) const;
+
+    QTableWidget* tblLevels = nullptr;
+    QLabel* m_note = nullptr;
+    QPushButton* btnCopyAllLevels = nullptr;
+
+    level::LevelSheet m_sheet;
+    std::vector<level::Conversion> m_values;
+    double m_volts = 0.0;
+    std::optional<level::LevelReference> m_reference;
+    int m_highlighted = -1;
+    QString m_decimalSeparator = QStringLiteral(".");
+};
