@@ -1,11 +1,14 @@
 // The window's paint path, offscreen: one fader step end to end (the handlers
-// and a complete drawing of the chart into an image), and the chart alone.
+// and a complete drawing of the chart into an image), the same with the
+// levels window open, and the chart alone.
 #include "Fader.h"
 #include "LevelChart.h"
 #include "frmMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +39,28 @@ void fader_step(benchmark::State& state)
     state.SetLabel(QStringLiteral("%1 x %2 at ratio %3").arg(chart->width()).arg(chart->height()).arg(ratio).toStdString());
 }
 BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The same step with the "All levels" window open: its table follows the
+// reading and is drawn as well.
+void fader_step_with_levels(benchmark::State& state)
+{
+    TForm1& form = window();
+    auto* fader = form.findChild<Fader*>(QStringLiteral("tbVoltage"));
+    auto* chart = form.findChild<LevelChart*>(QStringLiteral("Chart1"));
+    form.findChild<QAction*>(QStringLiteral("ActShowAllLevels"))->trigger();
+    auto* levels = form.findChild<QWidget*>(QStringLiteral("frmLevels"));
+    int position = 775;
+    for (auto _ : state) {
+        position = position == 775 ? 776 : 775;
+        fader->setPosition(position);
+        QImage image = chart->renderImage(1.0);
+        QPixmap table = levels->grab();
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(table.cacheKey());
+    }
+    levels->close();
+}
+BENCHMARK(fader_step_with_levels)->Unit(benchmark::kMicrosecond);
 
 // The chart alone, at the window's default size and at 3840 x 2160.
 void chart_paint(benchmark::State& state)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the real program on a private X server, for the README.
-#   scripts/screenshot.sh [output.png] [scale factor]
+#   scripts/screenshot.sh [output.png] [scale factor] [levels]
 # The scale factor (QT_SCALE_FACTOR) shows the window at a higher pixel density.
+# With "levels", -18 dBFS is set with Ctrl+L and the "All levels" window opened
+# with Ctrl+T; the picture holds both windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshot.png}")
@@ -17,7 +19,28 @@ trap 'tests/e2e/xserver.sh stop "$VELTARA_STATE"; rm -rf "$work"' EXIT
   . tests/e2e/lib.sh
   start_app
   mkdir -p "$(dirname "$out")"
-  import -window "$WINDOW" "$out"
+  if [ "${3:-}" = levels ]; then
+    click_client 200 300
+    xdotool key ctrl+l
+    shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+    wait_for 5 shown '^Set voltage or level$' || fail "no dialog after Ctrl+L"
+    xdotool type --delay 20 -- '-18 dBFS'
+    xdotool key Return ctrl+t
+    wait_for 5 shown '^All levels$' || fail "no levels window after Ctrl+T"
+    levels=$(xdotool search --onlyvisible --name '^All levels$' | head -n 1)
+    sleep 0.5 # its first paint
+    # The smallest rectangle around both frames.
+    read -r x y w h < <(for id in "$WINDOW" "$levels"; do
+        xwininfo -id "$(xwininfo -id "$id" -children | awk '/Parent window id:/ { print $4 }')" |
+          awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+               /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, x + w, y + h }'
+      done | awk 'NR == 1 { l = $1; t = $2; r = $3; b = $4 }
+                  { l = $1 < l ? $1 : l; t = $2 < t ? $2 : t; r = $3 > r ? $3 : r; b = $4 > b ? $4 : b }
+                  END { print l, t, r - l, b - t }')
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out"
+  else
+    import -window "$WINDOW" "$out"
+  fi
   close_app
 )
 echo "$out: $(identify -format '%wx%h' "$out")"

@@ -3,15 +3,23 @@
 // position label shows the fader, the chart title is the reading of the
 // fader, range, reference and dBFS field computed afresh, the fader lies
 // within its bounds, every field is white or red, and no error box came up.
+// The user also sets typed voltages and levels with the "Set voltage or
+// level" dialog and opens and closes the "All levels" window, which must
+// show the reading after every event.
 //
 // VELTARA_RANDOM_EVENTS and VELTARA_RANDOM_SEED override the defaults
 // (20,000 events, a fixed seed); `make soak` runs a million with a fresh seed.
 #include "References.h"
+#include "SignificantText.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -51,6 +59,17 @@ std::vector<QString> textPool()
             "-120", "-140",   "3.14159", "0.0015", "1.0005", "-0.004", "2147483.648", "-10", "7"};
 }
 
+// What the dialog is given: quantities of every kind, and the pool's garbage.
+std::vector<QString> quantityPool()
+{
+    std::vector<QString> pool = {"+4 dBu",  "1.228 V", "-10 dBV", "0 dBm600", "-18 dBFS", "2.83 Vpp", "1 W @ 8",
+                                 "3 nV",    "1e9 V",   "-1 V",    "0 V",      "10 mV",    "60 dBuV",  "-200 dBu",
+                                 "5 kV",    "dBu",     "4 dBv",   "1 W @ 0",  "7 uVrms",  "1e6 dBu",  "-0.5 V"};
+    for (const QString& text : textPool())
+        pool.push_back(text);
+    return pool;
+}
+
 long long envNumber(const char* name, long long fallback)
 {
     const char* value = std::getenv(name);
@@ -87,11 +106,44 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
+    // The dialog: opened, given a text, the check box set at random, then OK
+    // where it is enabled, else Cancel.
+    std::string setLevel()
+    {
+        m_form->findChild<QAction*>(QStringLiteral("ActSetLevel"))->trigger();
+        auto* dialog = m_form->findChild<QDialog*>(QStringLiteral("dlgSetLevel"));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edLevel"));
+        const QString text = pick(m_quantities.data(), m_quantities.size());
+        edit->setText(text);
+        dialog->findChild<QCheckBox*>(QStringLiteral("cbWidenFaderRange"))->setChecked(number(0, 1) == 1);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        const bool ok = buttons->button(QDialogButtonBox::Ok)->isEnabled() && number(0, 3) > 0;
+        buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        return std::string(ok ? "set \"" : "cancel \"") + text.left(40).toStdString() + "\"";
+    }
+
+    std::string toggleLevelsWindow()
+    {
+        QWidget* levels = m_form->findChild<QWidget*>(QStringLiteral("frmLevels"));
+        if (levels && levels->isVisible()) {
+            levels->close();
+            return "close the levels window";
+        }
+        m_form->findChild<QAction*>(QStringLiteral("ActShowAllLevels"))->trigger();
+        return "show the levels window";
+    }
+
     // One random user event; returns its description.
     std::string act()
     {
         Fader* f = fader();
-        switch (number(0, 9)) {
+        switch (number(0, 11)) {
+        case 10:
+            return setLevel();
+        case 11:
+            if (number(0, 3) == 0)
+                return toggleLevelsWindow();
+            [[fallthrough]];
         case 0:
         case 1: {
             const char* name = pick(kButtons, std::size(kButtons));
@@ -186,11 +238,40 @@ protected:
         }
         if (!m_errorBoxes.empty())
             return "an error box came up: " + m_errorBoxes.front();
+        return brokenLevelsWindow(fresh.reading.ValueLin, reference);
+    }
+
+    // The levels window, when shown, holds the reading's voltage and marks its reference.
+    std::string brokenLevelsWindow(double volts, std::optional<level::LevelReference> reference)
+    {
+        QWidget* levels = m_form->findChild<QWidget*>(QStringLiteral("frmLevels"));
+        if (!levels || !levels->isVisible())
+            return {};
+        auto* table = levels->findChild<QTableWidget*>(QStringLiteral("tblLevels"));
+        std::string expected;
+        level::appendWithPrefix(expected, volts, 4, "V", ".", "\u00B5");
+        if (table->item(0, 1)->text().toStdString() != expected)
+            return "levels window shows " + table->item(0, 1)->text().toStdString() + ", expected " + expected;
+        const QString fullScale = QStringLiteral("dBFS (ref %1 dBu)").arg(control<SpinEdit>("ser0dbFSRefdBu")->value());
+        // The checked reference's row stands out, and no other.
+        const QString marked[] = {"dBu", "dBV", "dBm into 50 ohms", "dBm into 75 ohms", "dBm into 600 ohms", fullScale};
+        const QString expectedBold = reference ? marked[static_cast<int>(*reference)] : QString();
+        QString bold;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString label = table->item(row, 0)->text();
+            if (label.startsWith(QStringLiteral("dBFS")) && label != fullScale)
+                return "levels window row " + label.toStdString() + ", expected " + fullScale.toStdString();
+            if (table->item(row, 0)->font().bold())
+                bold += label;
+        }
+        if (bold != expectedBold)
+            return "levels window marks \"" + bold.toStdString() + "\", expected \"" + expectedBold.toStdString() + "\"";
         return {};
     }
 
     std::mt19937_64 m_random;
     std::vector<QString> m_pool = textPool();
+    std::vector<QString> m_quantities = quantityPool();
     std::vector<std::string> m_errorBoxes;
     QTimer* m_watch = nullptr;
 };
