@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "ShortestDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -62,18 +64,10 @@ RoundedDigits roundDecimal(double value, int decimals)
         return r;
     r.negative = std::signbit(value);
 
-    // Shortest scientific text that reads back as the same double: "d.ddde+XX".
-    char sci[64];
-    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific);
-    char mantissa[32];
-    int n = 0;
-    const char* p = sci;
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p != '.')
-            mantissa[n++] = *p;
-    int exponent = 0;
-    if (p < res.ptr)
-        std::from_chars(p + 1 + (p[1] == '+'), res.ptr, exponent);
+    const ShortestDigits shortest = shortestDigits(std::fabs(value));
+    const char* mantissa = shortest.digits;
+    const int n = shortest.count;
+    const int exponent = shortest.exponent;
 
     // The digit of place `place` (10^place) of the shortest text.
     auto digitAt = [&](int place) {

@@ -1,5 +1,7 @@
 #include "SignificantText.h"
 
+#include "ShortestDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -66,18 +68,10 @@ SignificantDigits roundSignificant(double value, int significant)
     if (roundScaled(d, value, significant))
         return d;
 
-    // Shortest scientific text that reads back as the same double: "d.ddde-XX".
-    char sci[40];
-    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific);
-    char mantissa[24];
-    int n = 0;
-    const char* p = sci;
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p != '.')
-            mantissa[n++] = *p;
-    int exponent = 0;
-    if (p < res.ptr)
-        std::from_chars(p + 1 + (p[1] == '+'), res.ptr, exponent);
+    const ShortestDigits shortest = shortestDigits(std::fabs(value));
+    const char* mantissa = shortest.digits;
+    const int n = shortest.count;
+    const int exponent = shortest.exponent;
 
     std::fill(d.digits, d.digits + significant, '0');
     std::copy(mantissa, mantissa + std::min(n, significant), d.digits);
