@@ -72,7 +72,7 @@ frmLevels::frmLevels(QWidget* parent)
     m_note = new QLabel(tr("Peak values assume a sine. Select rows and press Ctrl+C to copy them."), this);
     m_note->setWordWrap(true);
 
-    btnCopyAllLevels = new QPushButton(tr("&Copy all"), this);
+    btnCopyAllLevels = new QPushButton(tr("Copy all"), this);
     btnCopyAllLevels->setObjectName(QStringLiteral("btnCopyAllLevels"));
     btnCopyAllLevels->setAccessibleName(tr("Copy all levels"));
     connect(btnCopyAllLevels, &QPushButton::clicked, this,

@@ -274,6 +274,7 @@ TEST_P(ReadingActions, DialogSaysWhatItCannotDoAndWidensOnlyWhenAsked)
 {
     openAndType(local(QStringLiteral("1 W @ 8")));
     auto* widen = setLevelDialog()->findChild<QCheckBox*>(QStringLiteral("cbWidenFaderRange"));
+    EXPECT_EQ(widen->text(), "Widen the fader range to fit");
     widen->setChecked(false);
     EXPECT_TRUE(widen->isEnabled());
     EXPECT_TRUE(preview().contains(QStringLiteral("outside the fader range"))) << preview().toStdString();
@@ -357,7 +358,9 @@ TEST_P(ReadingActions, LevelsCopyAsTabSeparatedText)
     press(table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("dBu\t") + local(QStringLiteral("0.00 dBu\n")));
 
-    levelsWindow()->findChild<QPushButton*>(QStringLiteral("btnCopyAllLevels"))->click();
+    auto* copyAll = levelsWindow()->findChild<QPushButton*>(QStringLiteral("btnCopyAllLevels"));
+    EXPECT_EQ(copyAll->text(), "Copy all");
+    copyAll->click();
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), table->rowCount() + 1);
     EXPECT_EQ(lines[0], local(QStringLiteral("Levels of 775.0 mV")));
