@@ -36,12 +36,16 @@ if [ -x "$dir/startup_probe" ] && [ -x "$dir/startup_bare" ] && [ -x "$dir/start
     "${pin[@]}" "$dir/startup_launch" "$dir/startup_bare" 2>/dev/null >>"$bare"
   done
   median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+  # The middle half of the runs, as "first quartile-third quartile".
+  quartiles() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f-%.1f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'; }
   ms=$(awk '{ print $1 }' "$probe" | median)
   kb=$(awk '{ print $2 }' "$probe" | median)
   bare_ms=$(awk '{ print $1 }' "$bare" | median)
+  spread=$(awk '{ print $1 }' "$probe" | quartiles)
+  bare_spread=$(awk '{ print $1 }' "$bare" | quartiles)
   rm -f "$probe" "$bare"
-  printf '%-28s %12.1f ms\n' "startup (to first frame)" "$ms" >>"$table"
-  printf '%-28s %12.1f ms\n' "startup, bare Qt window" "$bare_ms" >>"$table"
+  printf '%-28s %12.1f ms  (middle half %s)\n' "startup (to first frame)" "$ms" "$spread" >>"$table"
+  printf '%-28s %12.1f ms  (middle half %s)\n' "startup, bare Qt window" "$bare_ms" "$bare_spread" >>"$table"
   printf '%-28s %12.2f x\n' "startup / bare window" "$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { print a / b }')" >>"$table"
   printf '%-28s %12.1f MB\n' "startup (peak resident)" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" >>"$table"
 fi
