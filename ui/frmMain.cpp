@@ -52,8 +52,12 @@ constexpr int kStoredFaderPageSize = 10;
 QFont windowFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // One look in the list of installed families: hasFamily() would also ask
+    // fontconfig to resolve each name as an alias, which costs more than the
+    // rest of this window's set-up.
+    const QStringList installed = QFontDatabase::families();
     for (const char* family : {"Tahoma", "Liberation Sans", "Arial"}) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+        if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive)) {
             font.setFamily(QString::fromLatin1(family));
             break;
         }
