@@ -119,7 +119,9 @@ TEST(Command, PrintsTheNumberOfTo)
         {{"60 dBuV", "--to", "mV"}, "1.000\n"},
         {{"60 dBµV", "--to", "mV", "--digits", "3"}, "1.000\n"},
         {{"-10dBV", "--to", "V"}, "0.3162\n"},
+        // clang-format off
         {{"\xE2\x88\x92" "10 dBV", "--to", "mV"}, "316.2\n"},
+        // clang-format on
         {{"-.5dBV", "--to", "dBV"}, "-0.50\n"},
         {{"--to", "dBV", "-6", "dBV"}, "-6.00\n"},
         {{"0 dBm", "--load", "50", "--to", "mV"}, "223.6\n"},
@@ -144,12 +146,14 @@ TEST(Command, PrintsEveryLevelInOneAlignedBlock)
     const Outcome r = run({"+4dBu"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Each line and its value: the r.m.s. voltage of +4 dBu, the levels of 1.2283 V.
+    // clang-format off
     const std::pair<const char*, const char*> expected[] = {
         {"Voltage r.m.s. ", "1.228 V"},   {"Voltage peak ", "1.737 V"}, {"Voltage peak-to-peak ", "3.474 V"},
         {"dBu ", "4.00  dBu"},            {"dBV ", "1.79  dBV"},        {"dBm into 50 ohms ", "14.80  dBm"},
         {"dBm into 600 ohms ", "4.00  dBm"}, {"dBFS (ref 20 dBu) ", "-16.00  dBFS"},
         {"Power into 600 ohms ", "2.515 mW"}, {"Power into 50 ohms ", "30.17  mW"},
     };
+    // clang-format on
     for (const auto& [label, value] : expected) {
         const std::string line = lineStartingWith(r.out, label);
         EXPECT_NE(line.find(value), std::string::npos) << label << " in\n" << r.out;

@@ -48,7 +48,9 @@ TEST(ParseQuantity, AcceptsNumbersAndUnitsAsEngineersWriteThem)
         {"1,228 V", ",", QuantityKind::VoltsRms, 1.228, 0},
         {"1.228V", ",", QuantityKind::VoltsRms, 1.228, 0}, // the point is always a decimal mark
         {"  +4 dBu  ", ".", QuantityKind::dBu, 4, 0},
+        // clang-format off
         {"\xE2\x88\x92" "10 dBV", ".", QuantityKind::dBV, -10, 0}, // the minus sign
+        // clang-format on
         {"-10dBV", ".", QuantityKind::dBV, -10, 0},
         {"0 dBm600", ".", QuantityKind::dBm, 0, 600},
         {"3 dBm50", ".", QuantityKind::dBm, 3, 50},
@@ -77,8 +79,10 @@ TEST(ParseQuantity, AcceptsNumbersAndUnitsAsEngineersWriteThem)
         {"60 dB\xC2\xB5V", ".", QuantityKind::dBuV, 60, 0},
         {"60 dBuV", ".", QuantityKind::dBuV, 60, 0},
         {"-18 dBFS", ".", QuantityKind::dBFS, -18, 0},
+        // clang-format off
         {"4\xC2\xA0" "dBu", ".", QuantityKind::dBu, 4, 0},   // no-break space
         {"1\xD9\xAB" "5 V", "\xD9\xAB", QuantityKind::VoltsRms, 1.5, 0}, // a separator of two bytes
+        // clang-format on
     };
     for (const Case& c : cases) {
         const QuantityResult r = parseQuantity(c.text, c.separator);

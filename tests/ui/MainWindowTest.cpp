@@ -201,10 +201,12 @@ TEST_F(MainWindow, FaderStepRoundsHalvesToEvenAndSaturates)
         const char* text;
         int step;
     };
+    // clang-format off
     const Case cases[] = {
         {"0.0025", 2}, {"0.0015", 2}, {"0.0005", 0}, {"0.001", 1}, {"-0.003", -3},
         {"1e300", std::numeric_limits<int>::max()}, {"-1e300", std::numeric_limits<int>::min()}, {"junk", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         type("seTrackbarButtonStep", c.text);
         EXPECT_EQ(fader()->buttonStep(), c.step) << c.text;

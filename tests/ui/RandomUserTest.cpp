@@ -34,6 +34,7 @@
 
 namespace {
 
+// clang-format off
 const char* const kButtons[] = {
     "btnPresetVoltage_10000", "btnPresetVoltage_4000", "btnPresetVoltage_1000", "btnPresetVoltage_775",
     "btnPresetVoltage_100",   "btnPresetVoltage_77",   "btnPresetVoltage_10",   "btnPresetVoltage_7",
@@ -41,6 +42,7 @@ const char* const kButtons[] = {
     "rbVoltageRange_uV",      "rbVoltageRange_nV",     "rbConv_dBu",            "rbConv_dBV",
     "rbConv_dBm_50R",         "rbConv_dBm_75R",        "rbConv_dBm_600R",       "rbConv_dBFS",
     "cbLinkTrackbarGraphScale"};
+// clang-format on
 const char* const kSpins[] = {"seGraphScaleLinMax", "seGraphScaleLinMin", "seVoltageMax",       "seVoltageMin",
                               "seTrackbarButtonStep", "seGraphScaleLogMax", "seGraphScaleLogMin", "ser0dbFSRefdBu"};
 const char* const kRangeNames[] = {"rbVoltageRange_V", "rbVoltageRange_mV", "rbVoltageRange_uV",
@@ -53,10 +55,12 @@ const Qt::Key kSpinKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_P
 
 std::vector<QString> textPool()
 {
+    // clang-format off
     return {"",     " ",      "-",     ".",      ",",       "1e308", "-1e308", "1e-320", "nan",   "inf",
             "0x10", QString(10000, QLatin1Char('9')),       QString::fromUtf8("\uFF11\uFF12\uFF13"),
             "2,5",  "2.5",    "0",     "1",      "2",       "-5",    "0.001",  "0.5",    "1000",  "20",
             "-120", "-140",   "3.14159", "0.0015", "1.0005", "-0.004", "2147483.648", "-10", "7"};
+    // clang-format on
 }
 
 // What the dialog is given: quantities of every kind, and the pool's garbage.

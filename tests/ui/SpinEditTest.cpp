@@ -196,11 +196,13 @@ struct IntReading {
 
 TEST_F(SpinEditTest, ValueReadsOnlyWholeNumbersInTheIntRange)
 {
+    // clang-format off
     const IntReading cases[] = {
         {"42", 42},   {" -7  ", -7}, {"", 0},      {"2.5", 0},          {"2.0", 0},           {"abc", 0},
         {"12abc", 0}, {"1,000", 0},  {"0x10", 0},  {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
         {"2147483648", 0}, {"-2147483649", 0},     {"99999999999999999999", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         auto* spin = addSpin(SpinEdit::Kind::Integer, 0, 1, 10);
         QTest::keyClicks(spin, QString::fromUtf8(c.typed));
