@@ -45,8 +45,14 @@ void timeProcess(benchmark::State& state, const std::vector<std::string>& args)
 }
 
 // The same conversion, +4 dBu in volts, by both programs.
-void conversionVeltara(benchmark::State& state) { timeProcess(state, {VELTARA_LEVEL_EXE, "4dBu", "--to", "V"}); }
-void conversionUnits(benchmark::State& state) { timeProcess(state, {"units", "-t", "dBu(4)", "V"}); }
+void conversionVeltara(benchmark::State& state)
+{
+    timeProcess(state, {VELTARA_LEVEL_EXE, "4dBu", "--to", "V"});
+}
+void conversionUnits(benchmark::State& state)
+{
+    timeProcess(state, {"units", "-t", "dBu(4)", "V"});
+}
 BENCHMARK(conversionVeltara)->Name("process/veltara-level")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(conversionUnits)->Name("process/units")->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -15,8 +15,8 @@ void reading(benchmark::State& state)
     for (auto _ : state) {
         inputs.position = inputs.position == 775 ? 776 : 775;
         auto update = level::UpdateReading(std::move(current), inputs, ".");
-        std::string title = level::FormatChartTitle(update.reading.ValueLin, update.reading.ValueLog,
-                                                    inputs.range, inputs.reference, ".");
+        std::string title = level::FormatChartTitle(update.reading.ValueLin, update.reading.ValueLog, inputs.range,
+                                                    inputs.reference, ".");
         benchmark::DoNotOptimize(title);
         benchmark::DoNotOptimize(update);
         current = std::move(update.reading);

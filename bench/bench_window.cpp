@@ -36,7 +36,8 @@ void fader_step(benchmark::State& state)
         QImage image = chart->renderImage(ratio);
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.SetLabel(QStringLiteral("%1 x %2 at ratio %3").arg(chart->width()).arg(chart->height()).arg(ratio).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 x %2 at ratio %3").arg(chart->width()).arg(chart->height()).arg(ratio).toStdString());
 }
 BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -25,8 +25,8 @@ constexpr std::size_t kMaxTicks = 200;
 constexpr int kFocusInset = 2;
 
 // The ticks and label texts of an axis; the labels are placed beside the plot later.
-AxisLayout layoutTicks(const AxisInput& axis, const QRect& plot, const QFontMetrics& labels,
-                       const QString& separator, int& labelWidth)
+AxisLayout layoutTicks(const AxisInput& axis, const QRect& plot, const QFontMetrics& labels, const QString& separator,
+                       int& labelWidth)
 {
     AxisLayout layout;
     const int spacing = labels.height() + 4;
@@ -64,8 +64,7 @@ std::vector<double> tickValues(double minimum, double maximum, int plotHeight, i
 {
     std::vector<double> values;
     const double span = maximum - minimum;
-    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !std::isfinite(span) || span < 0 ||
-        plotHeight <= 0)
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !std::isfinite(span) || span < 0 || plotHeight <= 0)
         return values;
     if (span == 0) {
         values.push_back(minimum);
@@ -132,8 +131,8 @@ ChartLayout layoutChart(const ChartInput& input, const ChartFonts& fonts)
 
     const int axisTitle = axisTitleMetrics.height();
     const int left = kMarginLeft + axisTitle + kTitleGap + leftLabels + kLabelGap + kTickLength;
-    const int right = std::max(left, width - 1 - (kMarginRight + axisTitle + kTitleGap + rightLabels + kLabelGap +
-                                                  kTickLength));
+    const int right = std::max(
+        left, width - 1 - (kMarginRight + axisTitle + kTitleGap + rightLabels + kLabelGap + kTickLength));
     plot = QRect(QPoint(left, top), QPoint(right, bottom));
     // Labels stand right-aligned left of the left axis, left-aligned right of the right one.
     for (AxisTick& tick : layout.left.ticks)

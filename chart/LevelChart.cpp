@@ -21,8 +21,7 @@ QFont chartFont(const QStringList& families, int pixelSize)
 
 } // namespace
 
-LevelChart::LevelChart(QWidget* parent)
-    : QWidget(parent), m_left(this), m_right(this)
+LevelChart::LevelChart(QWidget* parent) : QWidget(parent), m_left(this), m_right(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -33,7 +33,10 @@ double voltsOfLevel(double refVolts, double dB)
     return std::pow(10.0, (dB + 20.0 * std::log10(refVolts)) / 20.0);
 }
 
-Conversion failed(std::string why) { return Conversion{std::nullopt, std::move(why)}; }
+Conversion failed(std::string why)
+{
+    return Conversion{std::nullopt, std::move(why)};
+}
 
 Conversion checked(double value, std::string_view what)
 {

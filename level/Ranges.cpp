@@ -50,8 +50,7 @@ BoundLabels faderBoundLabels(std::int32_t faderMax, std::int32_t faderMin, Volta
                              std::string_view decimalSeparator)
 {
     const RangeInfo& info = rangeInfo(range);
-    return {formatText(info.maxLabelFormat, {static_cast<double>(faderMax) / info.boundLabelDivisor},
-                       decimalSeparator),
+    return {formatText(info.maxLabelFormat, {static_cast<double>(faderMax) / info.boundLabelDivisor}, decimalSeparator),
             formatText(info.minLabelFormat, {static_cast<double>(faderMin) / info.boundLabelDivisor},
                        decimalSeparator)};
 }

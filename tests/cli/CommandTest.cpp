@@ -192,11 +192,9 @@ TEST(Command, WritesATableRowPerStep)
         std::string lastInput;
     };
     const RangeCase cases[] = {
-        {{"--table", "-60:24:6", "dBu"}, 15, "24"},
-        {{"--table", "24:-60:-6", "dBu"}, 15, "-60"},
+        {{"--table", "-60:24:6", "dBu"}, 15, "24"}, {{"--table", "24:-60:-6", "dBu"}, 15, "-60"},
         {{"--table", "0:1:0.1", "V"}, 11, "1.0"}, // 10 steps of 0.1 are not exactly 1
-        {{"--table", "5:5:1", "mW@8"}, 1, "5"},
-        {{"--table", "1e-3:3e-3:1e-3", "V"}, 3, "0.003"},
+        {{"--table", "5:5:1", "mW@8"}, 1, "5"},     {{"--table", "1e-3:3e-3:1e-3", "V"}, 3, "0.003"},
     };
     for (const auto& c : cases) {
         auto args = c.args;

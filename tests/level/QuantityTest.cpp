@@ -62,15 +62,15 @@ TEST(ParseQuantity, AcceptsNumbersAndUnitsAsEngineersWriteThem)
         {"1 Vrms", ".", QuantityKind::VoltsRms, 1, 0},
         {"1 W @ 8", ".", QuantityKind::Watts, 1, 8},
         {"1W@8ohm", ".", QuantityKind::Watts, 1, 8},
-        {"1 W @8\xCE\xA9", ".", QuantityKind::Watts, 1, 8},      // Greek omega
+        {"1 W @8\xCE\xA9", ".", QuantityKind::Watts, 1, 8},       // Greek omega
         {"1 W @ 8 \xE2\x84\xA6", ".", QuantityKind::Watts, 1, 8}, // ohm sign
         {"1 W @ 4,5 ohms", ",", QuantityKind::Watts, 1, 4.5},
         {"250 mW", ".", QuantityKind::Watts, 0.25, 0},
         {"5 \xC2\xB5W", ".", QuantityKind::Watts, 5e-6, 0},
         {"10 mV", ".", QuantityKind::VoltsRms, 0.01, 0},
         {"5 uVpp", ".", QuantityKind::VoltsPeakToPeak, 5e-6, 0},
-        {"5 \xC2\xB5Vrms", ".", QuantityKind::VoltsRms, 5e-6, 0},  // micro sign
-        {"5 \xCE\xBCV", ".", QuantityKind::VoltsRms, 5e-6, 0},     // Greek mu
+        {"5 \xC2\xB5Vrms", ".", QuantityKind::VoltsRms, 5e-6, 0}, // micro sign
+        {"5 \xCE\xBCV", ".", QuantityKind::VoltsRms, 5e-6, 0},    // Greek mu
         {"3 nV", ".", QuantityKind::VoltsRms, 3e-9, 0},
         {"1e-3 V", ".", QuantityKind::VoltsRms, 1e-3, 0},
         {"1,5E+3 mV", ",", QuantityKind::VoltsRms, 1.5, 0},
@@ -101,8 +101,8 @@ TEST(ParseQuantity, RefusesWithTheOffendingPartNamed)
     struct Case {
         const char* text;
         const char* separator;
-        const char* says;   // a part of the message
-        const char* part;   // the part of the text the error points at
+        const char* says; // a part of the message
+        const char* part; // the part of the text the error points at
     };
     const Case cases[] = {
         {"", ".", "no quantity", ""},
@@ -180,7 +180,7 @@ TEST(Conversion, MatchesValuesWorkedByHand)
     EXPECT_NEAR(volts("60 dBuV"), 1e-3, 1e-12);   // 1 uV x 10^3
     EXPECT_NEAR(volts("0 dBm600"), 0.7746, 1e-4); // sqrt(1 mW x 600 ohm)
     EXPECT_NEAR(volts("0 dBm50"), 0.2236, 1e-4);
-    EXPECT_NEAR(volts("0 dBm"), 0.7746, 1e-4);    // the default load
+    EXPECT_NEAR(volts("0 dBm"), 0.7746, 1e-4); // the default load
     EXPECT_NEAR(volts("0 dBm", {50.0, 20.0}), 0.2236, 1e-4);
     EXPECT_NEAR(volts("2.83 Vpp"), 1.0006, 1e-4); // a sine: peak-to-peak / (2 sqrt 2)
     EXPECT_NEAR(volts("1 Vpk"), 0.7071, 1e-4);
@@ -252,8 +252,8 @@ TEST(Conversion, RefusesWhatHasNoValue)
     EXPECT_FALSE(fromVoltsRms(-1.0, watts, kDefaults).ok());
     EXPECT_EQ(fromVoltsRms(0.0, watts, kDefaults).value, 0.0);
     EXPECT_FALSE(toVoltsRms(Quantity{-1.0, watts}, kDefaults).ok());
-    EXPECT_FALSE(toVoltsRms(Quantity{1e6, dBu}, kDefaults).ok());  // beyond a double
-    EXPECT_FALSE(toVoltsRms(Quantity{-1e6, dBu}, kDefaults).ok()); // below the smallest voltage
+    EXPECT_FALSE(toVoltsRms(Quantity{1e6, dBu}, kDefaults).ok());     // beyond a double
+    EXPECT_FALSE(toVoltsRms(Quantity{-1e6, dBu}, kDefaults).ok());    // below the smallest voltage
     EXPECT_FALSE(toVoltsRms(Quantity{1.0, watts}, {0.0, 20.0}).ok()); // no load
     EXPECT_FALSE(fromVoltsRms(std::nan(""), dBu, kDefaults).ok());
     // A negative voltage is still a voltage.

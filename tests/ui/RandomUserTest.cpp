@@ -43,10 +43,9 @@ const char* const kButtons[] = {
     "rbConv_dBm_50R",         "rbConv_dBm_75R",        "rbConv_dBm_600R",       "rbConv_dBFS",
     "cbLinkTrackbarGraphScale"};
 // clang-format on
-const char* const kSpins[] = {"seGraphScaleLinMax", "seGraphScaleLinMin", "seVoltageMax",       "seVoltageMin",
+const char* const kSpins[] = {"seGraphScaleLinMax",   "seGraphScaleLinMin", "seVoltageMax",       "seVoltageMin",
                               "seTrackbarButtonStep", "seGraphScaleLogMax", "seGraphScaleLogMin", "ser0dbFSRefdBu"};
-const char* const kRangeNames[] = {"rbVoltageRange_V", "rbVoltageRange_mV", "rbVoltageRange_uV",
-                                   "rbVoltageRange_nV"};
+const char* const kRangeNames[] = {"rbVoltageRange_V", "rbVoltageRange_mV", "rbVoltageRange_uV", "rbVoltageRange_nV"};
 const char* const kReferenceNames[] = {"rbConv_dBu",     "rbConv_dBV",      "rbConv_dBm_50R",
                                        "rbConv_dBm_75R", "rbConv_dBm_600R", "rbConv_dBFS"};
 const Qt::Key kFaderKeys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
@@ -66,9 +65,9 @@ std::vector<QString> textPool()
 // What the dialog is given: quantities of every kind, and the pool's garbage.
 std::vector<QString> quantityPool()
 {
-    std::vector<QString> pool = {"+4 dBu",  "1.228 V", "-10 dBV", "0 dBm600", "-18 dBFS", "2.83 Vpp", "1 W @ 8",
-                                 "3 nV",    "1e9 V",   "-1 V",    "0 V",      "10 mV",    "60 dBuV",  "-200 dBu",
-                                 "5 kV",    "dBu",     "4 dBv",   "1 W @ 0",  "7 uVrms",  "1e6 dBu",  "-0.5 V"};
+    std::vector<QString> pool = {"+4 dBu", "1.228 V", "-10 dBV", "0 dBm600", "-18 dBFS", "2.83 Vpp", "1 W @ 8",
+                                 "3 nV",   "1e9 V",   "-1 V",    "0 V",      "10 mV",    "60 dBuV",  "-200 dBu",
+                                 "5 kV",   "dBu",     "4 dBv",   "1 W @ 0",  "7 uVrms",  "1e6 dBu",  "-0.5 V"};
     for (const QString& text : textPool())
         pool.push_back(text);
     return pool;
@@ -226,8 +225,8 @@ protected:
         const auto reference = checked(kReferenceNames, level::kLevelReferences);
         const double refVolts = level::dbfsReference(control<SpinEdit>("ser0dbFSRefdBu")->value()).refVolts0dBFS;
         const auto fresh = level::UpdateReading({}, {position, range, reference, refVolts}, ".");
-        const std::string expected =
-            level::FormatChartTitle(fresh.reading.ValueLin, fresh.reading.ValueLog, range, reference, ".");
+        const std::string expected = level::FormatChartTitle(fresh.reading.ValueLin, fresh.reading.ValueLog, range,
+                                                             reference, ".");
         if (title().toStdString() != expected)
             return "chart title \"" + title().toStdString() + "\", expected \"" + expected + "\"";
 
@@ -269,7 +268,8 @@ protected:
                 bold += label;
         }
         if (bold != expectedBold)
-            return "levels window marks \"" + bold.toStdString() + "\", expected \"" + expectedBold.toStdString() + "\"";
+            return "levels window marks \"" + bold.toStdString() + "\", expected \"" + expectedBold.toStdString() +
+                   "\"";
         return {};
     }
 
