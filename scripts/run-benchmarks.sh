@@ -16,7 +16,7 @@ pin=()
 export QT_QPA_PLATFORM=offscreen
 
 for bench in "$dir"/bench_*; do
-  [ -f "$bench" ] && [ -x "$bench" ] || continue
+  if [ ! -f "$bench" ] || [ ! -x "$bench" ]; then continue; fi
   echo "== $(basename "$bench")"
   "${pin[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
            --benchmark_out="$csv" --benchmark_out_format=csv
@@ -44,10 +44,12 @@ if [ -x "$dir/startup_probe" ] && [ -x "$dir/startup_bare" ] && [ -x "$dir/start
   spread=$(awk '{ print $1 }' "$probe" | quartiles)
   bare_spread=$(awk '{ print $1 }' "$bare" | quartiles)
   rm -f "$probe" "$bare"
-  printf '%-28s %12.1f ms  (middle half %s)\n' "startup (to first frame)" "$ms" "$spread" >>"$table"
-  printf '%-28s %12.1f ms  (middle half %s)\n' "startup, bare Qt window" "$bare_ms" "$bare_spread" >>"$table"
-  printf '%-28s %12.2f x\n' "startup / bare window" "$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { print a / b }')" >>"$table"
-  printf '%-28s %12.1f MB\n' "startup (peak resident)" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" >>"$table"
+  {
+    printf '%-28s %12.1f ms  (middle half %s)\n' "startup (to first frame)" "$ms" "$spread"
+    printf '%-28s %12.1f ms  (middle half %s)\n' "startup, bare Qt window" "$bare_ms" "$bare_spread"
+    printf '%-28s %12.2f x\n' "startup / bare window" "$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { print a / b }')"
+    printf '%-28s %12.1f MB\n' "startup (peak resident)" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
+  } >>"$table"
 fi
 
 echo
