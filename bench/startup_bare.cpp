@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     layout->addWidget(new QPushButton(QStringLiteral("Close"), &window));
     auto* firstFrame = new startupclock::FirstFrame(window, start);
     window.show();
-    app.exec();
+    QApplication::exec();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%.2f %ld\n", firstFrame->elapsedMs, usage.ru_maxrss);

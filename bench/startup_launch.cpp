@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <time.h>
+#include <time.h> // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX, declared here
 #include <unistd.h>
 
 int main(int argc, char* argv[])

@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     TForm1 form;
     auto* firstFrame = new startupclock::FirstFrame(form, start);
     showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
-    app.exec();
+    Application::exec();
     // The icon is loaded after the first frame; loaded before, it would count.
     if (firstFrame->iconSetAtFrame)
         std::fprintf(stderr, "startup_probe: the icon was loaded before the first frame\n");

@@ -85,8 +85,10 @@ std::vector<double> tickValues(double minimum, double maximum, int plotHeight, i
     const double last = std::floor(maximum / step + 1e-9);
     if (!(last - first < kMaxTicks))
         return values;
-    for (double i = first; i <= last; ++i) {
-        double v = i * step;
+    // A whole-number counter: past 2^53, ++ would leave a double unchanged.
+    const int count = static_cast<int>(last - first);
+    for (int k = 0; k <= count; ++k) {
+        double v = (first + k) * step;
         if (std::fabs(v) < step * 1e-9)
             v = 0.0; // no "-0"
         values.push_back(v);
@@ -96,10 +98,10 @@ std::vector<double> tickValues(double minimum, double maximum, int plotHeight, i
 
 double pictureStep(const QString& picture)
 {
-    const int dot = picture.indexOf(QLatin1Char('.'));
+    const qsizetype dot = picture.indexOf(QLatin1Char('.'));
     int decimals = 0;
     if (dot >= 0)
-        for (int i = dot + 1; i < picture.size(); ++i)
+        for (qsizetype i = dot + 1; i < picture.size(); ++i)
             if (picture[i] == QLatin1Char('0') || picture[i] == QLatin1Char('#'))
                 ++decimals;
     return std::pow(10.0, -decimals);

@@ -120,7 +120,7 @@ chartgeometry::ChartLayout LevelChart::drawComplete(QPainter& painter)
 {
     const chartgeometry::ChartInput input = currentInput();
     const chartgeometry::ChartFonts chartFonts = fonts();
-    const chartgeometry::ChartLayout layout = chartgeometry::layoutChart(input, chartFonts);
+    chartgeometry::ChartLayout layout = chartgeometry::layoutChart(input, chartFonts);
     const ChartColors colors{QColor(chartpalette::kBackground),
                              QColor(chartpalette::kTitle),
                              {m_left.labelColor(), m_left.titleColor(), m_left.gridColor()},

@@ -143,7 +143,7 @@ Conversion fromVoltsRms(double volts, const Unit& unit, const ConversionSettings
 
 Conversion convert(const Quantity& quantity, const Unit& to, const ConversionSettings& settings)
 {
-    const Conversion volts = toVoltsRms(quantity, settings);
+    Conversion volts = toVoltsRms(quantity, settings);
     if (!volts.ok())
         return volts;
     return fromVoltsRms(*volts.value, to, settings);

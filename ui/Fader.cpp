@@ -45,7 +45,7 @@ int saturate(qint64 value)
 // The vertical line the track, the thumb and the buttons are centred on.
 double centreX(int width)
 {
-    return double(width / 2);
+    return double(width / 2); // NOLINT(bugprone-integer-division): on a whole pixel, as the thumb is drawn
 }
 
 // Thumb centre y for a value: the maximum at `top`, the minimum at `bottom`.

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX has the program declare it
 
 namespace {
 
@@ -48,6 +48,7 @@ Outcome run(const std::vector<std::string>& args, const std::vector<std::string>
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -166,7 +167,8 @@ TEST(Command, PrintsEveryLevelInOneAlignedBlock)
             continue;
         // In columns: the µ of dBµV is two bytes.
         const std::size_t byte = line.rfind('.');
-        const std::size_t mark = byte - std::count(line.begin(), line.begin() + byte, '\xB5');
+        const std::size_t mark = byte -
+                                 std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(byte), '\xB5');
         if (column == std::string::npos)
             column = mark;
         EXPECT_EQ(mark, column) << line;

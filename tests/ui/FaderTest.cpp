@@ -133,7 +133,7 @@ TEST(FaderDefaults, StepButtonsSitAtTheEndsAndFollowResizes)
         EXPECT_EQ(down.size(), QSize(13, 13));
         EXPECT_EQ(up.top(), 0);
         EXPECT_EQ(down.bottom(), size.height() - 1);
-        EXPECT_NEAR(up.center().x(), size.width() / 2, 1);
+        EXPECT_NEAR(up.center().x(), size.width() / 2, 1); // NOLINT(bugprone-integer-division): whole pixels
         EXPECT_EQ(down.left(), up.left());
     }
 }
