@@ -1,16 +1,20 @@
 # The two everyday commands: `make run` and `make test`. Each installs what is
-# missing (Debian 12), configures once and builds incrementally.
-BUILD         ?= build
-RELEASE_BUILD ?= build-release
-ASAN_BUILD    ?= build-asan
-FUZZ_BUILD    ?= build-fuzz
+# missing (Debian 12), configures once and builds incrementally. Every build is
+# a preset of CMakePresets.json (`cmake --list-presets`), so an IDE or
+# `cmake --preset <name>` makes the same build in the same folder:
+#   default  build/          the program, the tests and the benchmarks
+#   asan     build-asan/     the unit and ui suites with AddressSanitizer and UBSan
+#   release  build-release/  Release, for make bench
+#   fuzz     build-fuzz/     the libFuzzer targets, with clang
+BUILD         := build
+RELEASE_BUILD := build-release
+ASAN_BUILD    := build-asan
+FUZZ_BUILD    := build-fuzz
 FUZZ_SECONDS  ?= 60
-FUZZERS       := fuzz_number_text fuzz_value_picture fuzz_parse_number fuzz_quantity
-SANITIZE      := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+# Further -D options for the first configuration of build/.
 CMAKE_FLAGS   ?=
-GENERATOR     := -G Ninja
 
-.PHONY: all deps run-deps build asan-build run test package soak fuzz leak-check bench clean
+.PHONY: all deps run-deps configure build asan-build run test format lint package soak fuzz leak-check bench clean
 
 all: build
 
@@ -23,29 +27,44 @@ deps:
 
 # Configured once; the tests and benchmarks join the build once their libraries are installed.
 $(BUILD)/CMakeCache.txt: | run-deps
-	cmake -S . -B $(BUILD) $(GENERATOR) -DVELTARA_SANITIZED_BUILD=$(CURDIR)/$(ASAN_BUILD) $(CMAKE_FLAGS)
+	cmake --preset default $(CMAKE_FLAGS)
+
+# build/ with its tests and benchmarks required (make run leaves them out while
+# their libraries are missing).
+configure: deps $(BUILD)/CMakeCache.txt
+	@cmake --preset default -DVELTARA_REQUIRE_TEST_TOOLS=ON >/dev/null
 
 # Everything: the program, the tests and the benchmarks.
-build: deps $(BUILD)/CMakeCache.txt
-	@cmake -S . -B $(BUILD) -DVELTARA_REQUIRE_TEST_TOOLS=ON >/dev/null
-	@cmake --build $(BUILD)
+build: configure
+	@cmake --build --preset default
 
 # The program alone; it needs a graphical session.
 run: run-deps $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) --target veltara
+	@cmake --build --preset default --target veltara
 	$(BUILD)/app/veltara
 
 # The unit and ui suites again, built with AddressSanitizer and UBSan; the
 # main suite runs them as one test.
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVELTARA_BUILD_BENCH=OFF -DVELTARA_REQUIRE_TEST_TOOLS=ON \
-	    "-DCMAKE_CXX_FLAGS=-O1 -g $(SANITIZE)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE)"
+	cmake --preset asan
 
 asan-build: deps $(ASAN_BUILD)/CMakeCache.txt
-	@cmake --build $(ASAN_BUILD)
+	@cmake --build --preset asan
 
+# The whole suite, the format check included (ctest -L format).
 test: build asan-build
-	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j 2
+	@ctest --preset default
+
+# Rewrites the tracked C++ files in the style of .clang-format.
+format:
+	@scripts/install-deps.sh test
+	@scripts/format.sh fix
+
+# clang-tidy over the project's sources with build/'s compile database, and
+# shellcheck over the scripts; not part of make test (it takes minutes).
+lint: configure
+	@scripts/install-deps.sh lint
+	@scripts/lint.sh $(BUILD)
 
 # A Debian package of the build, in $(BUILD).
 package: build
@@ -63,26 +82,24 @@ leak-check: asan-build
 # Each fuzz target for FUZZ_SECONDS, with clang's libFuzzer; corpora stay in $(FUZZ_BUILD).
 fuzz:
 	@scripts/install-deps.sh fuzz
-	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) \
-	    -DCMAKE_BUILD_TYPE=Debug -DVELTARA_BUILD_TESTS=OFF -DVELTARA_BUILD_BENCH=OFF -DVELTARA_BUILD_FUZZERS=ON \
-	    "-DCMAKE_CXX_FLAGS=-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
-	    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
-	@cmake --build $(FUZZ_BUILD) --target $(FUZZERS)
-	@for f in $(FUZZERS); do \
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || cmake --preset fuzz
+	@cmake --build --preset fuzz
+	@for path in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
+	    [ -f "$$path" ] && [ -x "$$path" ] || continue; \
+	    f=$$(basename "$$path"); \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
 	    echo "== $$f ($(FUZZ_SECONDS) s)"; \
-	    QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/tests/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
+	    QT_QPA_PLATFORM=offscreen "$$path" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
 	        $(FUZZ_BUILD)/corpus/$$f 2>&1 | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==|check failed|SUMMARY)' \
 	        || true; \
 	    [ -z "$$(ls $(FUZZ_BUILD)/crash-* 2>/dev/null)" ] || { echo "findings: $$(ls $(FUZZ_BUILD)/crash-*)"; exit 1; }; \
 	done
 
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(RELEASE_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVELTARA_BUILD_TESTS=OFF \
-	    -DVELTARA_REQUIRE_TEST_TOOLS=ON
+	cmake --preset release
 
 bench: deps $(RELEASE_BUILD)/CMakeCache.txt
-	@cmake --build $(RELEASE_BUILD)
+	@cmake --build --preset release
 	@scripts/run-benchmarks.sh $(RELEASE_BUILD)/bench
 
 clean:

@@ -11,5 +11,5 @@ int main(int argc, char* argv[])
 
     TForm1 form;
     showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
-    return app.exec();
+    return Application::exec();
 }

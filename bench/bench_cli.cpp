@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX has the program declare it
 
 namespace {
 
@@ -19,6 +19,7 @@ namespace {
 bool runQuietly(std::vector<std::string> args)
 {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -39,14 +40,20 @@ void timeProcess(benchmark::State& state, const std::vector<std::string>& args)
         state.SkipWithError((args[0] + " did not run").c_str());
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
         if (!runQuietly(args))
             state.SkipWithError((args[0] + " failed").c_str());
 }
 
 // The same conversion, +4 dBu in volts, by both programs.
-void conversionVeltara(benchmark::State& state) { timeProcess(state, {VELTARA_LEVEL_EXE, "4dBu", "--to", "V"}); }
-void conversionUnits(benchmark::State& state) { timeProcess(state, {"units", "-t", "dBu(4)", "V"}); }
+void conversionVeltara(benchmark::State& state)
+{
+    timeProcess(state, {VELTARA_LEVEL_EXE, "4dBu", "--to", "V"});
+}
+void conversionUnits(benchmark::State& state)
+{
+    timeProcess(state, {"units", "-t", "dBu(4)", "V"});
+}
 BENCHMARK(conversionVeltara)->Name("process/veltara-level")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(conversionUnits)->Name("process/units")->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -30,13 +30,14 @@ void fader_step(benchmark::State& state)
     auto* fader = form.findChild<Fader*>(QStringLiteral("tbVoltage"));
     auto* chart = form.findChild<LevelChart*>(QStringLiteral("Chart1"));
     int position = 775;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
         position = position == 775 ? 776 : 775;
         fader->setPosition(position);
         QImage image = chart->renderImage(ratio);
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.SetLabel(QStringLiteral("%1 x %2 at ratio %3").arg(chart->width()).arg(chart->height()).arg(ratio).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 x %2 at ratio %3").arg(chart->width()).arg(chart->height()).arg(ratio).toStdString());
 }
 BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -50,7 +51,7 @@ void fader_step_with_levels(benchmark::State& state)
     form.findChild<QAction*>(QStringLiteral("ActShowAllLevels"))->trigger();
     auto* levels = form.findChild<QWidget*>(QStringLiteral("frmLevels"));
     int position = 775;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
         position = position == 775 ? 776 : 775;
         fader->setPosition(position);
         QImage image = chart->renderImage(1.0);
@@ -73,7 +74,7 @@ void chart_paint(benchmark::State& state)
     alone.rightAxis().setMinMax(-120, 20);
     alone.rightAxis().setValuePicture(QStringLiteral("0.0"));
     alone.setTitle(QStringLiteral("0.775 V <=> 0.0 dBu"));
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
         QImage image = alone.renderImage(1.0);
         benchmark::DoNotOptimize(image.constBits());
     }

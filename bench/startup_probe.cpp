@@ -1,39 +1,37 @@
-// One start of the program, measured from within: the time from the start of
-// main to the end of the chart's first complete drawing, and the peak resident
-// memory of the process. It starts the window as the program does. Prints
-// "<milliseconds> <kilobytes>" and exits; scripts/run-benchmarks.sh takes the
-// median of many runs and sets them beside startup_bare.
+// One start of the program, as the program starts it (main.cpp): the time
+// from the start of the process to the end of the window's first complete
+// frame, and the peak resident memory of the process. Prints
+// "<milliseconds> <kilobytes>" and exits; scripts/run-benchmarks.sh starts it
+// through startup_launch many times, in turns with startup_bare, and sets the
+// medians side by side.
 #include "Application.h"
-#include "LevelChart.h"
+#include "FirstFrame.h"
 #include "StartUp.h"
 #include "frmMain.h"
 
-#include <QTimer>
-
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = startupclock::processStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    Application::setApplicationName(QStringLiteral("Veltara"));
+    Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
+    Application::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
+
     TForm1 form;
-    double elapsed = -1;
-    auto* chart = form.findChild<LevelChart*>(QStringLiteral("Chart1"));
-    QObject::connect(chart, &LevelChart::afterDraw, &form, [&] {
-        if (elapsed >= 0)
-            return;
-        elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    });
+    auto* firstFrame = new startupclock::FirstFrame(form, start);
     showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
-    app.exec();
+    Application::exec();
+    // The icon is loaded after the first frame; loaded before, it would count.
+    if (firstFrame->iconSetAtFrame)
+        std::fprintf(stderr, "startup_probe: the icon was loaded before the first frame\n");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.2f %ld\n", elapsed, usage.ru_maxrss);
+    std::printf("%.2f %ld\n", firstFrame->elapsedMs, usage.ru_maxrss);
     return 0;
 }

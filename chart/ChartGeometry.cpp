@@ -25,8 +25,8 @@ constexpr std::size_t kMaxTicks = 200;
 constexpr int kFocusInset = 2;
 
 // The ticks and label texts of an axis; the labels are placed beside the plot later.
-AxisLayout layoutTicks(const AxisInput& axis, const QRect& plot, const QFontMetrics& labels,
-                       const QString& separator, int& labelWidth)
+AxisLayout layoutTicks(const AxisInput& axis, const QRect& plot, const QFontMetrics& labels, const QString& separator,
+                       int& labelWidth)
 {
     AxisLayout layout;
     const int spacing = labels.height() + 4;
@@ -64,8 +64,7 @@ std::vector<double> tickValues(double minimum, double maximum, int plotHeight, i
 {
     std::vector<double> values;
     const double span = maximum - minimum;
-    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !std::isfinite(span) || span < 0 ||
-        plotHeight <= 0)
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !std::isfinite(span) || span < 0 || plotHeight <= 0)
         return values;
     if (span == 0) {
         values.push_back(minimum);
@@ -86,8 +85,10 @@ std::vector<double> tickValues(double minimum, double maximum, int plotHeight, i
     const double last = std::floor(maximum / step + 1e-9);
     if (!(last - first < kMaxTicks))
         return values;
-    for (double i = first; i <= last; ++i) {
-        double v = i * step;
+    // A whole-number counter: past 2^53, ++ would leave a double unchanged.
+    const int count = static_cast<int>(last - first);
+    for (int k = 0; k <= count; ++k) {
+        double v = (first + k) * step;
         if (std::fabs(v) < step * 1e-9)
             v = 0.0; // no "-0"
         values.push_back(v);
@@ -97,10 +98,10 @@ std::vector<double> tickValues(double minimum, double maximum, int plotHeight, i
 
 double pictureStep(const QString& picture)
 {
-    const int dot = picture.indexOf(QLatin1Char('.'));
+    const qsizetype dot = picture.indexOf(QLatin1Char('.'));
     int decimals = 0;
     if (dot >= 0)
-        for (int i = dot + 1; i < picture.size(); ++i)
+        for (qsizetype i = dot + 1; i < picture.size(); ++i)
             if (picture[i] == QLatin1Char('0') || picture[i] == QLatin1Char('#'))
                 ++decimals;
     return std::pow(10.0, -decimals);
@@ -132,8 +133,8 @@ ChartLayout layoutChart(const ChartInput& input, const ChartFonts& fonts)
 
     const int axisTitle = axisTitleMetrics.height();
     const int left = kMarginLeft + axisTitle + kTitleGap + leftLabels + kLabelGap + kTickLength;
-    const int right = std::max(left, width - 1 - (kMarginRight + axisTitle + kTitleGap + rightLabels + kLabelGap +
-                                                  kTickLength));
+    const int right = std::max(
+        left, width - 1 - (kMarginRight + axisTitle + kTitleGap + rightLabels + kLabelGap + kTickLength));
     plot = QRect(QPoint(left, top), QPoint(right, bottom));
     // Labels stand right-aligned left of the left axis, left-aligned right of the right one.
     for (AxisTick& tick : layout.left.ticks)

@@ -64,7 +64,7 @@ struct AxisLayout {
 };
 
 struct ChartLayout {
-    QRect frame;      // the whole chart; its raised edge runs along it
+    QRect frame; // the whole chart; its raised edge runs along it
     QRect plot;
     QRect titleRect;
     QRect focusFrame; // the dotted frame of keyboard focus

@@ -36,7 +36,7 @@ void drawLabels(QPainter& painter, const AxisLayout& axis, const QColor& color, 
     painter.setPen(QPen(color, 1));
     for (const auto& tick : axis.ticks) {
         drawRowLine(painter, axis.tickFrom, axis.tickTo, tick.y);
-        painter.drawText(tick.textRect, alignment | Qt::AlignVCenter | Qt::TextDontClip, tick.text);
+        painter.drawText(tick.textRect, static_cast<int>(alignment | Qt::AlignVCenter) | Qt::TextDontClip, tick.text);
     }
 }
 

@@ -21,8 +21,7 @@ QFont chartFont(const QStringList& families, int pixelSize)
 
 } // namespace
 
-LevelChart::LevelChart(QWidget* parent)
-    : QWidget(parent), m_left(this), m_right(this)
+LevelChart::LevelChart(QWidget* parent) : QWidget(parent), m_left(this), m_right(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -121,7 +120,7 @@ chartgeometry::ChartLayout LevelChart::drawComplete(QPainter& painter)
 {
     const chartgeometry::ChartInput input = currentInput();
     const chartgeometry::ChartFonts chartFonts = fonts();
-    const chartgeometry::ChartLayout layout = chartgeometry::layoutChart(input, chartFonts);
+    chartgeometry::ChartLayout layout = chartgeometry::layoutChart(input, chartFonts);
     const ChartColors colors{QColor(chartpalette::kBackground),
                              QColor(chartpalette::kTitle),
                              {m_left.labelColor(), m_left.titleColor(), m_left.gridColor()},

@@ -32,11 +32,13 @@ Overlay overlayGeometry(const OverlayInput& in)
 
     if (within(in.valueLinAxis, in.leftMinimum, in.leftMaximum)) {
         const int y = chartgeometry::CalcYPosValue(in.valueLinAxis, in.leftMinimum, in.leftMaximum, in.plot);
-        out.voltage = {true, QPoint(left, y), QPoint(out.middle, y), QPoint(out.middle - in.textLinWidth, y - kLabelRise)};
+        out.voltage = {true, QPoint(left, y), QPoint(out.middle, y),
+                       QPoint(out.middle - in.textLinWidth, y - kLabelRise)};
     }
     if (within(in.valueLog, in.rightMinimum, in.rightMaximum)) {
         const int y = chartgeometry::CalcYPosValue(in.valueLogAxis, in.rightMinimum, in.rightMaximum, in.plot);
-        out.level = {true, QPoint(out.middle, y), QPoint(right, y), QPoint(out.middle + kLevelLabelGap, y - kLabelRise)};
+        out.level = {true, QPoint(out.middle, y), QPoint(right, y),
+                     QPoint(out.middle + kLevelLabelGap, y - kLabelRise)};
     }
     out.arrowPenWidth = out.voltage.visible || out.level.visible ? kMarkerPenWidth : 1;
 

@@ -16,7 +16,7 @@ namespace markergeometry {
 inline constexpr int kLabelRise = 22;
 inline constexpr int kLevelLabelGap = 8;
 inline constexpr int kMarkerPenWidth = 3;
-inline constexpr int kArrowInset = 24;     // from the plot's side to the arrow's middle
+inline constexpr int kArrowInset = 24; // from the plot's side to the arrow's middle
 inline constexpr int kArrowHalfWidth = 6;
 inline constexpr int kArrowBaseInset = 10; // from the plot's top or bottom to the arrow's base
 inline constexpr int kArrowTipInset = 1;
@@ -27,7 +27,7 @@ struct OverlayInput {
     double valueLogAxis = 0.0; // the level; places the marker
     double leftMinimum = 0.0, leftMaximum = 1.0;
     double rightMinimum = 0.0, rightMaximum = 1.0;
-    QRect plot; // left() = L, top() = T, right() = R, bottom() = B
+    QRect plot;           // left() = L, top() = T, right() = R, bottom() = B
     int textLinWidth = 0; // the voltage label ends at the middle
 };
 

@@ -15,8 +15,7 @@ QFont markerFont(const QString& family)
     return font;
 }
 
-void paintMarker(QPainter& painter, const markergeometry::Marker& marker, const QString& text,
-                 const MarkerStyle& style)
+void paintMarker(QPainter& painter, const markergeometry::Marker& marker, const QString& text, const MarkerStyle& style)
 {
     if (!marker.visible)
         return;

@@ -16,7 +16,8 @@ TextCell textCell(const level::SheetRow& row, double value, int levelDigits, con
     // In the base unit, so that the prefix can be chosen afresh: 2.5 mW, not 0.0025 W.
     const char* base = row.unit.kind == level::QuantityKind::Watts ? "W" : "V";
     std::string text;
-    level::appendWithPrefix(text, value * row.unit.scale, kSignificantDigits, base, style.decimalSeparator, style.micro);
+    level::appendWithPrefix(text, value * row.unit.scale, kSignificantDigits, base, style.decimalSeparator,
+                            style.micro);
     const std::size_t blank = text.rfind(' ');
     cell.number = text.substr(0, blank);
     cell.unit = text.substr(blank + 1);

@@ -78,7 +78,9 @@ void writeTableJson(const TableReport& report, Sink& sink)
     columns.push_back(Json{{"id", "input"}, {"label", "Input"}, {"unit", report.unitText}});
     for (const auto& row : rows)
         columns.push_back(Json{{"id", row.id}, {"label", row.label}, {"unit", row.unitText}});
-    Json head{{"unit", report.unitText}, {"settings", settingsOf(report.sheet)}, {"note", kSineNote},
+    Json head{{"unit", report.unitText},
+              {"settings", settingsOf(report.sheet)},
+              {"note", kSineNote},
               {"columns", std::move(columns)}};
 
     // The head as an object whose last member, the rows, follows one row at a time.

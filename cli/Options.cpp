@@ -31,8 +31,7 @@ std::string unmask(std::string text)
 }
 
 // CLI11's help, with the two values of --table named as one.
-class Formatter : public CLI::Formatter
-{
+class Formatter : public CLI::Formatter {
 public:
     std::string make_option_opts(const CLI::Option* option) const override
     {
@@ -60,10 +59,11 @@ void configure(CLI::App& app, RawArgs& raw)
     app.description("Converts a voltage, level or power into every other level: dBu, dBV, dBm, dBFS, dBuV,\n"
                     "volts r.m.s., peak and peak-to-peak, and power.");
     app.set_version_flag("--version", std::string(kProgram) + " " + VELTARA_VERSION, "Print the version and exit");
-    app.add_option("QUANTITY", raw.words,
-                   "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, -18 dBFS, 60 dBuV, "
-                   "1 W @ 8, 10 mW@50. Voltages are r.m.s. unless written Vpk (Vp) or Vpp; prefixes m, u (or the micro sign), n. "
-                   "A load for dBm and power: dBm50, dBm75, dBm600, or @ ohms after any unit.");
+    app.add_option(
+        "QUANTITY", raw.words,
+        "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, -18 dBFS, 60 dBuV, "
+        "1 W @ 8, 10 mW@50. Voltages are r.m.s. unless written Vpk (Vp) or Vpp; prefixes m, u (or the micro sign), n. "
+        "A load for dBm and power: dBm50, dBm75, dBm600, or @ ohms after any unit.");
     app.add_option("--to", raw.to, "Print only the number in UNIT (for example dBu, mV, Vpp, dBm@8, mW).")
         ->type_name("UNIT");
     app.add_option("--fs-ref", raw.fsRef, "The dBu level that 0 dBFS stands for (default 20).")->type_name("DBU");

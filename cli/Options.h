@@ -10,11 +10,11 @@ namespace cli {
 enum class OutputFormat { Text, Csv, Json };
 
 struct Options {
-    std::string quantity;                // the positional words joined by blanks; empty with --table
-    std::optional<std::string> to;       // --to UNIT
-    std::optional<std::string> fsRef;    // --fs-ref DBU, as typed
-    std::optional<std::string> load;     // --load OHMS, as typed
-    std::optional<int> digits;           // --digits N
+    std::string quantity;                  // the positional words joined by blanks; empty with --table
+    std::optional<std::string> to;         // --to UNIT
+    std::optional<std::string> fsRef;      // --fs-ref DBU, as typed
+    std::optional<std::string> load;       // --load OHMS, as typed
+    std::optional<int> digits;             // --digits N
     std::optional<std::string> tableRange; // --table FROM:TO:STEP UNIT
     std::string tableUnit;
     OutputFormat format = OutputFormat::Text;

@@ -13,16 +13,14 @@ struct TextStyle {
     std::string micro = "\xC2\xB5"; // "u" where the terminal's character set has no µ
 };
 
-class Sink
-{
+class Sink {
 public:
     virtual ~Sink() = default;
     virtual void write(std::string_view text) = 0;
 };
 
 // A sink on a C stream.
-class FileSink : public Sink
-{
+class FileSink : public Sink {
 public:
     explicit FileSink(std::FILE* file) : m_file(file) {}
     void write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), m_file); }
@@ -33,8 +31,7 @@ private:
 
 // Collects text and hands it on to a sink in pieces of about 64 KiB, for
 // tables too long to keep whole.
-class ChunkWriter
-{
+class ChunkWriter {
 public:
     explicit ChunkWriter(Sink& sink) : m_sink(sink) { m_buffer.reserve(kChunk + 4096); }
     ~ChunkWriter() { flush(); }

@@ -73,7 +73,8 @@ TableRangeResult parseTableRange(std::string_view text, std::string_view decimal
         // The quantity parser reads the number; any unit will do, dBV has no prefix.
         const level::QuantityResult parsed = level::parseQuantity(std::string(pieces[i]) + " dBV", decimalSeparator);
         if (!parsed.ok()) {
-            result.error = std::string("--table ") + names[i] + " \"" + std::string(pieces[i]) + "\" is no number: " + usage;
+            result.error = std::string("--table ") + names[i] + " \"" + std::string(pieces[i]) +
+                           "\" is no number: " + usage;
             return result;
         }
         numbers[i] = parsed.quantity->number;

@@ -113,6 +113,7 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
 
     // Two passes: the widths of every column first, then the rows.
     std::vector<std::size_t> widths;
+    widths.reserve(headings.size());
     for (const auto& heading : headings)
         widths.push_back(displayWidth(heading));
     std::string cell;

@@ -18,7 +18,10 @@ constexpr double kStepsPerSpinUnit = 1000.0;
 // A step further than this from the typed voltage (relative) is called far.
 constexpr double kFarFromStep = 0.01;
 
-bool fitsFader(double steps) { return std::fabs(steps) <= kLargestStep; }
+bool fitsFader(double steps)
+{
+    return std::fabs(steps) <= kLargestStep;
+}
 
 bool holds(VoltageRange range, double volts)
 {
@@ -120,9 +123,8 @@ FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, bool
 
     const double steps = volts * rangeInfo(frame.range).stepsPerVolt;
     if (!fitsFader(steps)) {
-        target.preview = value + " is beyond the fader's largest step in the " +
-                         std::string(rangeName(frame.range)) + " range" +
-                         (target.betterRange ? betterRangeText() : std::string("."));
+        target.preview = value + " is beyond the fader's largest step in the " + std::string(rangeName(frame.range)) +
+                         " range" + (target.betterRange ? betterRangeText() : std::string("."));
         return target;
     }
 
@@ -150,8 +152,8 @@ FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, bool
         }
     }
     if (!holds(frame.range, volts)) {
-        const std::string oneStep = voltageText(valueLinAxisFromVolts(valueLinFromPosition(1, frame.range), frame.range),
-                                                frame.range, decimalSeparator);
+        const std::string oneStep = voltageText(
+            valueLinAxisFromVolts(valueLinFromPosition(1, frame.range), frame.range), frame.range, decimalSeparator);
         note += "\n" + value + " lies far from the nearest step (" + oneStep + " in the " +
                 std::string(rangeName(frame.range)) + " range)" + betterRangeText();
     }

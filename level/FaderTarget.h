@@ -23,10 +23,10 @@ struct FaderFrame {
 };
 
 struct FaderTarget {
-    bool ok = false;            // there is a step to set
-    std::string preview;        // what setting it does, or why there is nothing to set
-    std::int32_t position = 0;  // the step to set (inside the bounds unless widened)
-    bool outside = false;       // the step lies outside the fader's range
+    bool ok = false;           // there is a step to set
+    std::string preview;       // what setting it does, or why there is nothing to set
+    std::int32_t position = 0; // the step to set (inside the bounds unless widened)
+    bool outside = false;      // the step lies outside the fader's range
     // With widening: the new end of the fader range that holds the step, in
     // the units of its spin edits (1000 steps), applied before the step.
     std::optional<double> widenMinimumTo;

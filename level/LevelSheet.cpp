@@ -26,8 +26,7 @@ std::string plainNumber(double value)
     return std::string(buf, res.ptr);
 }
 
-LevelSheet::LevelSheet(const ConversionSettings& settings)
-    : m_settings(settings)
+LevelSheet::LevelSheet(const ConversionSettings& settings) : m_settings(settings)
 {
     std::vector<double> loads(kStandardLoads.begin(), kStandardLoads.end());
     bool standardLoad = false;

@@ -21,8 +21,7 @@ struct SheetRow {
     Unit unit;            // what fromVoltsRms converts to
 };
 
-class LevelSheet
-{
+class LevelSheet {
 public:
     // The load row of dBm and power is left out when the settings' load is
     // already one of 50, 75 and 600 ohms.

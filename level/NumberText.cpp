@@ -242,8 +242,7 @@ void appendFormatted(std::string& out, std::string_view format, std::initializer
     }
 }
 
-std::string formatText(std::string_view format, std::initializer_list<TextArg> args,
-                       std::string_view decimalSeparator)
+std::string formatText(std::string_view format, std::initializer_list<TextArg> args, std::string_view decimalSeparator)
 {
     std::string out;
     out.reserve(format.size() + 16);

@@ -48,8 +48,7 @@ struct TextArg {
 // Fills a format such as "%s <=> %.1f dBu" or "Max = %.3f V": "%.Nf" takes a
 // double written by formatFixed, "%d" an integer, "%s" a text, "%%" a percent
 // sign. A directive without a matching argument is written as it stands.
-std::string formatText(std::string_view format, std::initializer_list<TextArg> args,
-                       std::string_view decimalSeparator);
+std::string formatText(std::string_view format, std::initializer_list<TextArg> args, std::string_view decimalSeparator);
 void appendFormatted(std::string& out, std::string_view format, std::initializer_list<TextArg> args,
                      std::string_view decimalSeparator);
 

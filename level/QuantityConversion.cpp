@@ -33,7 +33,10 @@ double voltsOfLevel(double refVolts, double dB)
     return std::pow(10.0, (dB + 20.0 * std::log10(refVolts)) / 20.0);
 }
 
-Conversion failed(std::string why) { return Conversion{std::nullopt, std::move(why)}; }
+Conversion failed(std::string why)
+{
+    return Conversion{std::nullopt, std::move(why)};
+}
 
 Conversion checked(double value, std::string_view what)
 {
@@ -140,7 +143,7 @@ Conversion fromVoltsRms(double volts, const Unit& unit, const ConversionSettings
 
 Conversion convert(const Quantity& quantity, const Unit& to, const ConversionSettings& settings)
 {
-    const Conversion volts = toVoltsRms(quantity, settings);
+    Conversion volts = toVoltsRms(quantity, settings);
     if (!volts.ok())
         return volts;
     return fromVoltsRms(*volts.value, to, settings);

@@ -9,7 +9,6 @@
 namespace level {
 namespace {
 
-
 constexpr std::string_view kAcceptedUnits =
     "V, Vrms, Vpk, Vp or Vpp (with m, u, \xC2\xB5 or n before them), dBu, dBV, dBm, dBm50, dBm75, dBm600, "
     "dBFS, dBuV, dB\xC2\xB5V, W, mW, uW or \xC2\xB5W, optionally followed by @ and a load in ohms";
@@ -40,7 +39,10 @@ std::size_t skipBlanks(std::string_view text, std::size_t at)
     return at;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The end of the word that starts at `at`: everything up to a blank, an '@' or the end.
 std::size_t wordEnd(std::string_view text, std::size_t at)
@@ -98,8 +100,8 @@ ParseError errorAt(std::size_t offset, std::size_t length, std::string message)
 
 struct NumberScan {
     double value = 0.0;
-    std::size_t end = 0;   // just after the number
-    bool hadMark = false;  // a decimal mark was read
+    std::size_t end = 0;  // just after the number
+    bool hadMark = false; // a decimal mark was read
     bool ok = false;
     ParseError error;
 };
@@ -154,7 +156,8 @@ NumberScan scanNumber(std::string_view text, std::size_t start, std::string_view
         const std::size_t end = wordEnd(text, start);
         const std::size_t length = end > start ? end - start : 0;
         scan.error = errorAt(start, length,
-                             (length == 0 ? std::string("no number") : quoted(text.substr(start, length)) + " is no number") +
+                             (length == 0 ? std::string("no number")
+                                          : quoted(text.substr(start, length)) + " is no number") +
                                  ": a quantity is a number and a unit, " + std::string(kExamples));
         return scan;
     }
@@ -312,9 +315,9 @@ ParseError unknownUnit(std::string_view text, std::size_t at, std::size_t end, b
     return errorAt(at, end - at, "unknown unit " + quoted(word) + ": use " + std::string(kAcceptedUnits));
 }
 
-constexpr std::array<std::string_view, 7> kOhmWords = {"ohm", "ohms", "Ohm", "Ohms", "R",
-                                                       "\xCE\xA9",       // Greek capital omega
-                                                       "\xE2\x84\xA6"};  // ohm sign
+constexpr std::array<std::string_view, 7> kOhmWords = {"ohm",         "ohms", "Ohm", "Ohms", "R",
+                                                       "\xCE\xA9",      // Greek capital omega
+                                                       "\xE2\x84\xA6"}; // ohm sign
 
 struct UnitScan {
     std::optional<Unit> unit;
@@ -328,8 +331,7 @@ UnitScan scanUnit(std::string_view text, std::size_t at, std::string_view separa
     UnitScan scan;
     const std::size_t end = wordEnd(text, at);
     if (end == at) {
-        scan.error = errorAt(at, 0,
-                             std::string(what) + " has no unit: add one of " + std::string(kAcceptedUnits));
+        scan.error = errorAt(at, 0, std::string(what) + " has no unit: add one of " + std::string(kAcceptedUnits));
         return scan;
     }
     std::optional<Unit> unit = matchUnit(text.substr(at, end - at));
@@ -379,7 +381,8 @@ UnitScan scanUnit(std::string_view text, std::size_t at, std::string_view separa
     }
     if (next < text.size()) {
         scan.error = errorAt(next, text.size() - next,
-                             "unexpected " + quoted(text.substr(next)) + " after the unit: a load follows \"@\", as in \"1 W @ 8\"");
+                             "unexpected " + quoted(text.substr(next)) +
+                                 " after the unit: a load follows \"@\", as in \"1 W @ 8\"");
         return scan;
     }
     scan.unit = unit;

@@ -6,6 +6,7 @@ namespace level {
 namespace {
 
 // One fader step is 1 mV in the V and mV ranges, 1 uV in uV and 1 nV in nV.
+// clang-format off
 const std::array<RangeInfo, kVoltageRanges.size()> kRanges = {{
     {1e3, 1.0, "%.3f V", 1.0, "Volts", "0.000", 1e3, "Max = %.3f V", "Min = %.3f V",
      {"10 V", "4 V", "1 V", "0,775 V", "0,1 V", "0,077 V", "0,01 V", "0,007 V"},
@@ -20,6 +21,7 @@ const std::array<RangeInfo, kVoltageRanges.size()> kRanges = {{
      {"10000 nV", "4000 nV", "1000 nV", "775 nV", "100 nV", "77 nV", "10 nV", "7 nV"},
      "+ 1 nV", "- 1 nV"},
 }};
+// clang-format on
 
 } // namespace
 
@@ -48,8 +50,7 @@ BoundLabels faderBoundLabels(std::int32_t faderMax, std::int32_t faderMin, Volta
                              std::string_view decimalSeparator)
 {
     const RangeInfo& info = rangeInfo(range);
-    return {formatText(info.maxLabelFormat, {static_cast<double>(faderMax) / info.boundLabelDivisor},
-                       decimalSeparator),
+    return {formatText(info.maxLabelFormat, {static_cast<double>(faderMax) / info.boundLabelDivisor}, decimalSeparator),
             formatText(info.minLabelFormat, {static_cast<double>(faderMin) / info.boundLabelDivisor},
                        decimalSeparator)};
 }

@@ -20,13 +20,13 @@ inline constexpr double kFaderStepsPerUnit = 1000.0;
 
 // The fixed texts and factors of one display range.
 struct RangeInfo {
-    double stepsPerVolt;        // fader position / this = volts
-    double displayFactor;       // volts × this = the value in the range's unit
+    double stepsPerVolt;  // fader position / this = volts
+    double displayFactor; // volts × this = the value in the range's unit
     std::string_view voltageTextFormat;
     double leftAxisBoundFactor; // graph-scale value × this = left-axis bound
     std::string_view leftAxisTitle;
     std::string_view leftAxisValuePicture;
-    double boundLabelDivisor;   // fader bound / this = the label's value
+    double boundLabelDivisor; // fader bound / this = the label's value
     std::string_view maxLabelFormat;
     std::string_view minLabelFormat;
     std::array<std::string_view, kPresetCount> presetCaptions; // in the order of kPresetPositions

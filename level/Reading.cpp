@@ -8,8 +8,7 @@
 
 namespace level {
 
-ReadingUpdate UpdateReading(LevelReading previous, const ReadingInputs& inputs,
-                            std::string_view decimalSeparator)
+ReadingUpdate UpdateReading(LevelReading previous, const ReadingInputs& inputs, std::string_view decimalSeparator)
 {
     ReadingUpdate update{std::move(previous), {}};
     LevelReading& r = update.reading;
@@ -24,8 +23,7 @@ ReadingUpdate UpdateReading(LevelReading previous, const ReadingInputs& inputs,
     r.ValueLogAxis = r.ValueLog;
 
     if (inputs.reference)
-        r.TextLog = formatText(referenceTexts(*inputs.reference).textLogFormat, {r.ValueLogAxis},
-                               decimalSeparator);
+        r.TextLog = formatText(referenceTexts(*inputs.reference).textLogFormat, {r.ValueLogAxis}, decimalSeparator);
 
     update.positionLabel = std::to_string(inputs.position);
     return update;

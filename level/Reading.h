@@ -36,8 +36,7 @@ struct ReadingUpdate {
 // Recomputes the reading from the fader. With no range, the voltage, its axis
 // value and its text keep their values from `previous`; with no reference,
 // the level text keeps its value.
-ReadingUpdate UpdateReading(LevelReading previous, const ReadingInputs& inputs,
-                            std::string_view decimalSeparator);
+ReadingUpdate UpdateReading(LevelReading previous, const ReadingInputs& inputs, std::string_view decimalSeparator);
 
 // The chart title for a voltage in volts and a level in dB. With no range the
 // voltage text is empty; with no reference the title is empty.

@@ -139,7 +139,8 @@ void appendWithPrefix(std::string& out, double value, int significant, std::stri
     }
     appendDigits(out, d, group * 3, decimalSeparator);
     out += ' ';
-    out += prefixes[static_cast<std::size_t>(group + 4)];
+    const int prefix = group + 4;
+    out += prefixes[static_cast<std::size_t>(prefix)];
     out += unit;
 }
 

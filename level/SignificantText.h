@@ -35,5 +35,4 @@ void appendWithPrefix(std::string& out, double value, int significant, std::stri
 // -6 to 14 and "1.228e-7" beyond.
 void appendMachineSignificant(std::string& out, double value, int significant);
 
-
 } // namespace level

@@ -5,6 +5,7 @@
 #   install-deps.sh run    what building and running the program need (make run)
 #   install-deps.sh test   that, and the test and benchmark tools (make test, make bench)
 #   install-deps.sh fuzz   that of test, and clang with its libFuzzer runtime
+#   install-deps.sh lint   that of test, and clang-tidy and shellcheck (make lint)
 # Without root, apt-get runs through sudo; a user who may not use sudo is told
 # which packages are missing and the one command to hand to an administrator.
 set -euo pipefail
@@ -21,6 +22,7 @@ test_packages=(
   units     # make bench times veltara-level against GNU units converting the same value
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox wmctrl
   desktop-file-utils appstream dpkg-dev
+  clang-format-14   # the format check; the version is part of the style
 )
 
 packages=("${run_packages[@]}")
@@ -28,7 +30,8 @@ case "${1:-test}" in
   run) ;;
   test) packages+=("${test_packages[@]}") ;;
   fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
-  *) echo "usage: install-deps.sh [run|test|fuzz]" >&2; exit 2 ;;
+  lint) packages+=("${test_packages[@]}" clang-tidy-14 shellcheck) ;;
+  *) echo "usage: install-deps.sh [run|test|fuzz|lint]" >&2; exit 2 ;;
 esac
 
 missing=()

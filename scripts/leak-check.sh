@@ -4,7 +4,8 @@
 # the sanitizer build (make asan-build). Exit status 0 when nothing leaked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export VELTARA_EXE=$(realpath "${1:-build-asan/app/veltara}")
+VELTARA_EXE=$(realpath -m "${1:-build-asan/app/veltara}")
+export VELTARA_EXE
 [ -x "$VELTARA_EXE" ] || { echo "no $VELTARA_EXE: run 'make asan-build' first" >&2; exit 2; }
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark in the given folder (Google Benchmark executables
-# bench_*, and the start-up probe beside a bare Qt window 20 times each), then prints one short table of
+# bench_*, and the start-up probe beside a bare Qt window 20 times each, from
+# the start of the process to the end of the first frame), then prints one short table of
 # medians and the ratio of veltara-level's time to GNU units' for one conversion. Everything runs on one core (the first this process may use), so
 # that figures from run to run are comparable.
 set -euo pipefail
@@ -15,7 +16,7 @@ pin=()
 export QT_QPA_PLATFORM=offscreen
 
 for bench in "$dir"/bench_*; do
-  [ -f "$bench" ] && [ -x "$bench" ] || continue
+  if [ ! -f "$bench" ] || [ ! -x "$bench" ]; then continue; fi
   echo "== $(basename "$bench")"
   "${pin[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
            --benchmark_out="$csv" --benchmark_out_format=csv
@@ -25,23 +26,30 @@ for bench in "$dir"/bench_*; do
 done
 
 # The program's start beside a bare Qt window with a label and a button, run
-# in turns so that both meet the same machine.
-if [ -x "$dir/startup_probe" ] && [ -x "$dir/startup_bare" ]; then
+# in turns so that both meet the same machine; startup_launch starts each, so
+# that both count from the start of the process to the end of the first frame.
+if [ -x "$dir/startup_probe" ] && [ -x "$dir/startup_bare" ] && [ -x "$dir/startup_launch" ]; then
   echo "== startup_probe and startup_bare, 20 fresh processes each, in turns"
   probe=$(mktemp) bare=$(mktemp)
   for _ in $(seq 20); do
-    "${pin[@]}" "$dir/startup_probe" 2>/dev/null >>"$probe"
-    "${pin[@]}" "$dir/startup_bare" 2>/dev/null >>"$bare"
+    "${pin[@]}" "$dir/startup_launch" "$dir/startup_probe" 2>/dev/null >>"$probe"
+    "${pin[@]}" "$dir/startup_launch" "$dir/startup_bare" 2>/dev/null >>"$bare"
   done
   median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+  # The middle half of the runs, as "first quartile-third quartile".
+  quartiles() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f-%.1f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'; }
   ms=$(awk '{ print $1 }' "$probe" | median)
   kb=$(awk '{ print $2 }' "$probe" | median)
   bare_ms=$(awk '{ print $1 }' "$bare" | median)
+  spread=$(awk '{ print $1 }' "$probe" | quartiles)
+  bare_spread=$(awk '{ print $1 }' "$bare" | quartiles)
   rm -f "$probe" "$bare"
-  printf '%-28s %12.1f ms\n' "startup (to first paint)" "$ms" >>"$table"
-  printf '%-28s %12.1f ms\n' "startup, bare Qt window" "$bare_ms" >>"$table"
-  printf '%-28s %12.2f x\n' "startup / bare window" "$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { print a / b }')" >>"$table"
-  printf '%-28s %12.1f MB\n' "startup (peak resident)" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" >>"$table"
+  {
+    printf '%-28s %12.1f ms  (middle half %s)\n' "startup (to first frame)" "$ms" "$spread"
+    printf '%-28s %12.1f ms  (middle half %s)\n' "startup, bare Qt window" "$bare_ms" "$bare_spread"
+    printf '%-28s %12.2f x\n' "startup / bare window" "$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { print a / b }')"
+    printf '%-28s %12.1f MB\n' "startup (peak resident)" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
+  } >>"$table"
 fi
 
 echo

@@ -22,6 +22,7 @@ trap 'tests/e2e/xserver.sh stop "$VELTARA_STATE"; rm -rf "$work"' EXIT
   if [ "${3:-}" = levels ]; then
     click_client 200 300
     xdotool key ctrl+l
+    # shellcheck disable=SC2317 # called by wait_for, by its name
     shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
     wait_for 5 shown '^Set voltage or level$' || fail "no dialog after Ctrl+L"
     xdotool type --delay 20 -- '-18 dBFS'

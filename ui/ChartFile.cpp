@@ -46,8 +46,14 @@ QByteArray pngOf(LevelChart& chart)
 
 } // namespace
 
-QString pngFilter() { return QObject::tr("PNG image (*.png)"); }
-QString svgFilter() { return QObject::tr("SVG drawing (*.svg)"); }
+QString pngFilter()
+{
+    return QObject::tr("PNG image (*.png)");
+}
+QString svgFilter()
+{
+    return QObject::tr("SVG drawing (*.svg)");
+}
 
 Format formatOf(const QString& path, const QString& selectedFilter)
 {

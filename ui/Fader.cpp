@@ -21,13 +21,13 @@ namespace {
 
 // Sizes were drawn at 144 ppi; the widget works in device-independent
 // pixels (96 ppi), so each design size is scaled by 96/144 and rounded.
-constexpr int kButtonSize = fromDesign(20);   // 13: square step buttons
-constexpr int kThumbLength = fromDesign(30);  // 20: along the track
-constexpr int kThumbWidth = fromDesign(24);   // 16: across the track
+constexpr int kButtonSize = fromDesign(20);  // 13: square step buttons
+constexpr int kThumbLength = fromDesign(30); // 20: along the track
+constexpr int kThumbWidth = fromDesign(24);  // 16: across the track
 constexpr int kTrackWidth = 4;
-constexpr int kTrackGap = 3;                  // between a step button and the track's end
-constexpr int kTickCount = 10;                // tick marks at tenths of the travel
-constexpr int kWheelNotch = 120;              // angle delta of one wheel notch
+constexpr int kTrackGap = 3;     // between a step button and the track's end
+constexpr int kTickCount = 10;   // tick marks at tenths of the travel
+constexpr int kWheelNotch = 120; // angle delta of one wheel notch
 
 using controlcolors::kBorder;
 using controlcolors::kFace;
@@ -39,12 +39,14 @@ constexpr QRgb kFocus = qRgb(0, 120, 215);
 
 int saturate(qint64 value)
 {
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The vertical line the track, the thumb and the buttons are centred on.
-double centreX(int width) { return double(width / 2); }
+double centreX(int width)
+{
+    return double(width / 2); // NOLINT(bugprone-integer-division): on a whole pixel, as the thumb is drawn
+}
 
 // Thumb centre y for a value: the maximum at `top`, the minimum at `bottom`.
 // Values outside the range stay at the nearest end; with minimum >= maximum
@@ -81,14 +83,13 @@ class StepButton : public QAbstractButton {
 public:
     enum class Direction { Up, Down };
 
-    StepButton(Direction direction, QWidget* parent)
-        : QAbstractButton(parent), m_direction(direction)
+    StepButton(Direction direction, QWidget* parent) : QAbstractButton(parent), m_direction(direction)
     {
         setFocusPolicy(Qt::NoFocus);
         setAutoRepeat(true);
         setAutoRepeatDelay(400);
         setAutoRepeatInterval(100);
-        setAttribute(Qt::WA_Hover);  // repaint on enter and leave
+        setAttribute(Qt::WA_Hover); // repaint on enter and leave
     }
 
     QSize sizeHint() const override { return {kButtonSize, kButtonSize}; }
@@ -122,12 +123,12 @@ private:
     Direction m_direction;
 };
 
-}  // namespace
+} // namespace
 
 Fader::Fader(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);  // for the thumb's hover colour
+    setMouseTracking(true); // for the thumb's hover colour
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
     m_stepUp = new StepButton(StepButton::Direction::Up, this);
@@ -193,7 +194,7 @@ void Fader::setPageSize(int pageSize)
 
 QSize Fader::sizeHint() const
 {
-    return {fromDesign(65), fromDesign(582)};  // 43 x 388
+    return {fromDesign(65), fromDesign(582)}; // 43 x 388
 }
 
 void Fader::stepUpClicked()
@@ -237,8 +238,7 @@ QRectF Fader::trackRect() const
 QRectF Fader::thumbRect() const
 {
     const double y = yForValue(m_position, m_minimum, m_maximum, travelTop(), travelBottom());
-    return {centreX(width()) - kThumbWidth / 2.0, y - kThumbLength / 2.0,
-            double(kThumbWidth), double(kThumbLength)};
+    return {centreX(width()) - kThumbWidth / 2.0, y - kThumbLength / 2.0, double(kThumbWidth), double(kThumbLength)};
 }
 
 int Fader::positionAt(double thumbCentreY) const

@@ -78,11 +78,11 @@ private:
     QAbstractButton* m_stepUp = nullptr;
     QAbstractButton* m_stepDown = nullptr;
 
-    bool m_dragging = false;       // the left button went down on the track or the thumb
-    double m_grabOffset = 0.0;     // press y minus thumb centre y, kept while dragging
-    int m_wheelRemainder = 0;      // angle delta not yet worth a whole notch
+    bool m_dragging = false;   // the left button went down on the track or the thumb
+    double m_grabOffset = 0.0; // press y minus thumb centre y, kept while dragging
+    int m_wheelRemainder = 0;  // angle delta not yet worth a whole notch
     bool m_mouseInside = false;
-    QPointF m_mousePos;            // last known, valid while m_mouseInside
+    QPointF m_mousePos; // last known, valid while m_mouseInside
 
     void stepUpClicked();
     void stepDownClicked();
@@ -91,8 +91,8 @@ private:
     bool thumbHovered() const;
 
     // Geometry, all in device-independent pixels of this widget.
-    double travelTop() const;      // thumb centre at the maximum
-    double travelBottom() const;   // thumb centre at the minimum
+    double travelTop() const;    // thumb centre at the maximum
+    double travelBottom() const; // thumb centre at the minimum
     QRectF trackRect() const;
     QRectF thumbRect() const;
     int positionAt(double thumbCentreY) const;

@@ -39,7 +39,9 @@ const std::vector<Control>& controls()
         {Kind::BoldLabel, "Label2", name::GroupBox1, {24, 119, 102, 21}, "Fader range", -1},
         {Kind::FloatSpin, name::seVoltageMax, name::GroupBox1, {36, 146, 110, 30}, "V at Max", 2},
         {Kind::FloatSpin, name::seVoltageMin, name::GroupBox1, {36, 182, 110, 30}, "V at Min", 3},
+        // clang-format off
         {Kind::CheckBox, name::cbLinkTrackbarGraphScale, name::GroupBox1, {23, 215, 249, 24}, "Graph scale = Fader range", 4},
+        // clang-format on
         {Kind::BoldLabel, "Label3", name::GroupBox1, {24, 243, 106, 21}, "Change step", -1},
         {Kind::FloatSpin, name::seTrackbarButtonStep, name::GroupBox1, {36, 272, 110, 30}, "V", 5},
 

@@ -68,8 +68,8 @@ void ReadingActions::ActSaveChartAsExecute()
     dialog->selectFile(chartfile::suggestedName(m_window->chart()->title(), chartfile::Format::Png));
     // The suggested name follows the chosen format.
     connect(dialog, &QFileDialog::filterSelected, dialog, [this, dialog](const QString& filter) {
-        dialog->selectFile(chartfile::suggestedName(m_window->chart()->title(),
-                                                    chartfile::formatOf(QString(), filter)));
+        dialog->selectFile(
+            chartfile::suggestedName(m_window->chart()->title(), chartfile::formatOf(QString(), filter)));
     });
     connect(dialog, &QFileDialog::fileSelected, this,
             [this, dialog](const QString& path) { saveChart(path, dialog->selectedNameFilter()); });
@@ -84,9 +84,10 @@ void ReadingActions::saveChart(const QString& chosen, const QString& selectedFil
     QString error;
     if (chartfile::save(*m_window->chart(), path, format, &error))
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Save chart as"),
-                                tr("The chart could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)),
-                                QMessageBox::Ok, m_window);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, tr("Save chart as"),
+        tr("The chart could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)), QMessageBox::Ok,
+        m_window);
     box->setObjectName(QStringLiteral("msgSaveFailed"));
     box->setInformativeText(error);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -134,7 +135,9 @@ void ReadingActions::placeBesideWindow(QWidget* tool) const
     QPoint topLeft(frame.right() + 1 + gap, frame.top());
     if (topLeft.x() + tool->width() > available.right() + 1)
         topLeft.setX(frame.left() - gap - tool->width());
-    topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - tool->width())));
-    topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - tool->height())));
+    topLeft.setX(
+        std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - tool->width())));
+    topLeft.setY(
+        std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - tool->height())));
     tool->move(topLeft);
 }

@@ -28,7 +28,7 @@ public:
 private:
     QAction* addAction(const char* name, const QString& text, const QKeySequence& shortcut,
                        void (ReadingActions::*handler)());
-    void saveChart(const QString& path, const QString& selectedFilter);
+    void saveChart(const QString& chosen, const QString& selectedFilter);
     void updateLevels();
     void placeBesideWindow(QWidget* tool) const;
 

@@ -77,9 +77,7 @@ void paintArrow(QPainter& painter, const QRect& area, bool upward, const QColor&
 
 } // namespace
 
-SpinEdit::SpinEdit(Kind kind, QWidget* parent)
-    : QAbstractSpinBox(parent)
-    , m_kind(kind)
+SpinEdit::SpinEdit(Kind kind, QWidget* parent) : QAbstractSpinBox(parent), m_kind(kind)
 {
     setAccelerated(false);
     setButtonSymbols(UpDownArrows);

@@ -18,10 +18,7 @@ QRect primaryScreen()
 // Centres the window again, once, as soon as it has a frame.
 class CentreOnceFramed : public QObject {
 public:
-    explicit CentreOnceFramed(QWidget& window) : QObject(&window), m_window(window)
-    {
-        window.installEventFilter(this);
-    }
+    explicit CentreOnceFramed(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -47,8 +47,7 @@ std::string_view rowIdOf(level::LevelReference reference)
 
 } // namespace
 
-frmLevels::frmLevels(QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_sheet(sheetSettings(kStartFullScaleDbu))
+frmLevels::frmLevels(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet(sheetSettings(kStartFullScaleDbu))
 {
     setObjectName(QStringLiteral("frmLevels"));
     setWindowTitle(tr("All levels"));

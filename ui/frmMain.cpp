@@ -52,8 +52,12 @@ constexpr int kStoredFaderPageSize = 10;
 QFont windowFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // One look in the list of installed families: hasFamily() would also ask
+    // fontconfig to resolve each name as an alias, which costs more than the
+    // rest of this window's set-up.
+    const QStringList installed = QFontDatabase::families();
     for (const char* family : {"Tahoma", "Liberation Sans", "Arial"}) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+        if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive)) {
             font.setFamily(QString::fromLatin1(family));
             break;
         }
@@ -188,8 +192,8 @@ void applyPairToAxis(SpinEdit* min, SpinEdit* max, Apply&& apply)
 int saturatedAdd(int position, int delta)
 {
     const long long sum = static_cast<long long>(position) + delta;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -271,9 +275,9 @@ void TForm1::createRadioGroups(const BuiltControls& built)
     // grouping would also take in the radio buttons of the panel's group boxes.)
     m_rangeGroup = new QButtonGroup(this);
     for (VoltageRange range : level::kVoltageRanges)
-        m_rangeGroup->addButton(
-            controlNamed<QRadioButton>(byName, formlayout::kRangeButtons[static_cast<std::size_t>(range)]),
-            static_cast<int>(range));
+        m_rangeGroup->addButton(controlNamed<QRadioButton>(byName,
+                                                           formlayout::kRangeButtons[static_cast<std::size_t>(range)]),
+                                static_cast<int>(range));
     m_referenceGroup = new QButtonGroup(this);
     for (LevelReference reference : level::kLevelReferences)
         m_referenceGroup->addButton(
@@ -560,8 +564,7 @@ void TForm1::rbVoltageRange_VClick(QObject*)
 
 void TForm1::writeFaderBoundLabels(VoltageRange range)
 {
-    const auto labels = level::faderBoundLabels(tbVoltage->maximum(), tbVoltage->minimum(), range,
-                                                decimalSeparator());
+    const auto labels = level::faderBoundLabels(tbVoltage->maximum(), tbVoltage->minimum(), range, decimalSeparator());
     setLabelText(lblVoltageMax, labels.max);
     setLabelText(lblVoltageMin, labels.min);
 }
@@ -715,15 +718,10 @@ void TForm1::Chart1AfterDraw(QPainter* painter)
     // The canvas arrives in the typeface of the axes' labels; both marker labels use it.
     const QString family = painter->font().family();
     const QFontMetrics metrics(markerFont(family), painter->device());
-    const markergeometry::OverlayInput input{m_reading.ValueLinAxis,
-                                             m_reading.ValueLog,
-                                             m_reading.ValueLogAxis,
-                                             left.minimum(),
-                                             left.maximum(),
-                                             right.minimum(),
-                                             right.maximum(),
-                                             Chart1->chartRect(),
-                                             metrics.horizontalAdvance(fromStd(m_reading.TextLin))};
+    const markergeometry::OverlayInput input{
+        m_reading.ValueLinAxis, m_reading.ValueLog,  m_reading.ValueLogAxis,
+        left.minimum(),         left.maximum(),      right.minimum(),
+        right.maximum(),        Chart1->chartRect(), metrics.horizontalAdvance(fromStd(m_reading.TextLin))};
     const markergeometry::Overlay overlay = markergeometry::overlayGeometry(input);
     DrawLevelMarkers(*painter, overlay, family);
     DrawOutOfRangeArrows(*painter, overlay);

@@ -39,7 +39,7 @@ TEST(TickValues, StepsByOneTwoFiveWithoutOverlap)
         std::size_t count;
     };
     const Case cases[] = {
-        {0, 2, 400, 20, 0.001, 0, 0.1, 21},        // 20 px per 0.1
+        {0, 2, 400, 20, 0.001, 0, 0.1, 21}, // 20 px per 0.1
         {0, 2, 100, 20, 0.001, 0, 0.5, 5},
         {-120, 20, 400, 20, 0.1, -120, 10, 15},
         {0, 2000, 400, 20, 1, 0, 100, 21},

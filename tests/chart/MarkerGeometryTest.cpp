@@ -56,12 +56,12 @@ TEST(Overlay, BoundsAreMarkedOnTheEdgesAndBeyondThemArrowsPoint)
     const Triangle downRight{QPoint(320, 430), QPoint(332, 430), QPoint(326, 439)};
     const double nan = std::nan("");
     const Case cases[] = {
-        {2.0, 20.0, true, true, 40, 40, {}},                               // on the maximum: row T
-        {0.0, -120.0, true, true, 440, 440, {}},                           // on the minimum: row B
-        {2.0000001, 20.01, false, false, 0, 0, {upLeft, upRight}},         // just above
-        {-0.0000001, -200.0, false, false, 0, 0, {downLeft, downRight}},   // just below
+        {2.0, 20.0, true, true, 40, 40, {}},                             // on the maximum: row T
+        {0.0, -120.0, true, true, 440, 440, {}},                         // on the minimum: row B
+        {2.0000001, 20.01, false, false, 0, 0, {upLeft, upRight}},       // just above
+        {-0.0000001, -200.0, false, false, 0, 0, {downLeft, downRight}}, // just below
         {5.0, -200.0, false, false, 0, 0, {upLeft, downRight}},
-        {nan, nan, false, false, 0, 0, {}},                                // no comparison holds
+        {nan, nan, false, false, 0, 0, {}}, // no comparison holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "lin " << c.lin << ", log " << c.log);

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX has the program declare it
 
 namespace {
 
@@ -48,6 +48,7 @@ Outcome run(const std::vector<std::string>& args, const std::vector<std::string>
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -119,7 +120,9 @@ TEST(Command, PrintsTheNumberOfTo)
         {{"60 dBuV", "--to", "mV"}, "1.000\n"},
         {{"60 dBµV", "--to", "mV", "--digits", "3"}, "1.000\n"},
         {{"-10dBV", "--to", "V"}, "0.3162\n"},
+        // clang-format off
         {{"\xE2\x88\x92" "10 dBV", "--to", "mV"}, "316.2\n"},
+        // clang-format on
         {{"-.5dBV", "--to", "dBV"}, "-0.50\n"},
         {{"--to", "dBV", "-6", "dBV"}, "-6.00\n"},
         {{"0 dBm", "--load", "50", "--to", "mV"}, "223.6\n"},
@@ -144,12 +147,14 @@ TEST(Command, PrintsEveryLevelInOneAlignedBlock)
     const Outcome r = run({"+4dBu"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Each line and its value: the r.m.s. voltage of +4 dBu, the levels of 1.2283 V.
+    // clang-format off
     const std::pair<const char*, const char*> expected[] = {
         {"Voltage r.m.s. ", "1.228 V"},   {"Voltage peak ", "1.737 V"}, {"Voltage peak-to-peak ", "3.474 V"},
         {"dBu ", "4.00  dBu"},            {"dBV ", "1.79  dBV"},        {"dBm into 50 ohms ", "14.80  dBm"},
         {"dBm into 600 ohms ", "4.00  dBm"}, {"dBFS (ref 20 dBu) ", "-16.00  dBFS"},
         {"Power into 600 ohms ", "2.515 mW"}, {"Power into 50 ohms ", "30.17  mW"},
     };
+    // clang-format on
     for (const auto& [label, value] : expected) {
         const std::string line = lineStartingWith(r.out, label);
         EXPECT_NE(line.find(value), std::string::npos) << label << " in\n" << r.out;
@@ -162,7 +167,8 @@ TEST(Command, PrintsEveryLevelInOneAlignedBlock)
             continue;
         // In columns: the µ of dBµV is two bytes.
         const std::size_t byte = line.rfind('.');
-        const std::size_t mark = byte - std::count(line.begin(), line.begin() + byte, '\xB5');
+        const std::size_t mark = byte -
+                                 std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(byte), '\xB5');
         if (column == std::string::npos)
             column = mark;
         EXPECT_EQ(mark, column) << line;
@@ -188,11 +194,9 @@ TEST(Command, WritesATableRowPerStep)
         std::string lastInput;
     };
     const RangeCase cases[] = {
-        {{"--table", "-60:24:6", "dBu"}, 15, "24"},
-        {{"--table", "24:-60:-6", "dBu"}, 15, "-60"},
+        {{"--table", "-60:24:6", "dBu"}, 15, "24"}, {{"--table", "24:-60:-6", "dBu"}, 15, "-60"},
         {{"--table", "0:1:0.1", "V"}, 11, "1.0"}, // 10 steps of 0.1 are not exactly 1
-        {{"--table", "5:5:1", "mW@8"}, 1, "5"},
-        {{"--table", "1e-3:3e-3:1e-3", "V"}, 3, "0.003"},
+        {{"--table", "5:5:1", "mW@8"}, 1, "5"},     {{"--table", "1e-3:3e-3:1e-3", "V"}, 3, "0.003"},
     };
     for (const auto& c : cases) {
         auto args = c.args;

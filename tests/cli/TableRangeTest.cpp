@@ -14,10 +14,12 @@ TEST(TableRange, CountsItsRows)
         std::int64_t rows;
         int decimals;
     };
+    // clang-format off
     const Case cases[] = {
         {"-60:24:6", 15, 0}, {"24:-60:-6", 15, 0}, {"0:1:0.1", 11, 1}, {"0:1:0.3", 4, 1},
         {"0,5:2:0,25", 7, 2}, {"\xE2\x88\x92" "1:1:1", 3, 0}, {"1:1000000:1", 1000000, 0}, {"0:9999999:1", 10000000, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto result = cli::parseTableRange(c.text, ",");
         ASSERT_TRUE(result.range) << c.text << ": " << result.error;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the end-to-end tests: start Veltara on the test X server, find
 # its window, look at the screen, close it as a window manager does.
 # Sourced with the state file of xserver.sh and the program's path set:
@@ -14,7 +15,7 @@ WINDOW=""
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cleanup() { [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true; }
+cleanup() { if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi; }
 trap cleanup EXIT
 
 start_app() {

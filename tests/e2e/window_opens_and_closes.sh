@@ -13,8 +13,9 @@ check_size() {
   title=$(xdotool getwindowname "$WINDOW")
   [[ "$title" == "Veltara ("*")" ]] || fail "title '$title'"
   read -r _ _ w h < <(client_geometry)
-  [ $((w - $2)) -le 1 ] && [ $(($2 - w)) -le 1 ] && [ $((h - $3)) -le 1 ] && [ $(($3 - h)) -le 1 ] ||
+  if [ $((w - $2)) -gt 1 ] || [ $(($2 - w)) -gt 1 ] || [ $((h - $3)) -gt 1 ] || [ $(($3 - h)) -gt 1 ]; then
     fail "client size ${w}x${h} at $1 dpi, expected $2x$3"
+  fi
   close_app
   echo "$1 dpi: window '$title' ${w}x${h}, closed with exit code 0"
 }

@@ -6,19 +6,18 @@
 #include <cstdlib>
 #include <string>
 
-#define FUZZ_CHECK(condition, text)                                                                                \
-    do {                                                                                                           \
-        if (!(condition)) {                                                                                        \
-            std::fprintf(stderr, "check failed: %s, text \"%s\"\n", #condition, std::string(text).c_str());       \
-            std::abort();                                                                                          \
-        }                                                                                                          \
+#define FUZZ_CHECK(condition, text)                                                                                    \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "check failed: %s, text \"%s\"\n", #condition, std::string(text).c_str());            \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 // A written number is never a negative zero: a leading minus needs a digit other than 0.
 inline bool isNegativeZero(const std::string& text)
 {
-    return !text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos &&
-           text != "-Inf";
+    return !text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos && text != "-Inf";
 }
 
 // The text with the given separator turned back into a point, read as a double.

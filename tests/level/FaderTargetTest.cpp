@@ -46,7 +46,8 @@ TEST(FaderTarget, SaysWhichStepATypedQuantitySets)
          "2.828 V lies outside the fader range (Min = 0.000 V, Max = 2.000 V): the fader stops at its end."},
         {"1 W @ 8", startFrame(), true, 2828,
          "2828 steps: 2.828 V <=> 11.2 dBu\nFirst the fader range widens: Max = 5.000 V."},
-        {"-1 V", startFrame(), true, -1000, "-1000 steps: -1.000 V <=> -200.0 dBu\nFirst the fader range widens: Min = -1.000 V."},
+        {"-1 V", startFrame(), true, -1000,
+         "-1000 steps: -1.000 V <=> -200.0 dBu\nFirst the fader range widens: Min = -1.000 V."},
         // Far from any step of the range: the range that would hold it is named.
         {"3 nV", startFrame(), false, 0,
          "0 steps: 0.000 V <=> -200.0 dBu\n3.000 nV lies far from the nearest step (0.001 V in the V range); the nV range would hold it."},

@@ -17,6 +17,7 @@ struct FixedCase {
 
 TEST(FormatFixed, RoundsHalvesAwayFromZeroAndDropsTheMinusOfZero)
 {
+    // clang-format off
     const FixedCase cases[] = {
         {2.5, 0, "3"},          {-2.5, 0, "-3"},       {0.25, 1, "0.3"},        {-0.25, 1, "-0.3"},
         {3.5, 0, "4"},          {0.5, 0, "1"},         {-0.5, 0, "-1"},         {0.0005, 3, "0.001"},
@@ -29,6 +30,7 @@ TEST(FormatFixed, RoundsHalvesAwayFromZeroAndDropsTheMinusOfZero)
         {-5.0, 3, "-5.000"},    {1234567.0, 0, "1234567"}, {1e-320, 3, "0.000"}, {0.0, 0, "0"},
         {12.34, 40, "12.3400000000000000000000000000000000000000"}, // the shortest decimal, not the binary expansion
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(formatFixed(c.value, c.decimals, "."), c.point) << c.value << " with " << c.decimals;
 }
@@ -65,7 +67,7 @@ TEST(FormatPicture, FollowsForcedAndOptionalDigits)
         const char* text;
     };
     const Case cases[] = {
-        {0.775, "0.000", "0.775"}, {2.0, "0.000", "2.000"},   {-0.0001, "0.000", "0.000"},
+        {0.775, "0.000", "0.775"},  {2.0, "0.000", "2.000"},   {-0.0001, "0.000", "0.000"},
         {0.0005, "0.000", "0.001"}, {-120.0, "0.0", "-120.0"}, {-12.25, "0.0", "-12.3"},
         {0.0, "#000", "000"},       {5.0, "#000", "005"},      {2000.0, "#000", "2000"},
         {-5.0, "#000", "-005"},     {199.5, "#000", "200"},    {0.5, "#.##", ".5"},

@@ -48,7 +48,9 @@ TEST(ParseQuantity, AcceptsNumbersAndUnitsAsEngineersWriteThem)
         {"1,228 V", ",", QuantityKind::VoltsRms, 1.228, 0},
         {"1.228V", ",", QuantityKind::VoltsRms, 1.228, 0}, // the point is always a decimal mark
         {"  +4 dBu  ", ".", QuantityKind::dBu, 4, 0},
+        // clang-format off
         {"\xE2\x88\x92" "10 dBV", ".", QuantityKind::dBV, -10, 0}, // the minus sign
+        // clang-format on
         {"-10dBV", ".", QuantityKind::dBV, -10, 0},
         {"0 dBm600", ".", QuantityKind::dBm, 0, 600},
         {"3 dBm50", ".", QuantityKind::dBm, 3, 50},
@@ -60,15 +62,15 @@ TEST(ParseQuantity, AcceptsNumbersAndUnitsAsEngineersWriteThem)
         {"1 Vrms", ".", QuantityKind::VoltsRms, 1, 0},
         {"1 W @ 8", ".", QuantityKind::Watts, 1, 8},
         {"1W@8ohm", ".", QuantityKind::Watts, 1, 8},
-        {"1 W @8\xCE\xA9", ".", QuantityKind::Watts, 1, 8},      // Greek omega
+        {"1 W @8\xCE\xA9", ".", QuantityKind::Watts, 1, 8},       // Greek omega
         {"1 W @ 8 \xE2\x84\xA6", ".", QuantityKind::Watts, 1, 8}, // ohm sign
         {"1 W @ 4,5 ohms", ",", QuantityKind::Watts, 1, 4.5},
         {"250 mW", ".", QuantityKind::Watts, 0.25, 0},
         {"5 \xC2\xB5W", ".", QuantityKind::Watts, 5e-6, 0},
         {"10 mV", ".", QuantityKind::VoltsRms, 0.01, 0},
         {"5 uVpp", ".", QuantityKind::VoltsPeakToPeak, 5e-6, 0},
-        {"5 \xC2\xB5Vrms", ".", QuantityKind::VoltsRms, 5e-6, 0},  // micro sign
-        {"5 \xCE\xBCV", ".", QuantityKind::VoltsRms, 5e-6, 0},     // Greek mu
+        {"5 \xC2\xB5Vrms", ".", QuantityKind::VoltsRms, 5e-6, 0}, // micro sign
+        {"5 \xCE\xBCV", ".", QuantityKind::VoltsRms, 5e-6, 0},    // Greek mu
         {"3 nV", ".", QuantityKind::VoltsRms, 3e-9, 0},
         {"1e-3 V", ".", QuantityKind::VoltsRms, 1e-3, 0},
         {"1,5E+3 mV", ",", QuantityKind::VoltsRms, 1.5, 0},
@@ -77,8 +79,10 @@ TEST(ParseQuantity, AcceptsNumbersAndUnitsAsEngineersWriteThem)
         {"60 dB\xC2\xB5V", ".", QuantityKind::dBuV, 60, 0},
         {"60 dBuV", ".", QuantityKind::dBuV, 60, 0},
         {"-18 dBFS", ".", QuantityKind::dBFS, -18, 0},
+        // clang-format off
         {"4\xC2\xA0" "dBu", ".", QuantityKind::dBu, 4, 0},   // no-break space
         {"1\xD9\xAB" "5 V", "\xD9\xAB", QuantityKind::VoltsRms, 1.5, 0}, // a separator of two bytes
+        // clang-format on
     };
     for (const Case& c : cases) {
         const QuantityResult r = parseQuantity(c.text, c.separator);
@@ -97,8 +101,8 @@ TEST(ParseQuantity, RefusesWithTheOffendingPartNamed)
     struct Case {
         const char* text;
         const char* separator;
-        const char* says;   // a part of the message
-        const char* part;   // the part of the text the error points at
+        const char* says; // a part of the message
+        const char* part; // the part of the text the error points at
     };
     const Case cases[] = {
         {"", ".", "no quantity", ""},
@@ -176,7 +180,7 @@ TEST(Conversion, MatchesValuesWorkedByHand)
     EXPECT_NEAR(volts("60 dBuV"), 1e-3, 1e-12);   // 1 uV x 10^3
     EXPECT_NEAR(volts("0 dBm600"), 0.7746, 1e-4); // sqrt(1 mW x 600 ohm)
     EXPECT_NEAR(volts("0 dBm50"), 0.2236, 1e-4);
-    EXPECT_NEAR(volts("0 dBm"), 0.7746, 1e-4);    // the default load
+    EXPECT_NEAR(volts("0 dBm"), 0.7746, 1e-4); // the default load
     EXPECT_NEAR(volts("0 dBm", {50.0, 20.0}), 0.2236, 1e-4);
     EXPECT_NEAR(volts("2.83 Vpp"), 1.0006, 1e-4); // a sine: peak-to-peak / (2 sqrt 2)
     EXPECT_NEAR(volts("1 Vpk"), 0.7071, 1e-4);
@@ -248,8 +252,8 @@ TEST(Conversion, RefusesWhatHasNoValue)
     EXPECT_FALSE(fromVoltsRms(-1.0, watts, kDefaults).ok());
     EXPECT_EQ(fromVoltsRms(0.0, watts, kDefaults).value, 0.0);
     EXPECT_FALSE(toVoltsRms(Quantity{-1.0, watts}, kDefaults).ok());
-    EXPECT_FALSE(toVoltsRms(Quantity{1e6, dBu}, kDefaults).ok());  // beyond a double
-    EXPECT_FALSE(toVoltsRms(Quantity{-1e6, dBu}, kDefaults).ok()); // below the smallest voltage
+    EXPECT_FALSE(toVoltsRms(Quantity{1e6, dBu}, kDefaults).ok());     // beyond a double
+    EXPECT_FALSE(toVoltsRms(Quantity{-1e6, dBu}, kDefaults).ok());    // below the smallest voltage
     EXPECT_FALSE(toVoltsRms(Quantity{1.0, watts}, {0.0, 20.0}).ok()); // no load
     EXPECT_FALSE(fromVoltsRms(std::nan(""), dBu, kDefaults).ok());
     // A negative voltage is still a voltage.

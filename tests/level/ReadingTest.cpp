@@ -10,15 +10,14 @@ namespace {
 
 constexpr double kRef20dBu = 7.745966692414834;
 
-ReadingUpdate read(std::int32_t position, std::optional<VoltageRange> range,
-                   std::optional<LevelReference> reference, const char* separator = ".",
-                   const LevelReading& previous = {})
+ReadingUpdate read(std::int32_t position, std::optional<VoltageRange> range, std::optional<LevelReference> reference,
+                   const char* separator = ".", const LevelReading& previous = {})
 {
     return UpdateReading(previous, {position, range, reference, kRef20dBu}, separator);
 }
 
-std::string title(const ReadingUpdate& u, std::optional<VoltageRange> range,
-                  std::optional<LevelReference> reference, const char* separator = ".")
+std::string title(const ReadingUpdate& u, std::optional<VoltageRange> range, std::optional<LevelReference> reference,
+                  const char* separator = ".")
 {
     return FormatChartTitle(u.reading.ValueLin, u.reading.ValueLog, range, reference, separator);
 }
@@ -36,8 +35,7 @@ TEST(UpdateReading, StartStateInBothSeparators)
         const std::string lin = std::string("0") + separator + "775 V";
         EXPECT_EQ(u.reading.TextLin, lin);
         EXPECT_EQ(u.reading.TextLog, std::string("0") + separator + "0 dBu");
-        EXPECT_EQ(title(u, VoltageRange::V, LevelReference::dBu, separator),
-                  lin + " <=> 0" + separator + "0 dBu");
+        EXPECT_EQ(title(u, VoltageRange::V, LevelReference::dBu, separator), lin + " <=> 0" + separator + "0 dBu");
     }
 }
 

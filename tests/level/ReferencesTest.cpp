@@ -19,8 +19,8 @@ std::string levelText(double volts, LevelReference reference, double refVolts = 
 
 TEST(VoltsToLevel, FloorsEverythingBelowOneNanovolt)
 {
-    const double below[] = {0.0, -0.0, -1.0, -1e300, 0.999e-9, std::nextafter(1e-9, 0.0),
-                            -std::numeric_limits<double>::infinity()};
+    const double below[] = {
+        0.0, -0.0, -1.0, -1e300, 0.999e-9, std::nextafter(1e-9, 0.0), -std::numeric_limits<double>::infinity()};
     for (LevelReference reference : kLevelReferences)
         for (double volts : below)
             EXPECT_EQ(VoltsToLevel(volts, reference, kRef20dBu), -200.0)
@@ -41,8 +41,7 @@ TEST(VoltsToLevel, ConvertsAgainstEachReference)
     };
     for (const auto& c : cases)
         for (std::size_t i = 0; i < kLevelReferences.size(); ++i)
-            EXPECT_EQ(levelText(c.volts, kLevelReferences[i]), c.levels[i])
-                << c.volts << " V under reference " << i;
+            EXPECT_EQ(levelText(c.volts, kLevelReferences[i]), c.levels[i]) << c.volts << " V under reference " << i;
 }
 
 TEST(VoltsToLevel, KeepsTheTwoDefinitionsOfZeroDbuApart)

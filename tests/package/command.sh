@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # check_command <veltara-level> <its man page .gz>: the command converts a
 # level with no display at hand, and the man page is a compressed page of
 # section 1 that names its options. Sourced by check_install.sh and check_deb.sh.

@@ -37,9 +37,9 @@ TEST_F(Accessibility, TabChainFollowsTheLayoutAndEveryStopHasAName)
     }
     // The spin edits and the fader come in the order of the panel, named by group and caption.
     const std::vector<std::string> expected = {
-        "Level chart",          "Graph scale V at Min",      "Graph scale V at Max",      "Fader range V at Max",
-        "Fader range V at Min", "Graph scale = Fader range", "Change step V",             "Log graph scale dB at Min",
-        "Log graph scale dB at Max"};
+        "Level chart",          "Graph scale V at Min",      "Graph scale V at Max",
+        "Fader range V at Max", "Fader range V at Min",      "Graph scale = Fader range",
+        "Change step V",        "Log graph scale dB at Min", "Log graph scale dB at Max"};
     ASSERT_GE(names.size(), expected.size() + 4);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expected.size()), expected);
     EXPECT_NE(std::find(names.begin(), names.end(), "dBu for 0 dBFS"), names.end());

@@ -35,13 +35,16 @@ void prepare(Fader& fader, int minimum, int maximum, int position)
     fader.setPosition(position);
 }
 
-int centreX(const Fader& fader) { return fader.width() / 2; }
+int centreX(const Fader& fader)
+{
+    return fader.width() / 2;
+}
 
 bool sendWheel(QWidget& widget, QPoint angleDelta)
 {
     const QPointF pos = QRectF(widget.rect()).center();
-    QWheelEvent event(pos, widget.mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(pos, widget.mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(&widget, &event);
     return event.isAccepted();
 }
@@ -49,8 +52,7 @@ bool sendWheel(QWidget& widget, QPoint angleDelta)
 // A mouse move with no button held: what the fader sees while the mouse hovers.
 void hover(QWidget& widget, QPoint pos)
 {
-    QMouseEvent move(QEvent::MouseMove, pos, widget.mapToGlobal(pos), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, pos, widget.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &move);
 }
 
@@ -81,7 +83,7 @@ protected:
     Fader m_fader;
 };
 
-}  // namespace
+} // namespace
 
 // --- Defaults and parts -----------------------------------------------------
 
@@ -131,7 +133,7 @@ TEST(FaderDefaults, StepButtonsSitAtTheEndsAndFollowResizes)
         EXPECT_EQ(down.size(), QSize(13, 13));
         EXPECT_EQ(up.top(), 0);
         EXPECT_EQ(down.bottom(), size.height() - 1);
-        EXPECT_NEAR(up.center().x(), size.width() / 2, 1);
+        EXPECT_NEAR(up.center().x(), size.width() / 2, 1); // NOLINT(bugprone-integer-division): whole pixels
         EXPECT_EQ(down.left(), up.left());
     }
 }
@@ -179,7 +181,7 @@ TEST(FaderSetPosition, NewPositionIsReadableWhenChangedFires)
 
     fader.setPosition(40);
     fader.setPosition(400);
-    fader.setPosition(100);  // already there: nothing
+    fader.setPosition(100); // already there: nothing
 
     EXPECT_EQ(seen, (std::vector<int>{40, 100}));
 }
@@ -350,10 +352,9 @@ TEST(FaderKeys, OnlyTheFaderKeysAreAccepted)
         Qt::Key key;
         bool accepted;
     } rows[] = {
-        {Qt::Key_Up, true},     {Qt::Key_Down, true},     {Qt::Key_Left, true},
-        {Qt::Key_Right, true},  {Qt::Key_Home, true},     {Qt::Key_End, true},
-        {Qt::Key_PageUp, true}, {Qt::Key_PageDown, true}, {Qt::Key_Return, false},
-        {Qt::Key_Plus, false},  {Qt::Key_Escape, false},
+        {Qt::Key_Up, true},      {Qt::Key_Down, true},  {Qt::Key_Left, true},    {Qt::Key_Right, true},
+        {Qt::Key_Home, true},    {Qt::Key_End, true},   {Qt::Key_PageUp, true},  {Qt::Key_PageDown, true},
+        {Qt::Key_Return, false}, {Qt::Key_Plus, false}, {Qt::Key_Escape, false},
     };
     Fader fader;
     for (const auto& row : rows) {
@@ -463,8 +464,7 @@ TEST(FaderStepButtons, ClickMovesByTheButtonStep)
         fader.setButtonStep(row.step);
         QSignalSpy spy(&fader, &Fader::changed);
 
-        QTest::mouseClick(row.button == Button::Up ? fader.stepUpButton() : fader.stepDownButton(),
-                          Qt::LeftButton);
+        QTest::mouseClick(row.button == Button::Up ? fader.stepUpButton() : fader.stepDownButton(), Qt::LeftButton);
 
         EXPECT_EQ(fader.position(), row.expected);
         EXPECT_EQ(spy.count(), row.emitted);
@@ -524,8 +524,8 @@ TEST_F(FaderOnScreen, PressPutsTheThumbWhereClicked)
         {"at the bottom of the travel", 0, 342, 300, 365, 0, 1},
         {"between the top button and the travel", 0, 342, 0, 15, 342, 1},
         {"between the bottom button and the travel", 0, 342, 300, 372, 0, 1},
-        {"rounds to the nearest value", 0, 2000, 2000, 364, 6, 1},  // 5.85
-        {"rounds down too", 0, 2000, 0, 300, 380, 1},            // 380.12
+        {"rounds to the nearest value", 0, 2000, 2000, 364, 6, 1}, // 5.85
+        {"rounds down too", 0, 2000, 0, 300, 380, 1},              // 380.12
         {"middle of the window's range", 0, 2000, 0, 194, 1000, 1},
         {"middle of the whole int range", INT_MIN, INT_MAX, INT_MIN, 194, 0, 1},
         {"top of the whole int range", INT_MIN, INT_MAX, 0, 23, INT_MAX, 1},
@@ -560,10 +560,10 @@ TEST_F(FaderOnScreen, ThumbFollowsTheMouseWhileTheButtonIsHeld)
     EXPECT_EQ(m_fader.position(), 165);
     QTest::mouseMove(&m_fader, atY(150));
     EXPECT_EQ(m_fader.position(), 215);
-    QTest::mouseMove(&m_fader, atY(150) + QPoint(12, 0));  // sideways only
-    QTest::mouseMove(&m_fader, atY(-40));                  // out of the widget
+    QTest::mouseMove(&m_fader, atY(150) + QPoint(12, 0)); // sideways only
+    QTest::mouseMove(&m_fader, atY(-40));                 // out of the widget
     EXPECT_EQ(m_fader.position(), 342);
-    QTest::mouseMove(&m_fader, atY(-80));                  // still beyond the end
+    QTest::mouseMove(&m_fader, atY(-80)); // still beyond the end
     QTest::mouseMove(&m_fader, atY(900));
     EXPECT_EQ(m_fader.position(), 0);
     EXPECT_EQ(spy.count(), 4);
@@ -576,7 +576,7 @@ TEST_F(FaderOnScreen, ThumbFollowsTheMouseWhileTheButtonIsHeld)
 
 TEST_F(FaderOnScreen, DraggingTheThumbKeepsTheGrabOffset)
 {
-    prepare(m_fader, 0, 342, 100);  // thumb centre at y 265
+    prepare(m_fader, 0, 342, 100); // thumb centre at y 265
     QSignalSpy spy(&m_fader, &Fader::changed);
 
     QTest::mousePress(&m_fader, Qt::LeftButton, Qt::NoModifier, atY(270));
@@ -585,7 +585,7 @@ TEST_F(FaderOnScreen, DraggingTheThumbKeepsTheGrabOffset)
     EXPECT_EQ(m_fader.position(), 120);
     QTest::mouseMove(&m_fader, atY(275));
     EXPECT_EQ(m_fader.position(), 95);
-    QTest::mouseMove(&m_fader, atY(275));  // no movement, no signal
+    QTest::mouseMove(&m_fader, atY(275)); // no movement, no signal
     QTest::mouseRelease(&m_fader, Qt::LeftButton, Qt::NoModifier, atY(275));
 
     EXPECT_EQ(spy.count(), 2);
@@ -607,7 +607,7 @@ TEST_F(FaderOnScreen, OtherPressesLeaveThePositionAlone)
 
 TEST_F(FaderOnScreen, MappingFollowsResize)
 {
-    m_fader.resize(43, 500);  // travel 23..477
+    m_fader.resize(43, 500); // travel 23..477
     prepare(m_fader, 0, 2000, 0);
 
     QTest::mouseClick(&m_fader, Qt::LeftButton, Qt::NoModifier, atY(250));
@@ -675,7 +675,7 @@ TEST_F(FaderOnScreen, ThumbIsPaintedWhereThePositionIs)
 
 TEST_F(FaderOnScreen, ThumbShowsHoverAndPress)
 {
-    prepare(m_fader, 0, 342, 100);  // thumb centre at y 265
+    prepare(m_fader, 0, 342, 100); // thumb centre at y 265
     const QPoint sample(centreX(m_fader) - 5, 265 - 5);
     const QColor white(255, 255, 255);
     const QColor lightBlue(213, 225, 242);
@@ -688,11 +688,10 @@ TEST_F(FaderOnScreen, ThumbShowsHoverAndPress)
 
     QTest::mousePress(&m_fader, Qt::LeftButton, Qt::NoModifier, atY(268));
     EXPECT_EQ(renderOverTransparency(m_fader).pixelColor(sample), blue);
-    QTest::mouseMove(&m_fader, atY(100));  // dragged away: still pressed
+    QTest::mouseMove(&m_fader, atY(100)); // dragged away: still pressed
     EXPECT_EQ(renderOverTransparency(m_fader).pixelColor(QPoint(sample.x(), 100 - 5 - 3)), blue);
     QTest::mouseRelease(&m_fader, Qt::LeftButton, Qt::NoModifier, atY(100));
-    EXPECT_EQ(renderOverTransparency(m_fader).pixelColor(QPoint(sample.x(), 100 - 5 - 3)),
-              lightBlue)
+    EXPECT_EQ(renderOverTransparency(m_fader).pixelColor(QPoint(sample.x(), 100 - 5 - 3)), lightBlue)
         << "the mouse is still over the thumb";
 
     // The thumb moving away from a still mouse loses the hover colour.
@@ -723,7 +722,7 @@ TEST_F(FaderOnScreen, FocusIsShownOnTheThumb)
 {
     m_fader.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_fader));
-    prepare(m_fader, 0, 2000, 1000);  // thumb centre at y 194
+    prepare(m_fader, 0, 2000, 1000); // thumb centre at y 194
     const QPoint edge(centreX(m_fader) - 8, 194 + 5);
 
     m_fader.clearFocus();

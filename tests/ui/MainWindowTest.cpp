@@ -59,8 +59,8 @@ TEST_F(MainWindow, StartsInTheStoredState)
     EXPECT_EQ(chart()->rightMaximum(), 20.0);
     EXPECT_EQ(m_form->refVolts0dBFS(), 7.745966692414834);
     const std::pair<const char*, const char*> spins[] = {
-        {"seGraphScaleLinMax", "2.000"}, {"seGraphScaleLinMin", "0.000"},  {"seVoltageMax", "2.000"},
-        {"seVoltageMin", "0.000"},       {"seTrackbarButtonStep", "0.001"}, {"seGraphScaleLogMax", "20.0"},
+        {"seGraphScaleLinMax", "2.000"},  {"seGraphScaleLinMin", "0.000"},   {"seVoltageMax", "2.000"},
+        {"seVoltageMin", "0.000"},        {"seTrackbarButtonStep", "0.001"}, {"seGraphScaleLogMax", "20.0"},
         {"seGraphScaleLogMin", "-120.0"}, {"ser0dbFSRefdBu", "20"},
     };
     for (const auto& [name, stored] : spins) {
@@ -201,10 +201,12 @@ TEST_F(MainWindow, FaderStepRoundsHalvesToEvenAndSaturates)
         const char* text;
         int step;
     };
+    // clang-format off
     const Case cases[] = {
         {"0.0025", 2}, {"0.0015", 2}, {"0.0005", 0}, {"0.001", 1}, {"-0.003", -3},
         {"1e300", std::numeric_limits<int>::max()}, {"-1e300", std::numeric_limits<int>::min()}, {"junk", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         type("seTrackbarButtonStep", c.text);
         EXPECT_EQ(fader()->buttonStep(), c.step) << c.text;
@@ -307,11 +309,11 @@ TEST_F(MainWindow, CopyOfAChartWithNoAreaLeavesTheClipboardAlone)
 
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
-                                                               const QString& message) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            warnings.append(message);
-    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.append(message);
+        });
     control<QAction>("Copytoclipboard1")->trigger();
     qInstallMessageHandler(previous);
 

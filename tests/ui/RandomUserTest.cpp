@@ -34,6 +34,7 @@
 
 namespace {
 
+// clang-format off
 const char* const kButtons[] = {
     "btnPresetVoltage_10000", "btnPresetVoltage_4000", "btnPresetVoltage_1000", "btnPresetVoltage_775",
     "btnPresetVoltage_100",   "btnPresetVoltage_77",   "btnPresetVoltage_10",   "btnPresetVoltage_7",
@@ -41,10 +42,10 @@ const char* const kButtons[] = {
     "rbVoltageRange_uV",      "rbVoltageRange_nV",     "rbConv_dBu",            "rbConv_dBV",
     "rbConv_dBm_50R",         "rbConv_dBm_75R",        "rbConv_dBm_600R",       "rbConv_dBFS",
     "cbLinkTrackbarGraphScale"};
-const char* const kSpins[] = {"seGraphScaleLinMax", "seGraphScaleLinMin", "seVoltageMax",       "seVoltageMin",
+// clang-format on
+const char* const kSpins[] = {"seGraphScaleLinMax",   "seGraphScaleLinMin", "seVoltageMax",       "seVoltageMin",
                               "seTrackbarButtonStep", "seGraphScaleLogMax", "seGraphScaleLogMin", "ser0dbFSRefdBu"};
-const char* const kRangeNames[] = {"rbVoltageRange_V", "rbVoltageRange_mV", "rbVoltageRange_uV",
-                                   "rbVoltageRange_nV"};
+const char* const kRangeNames[] = {"rbVoltageRange_V", "rbVoltageRange_mV", "rbVoltageRange_uV", "rbVoltageRange_nV"};
 const char* const kReferenceNames[] = {"rbConv_dBu",     "rbConv_dBV",      "rbConv_dBm_50R",
                                        "rbConv_dBm_75R", "rbConv_dBm_600R", "rbConv_dBFS"};
 const Qt::Key kFaderKeys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
@@ -53,18 +54,20 @@ const Qt::Key kSpinKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_P
 
 std::vector<QString> textPool()
 {
+    // clang-format off
     return {"",     " ",      "-",     ".",      ",",       "1e308", "-1e308", "1e-320", "nan",   "inf",
             "0x10", QString(10000, QLatin1Char('9')),       QString::fromUtf8("\uFF11\uFF12\uFF13"),
             "2,5",  "2.5",    "0",     "1",      "2",       "-5",    "0.001",  "0.5",    "1000",  "20",
             "-120", "-140",   "3.14159", "0.0015", "1.0005", "-0.004", "2147483.648", "-10", "7"};
+    // clang-format on
 }
 
 // What the dialog is given: quantities of every kind, and the pool's garbage.
 std::vector<QString> quantityPool()
 {
-    std::vector<QString> pool = {"+4 dBu",  "1.228 V", "-10 dBV", "0 dBm600", "-18 dBFS", "2.83 Vpp", "1 W @ 8",
-                                 "3 nV",    "1e9 V",   "-1 V",    "0 V",      "10 mV",    "60 dBuV",  "-200 dBu",
-                                 "5 kV",    "dBu",     "4 dBv",   "1 W @ 0",  "7 uVrms",  "1e6 dBu",  "-0.5 V"};
+    std::vector<QString> pool = {"+4 dBu", "1.228 V", "-10 dBV", "0 dBm600", "-18 dBFS", "2.83 Vpp", "1 W @ 8",
+                                 "3 nV",   "1e9 V",   "-1 V",    "0 V",      "10 mV",    "60 dBuV",  "-200 dBu",
+                                 "5 kV",   "dBu",     "4 dBv",   "1 W @ 0",  "7 uVrms",  "1e6 dBu",  "-0.5 V"};
     for (const QString& text : textPool())
         pool.push_back(text);
     return pool;
@@ -222,8 +225,8 @@ protected:
         const auto reference = checked(kReferenceNames, level::kLevelReferences);
         const double refVolts = level::dbfsReference(control<SpinEdit>("ser0dbFSRefdBu")->value()).refVolts0dBFS;
         const auto fresh = level::UpdateReading({}, {position, range, reference, refVolts}, ".");
-        const std::string expected =
-            level::FormatChartTitle(fresh.reading.ValueLin, fresh.reading.ValueLog, range, reference, ".");
+        const std::string expected = level::FormatChartTitle(fresh.reading.ValueLin, fresh.reading.ValueLog, range,
+                                                             reference, ".");
         if (title().toStdString() != expected)
             return "chart title \"" + title().toStdString() + "\", expected \"" + expected + "\"";
 
@@ -265,7 +268,8 @@ protected:
                 bold += label;
         }
         if (bold != expectedBold)
-            return "levels window marks \"" + bold.toStdString() + "\", expected \"" + expectedBold.toStdString() + "\"";
+            return "levels window marks \"" + bold.toStdString() + "\", expected \"" + expectedBold.toStdString() +
+                   "\"";
         return {};
     }
 

@@ -51,10 +51,7 @@ protected:
 
     QDialog* setLevelDialog() const { return m_form->findChild<QDialog*>(QStringLiteral("dlgSetLevel")); }
     QLineEdit* levelEdit() const { return setLevelDialog()->findChild<QLineEdit*>(QStringLiteral("edLevel")); }
-    QString preview() const
-    {
-        return setLevelDialog()->findChild<QLabel*>(QStringLiteral("lblLevelPreview"))->text();
-    }
+    QString preview() const { return setLevelDialog()->findChild<QLabel*>(QStringLiteral("lblLevelPreview"))->text(); }
     QPushButton* okButton() const
     {
         return setLevelDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
@@ -194,8 +191,8 @@ TEST_P(ReadingActions, AFailedSaveSaysWhyAndWritesNothing)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QString error;
-    EXPECT_FALSE(chartfile::save(*chart(), blocker.fileName() + QStringLiteral("/chart.png"),
-                                 chartfile::Format::Png, &error));
+    EXPECT_FALSE(
+        chartfile::save(*chart(), blocker.fileName() + QStringLiteral("/chart.png"), chartfile::Format::Png, &error));
     EXPECT_FALSE(error.isEmpty());
 
     // Through the dialog: a read-only folder keeps its older file, and a message says why.
@@ -221,7 +218,8 @@ TEST_P(ReadingActions, AFailedSaveSaysWhyAndWritesNothing)
     ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(oldFile.readAll(), "older");
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("ro"))).entryList(QDir::Files), QStringList{"chart.png"});
-    QFile::setPermissions(folder.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder.filePath(QStringLiteral("ro")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(ChartFile, SuggestsANameFromTheReading)

@@ -175,9 +175,11 @@ struct FloatReading {
 TEST_F(SpinEditTest, FloatValueReadsTheTypedTextAndZeroForAnythingElse)
 {
     const FloatReading cases[] = {
-        {"2.5", 2.5},     {"  -0.125 ", -0.125}, {"1234567.5", 1234567.5}, {"", 0.0},     {"   ", 0.0},
-        {"abc", 0.0},     {"2.5V", 0.0},         {"2,5", 0.0},             {"1,000", 0.0}, {"1.2.3", 0.0},
-        {"nan", 0.0},     {"inf", 0.0},          {"-inf", 0.0},            {"1e400", 0.0}, {"-", 0.0},
+        {"2.5", 2.5},   {"  -0.125 ", -0.125}, {"1234567.5", 1234567.5},
+        {"", 0.0},      {"   ", 0.0},          {"abc", 0.0},
+        {"2.5V", 0.0},  {"2,5", 0.0},          {"1,000", 0.0},
+        {"1.2.3", 0.0}, {"nan", 0.0},          {"inf", 0.0},
+        {"-inf", 0.0},  {"1e400", 0.0},        {"-", 0.0},
         {".", 0.0},
     };
     for (const auto& c : cases) {
@@ -196,11 +198,13 @@ struct IntReading {
 
 TEST_F(SpinEditTest, ValueReadsOnlyWholeNumbersInTheIntRange)
 {
+    // clang-format off
     const IntReading cases[] = {
         {"42", 42},   {" -7  ", -7}, {"", 0},      {"2.5", 0},          {"2.0", 0},           {"abc", 0},
         {"12abc", 0}, {"1,000", 0},  {"0x10", 0},  {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
         {"2147483648", 0}, {"-2147483649", 0},     {"99999999999999999999", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         auto* spin = addSpin(SpinEdit::Kind::Integer, 0, 1, 10);
         QTest::keyClicks(spin, QString::fromUtf8(c.typed));
@@ -230,9 +234,9 @@ TEST_F(SpinEditTest, ReadsPastedTextsOfTenThousandCharacters)
         int value;
     };
     const LongText cases[] = {
-        {QString(10000, QLatin1Char('9')), 0.0, 0},                           // overflows a double
-        {QString(10000, QLatin1Char('x')), 0.0, 0},                           // junk
-        {QStringLiteral("7") + QString(9999, QLatin1Char(' ')), 7.0, 7},      // blanks are trimmed
+        {QString(10000, QLatin1Char('9')), 0.0, 0},                      // overflows a double
+        {QString(10000, QLatin1Char('x')), 0.0, 0},                      // junk
+        {QStringLiteral("7") + QString(9999, QLatin1Char(' ')), 7.0, 7}, // blanks are trimmed
         {QStringLiteral("0.") + QString(9997, QLatin1Char('0')) + QStringLiteral("1"), 0.0, 0},
         {QStringLiteral("1.") + QString(9998, QLatin1Char('5')), 1.5555555555555556, 0},
     };
@@ -301,8 +305,9 @@ TEST_F(SpinEditTest, ProgramWritesSetTheTextWithoutRaisingChanged)
         const char* text;
     };
     const Write writes[] = {
-        {2.1, 3, "2.100"},   {2.05, 1, "2.1"},   {-0.04, 1, "0.0"},         {-0.0005, 3, "-0.001"},
-        {-12.5, 0, "-13"},   {1234567.25, 1, "1234567.3"}, {0.0, 3, "0.000"},
+        {2.1, 3, "2.100"},      {2.05, 1, "2.1"},  {-0.04, 1, "0.0"},
+        {-0.0005, 3, "-0.001"}, {-12.5, 0, "-13"}, {1234567.25, 1, "1234567.3"},
+        {0.0, 3, "0.000"},
     };
     auto* spin = addSpin(SpinEdit::Kind::Float);
     QSignalSpy changed(spin, &SpinEdit::changed);
