@@ -14,7 +14,6 @@ namespace level {
 namespace {
 
 constexpr double kLargestStep = std::numeric_limits<std::int32_t>::max();
-constexpr double kStepsPerSpinUnit = 1000.0;
 // A step further than this from the typed voltage (relative) is called far.
 constexpr double kFarFromStep = 0.01;
 
@@ -75,7 +74,7 @@ double niceBoundAtLeast(double x)
             nice = m * decade;
             break;
         }
-    if (nice * kStepsPerSpinUnit > kLargestStep)
+    if (nice * kFaderStepsPerUnit > kLargestStep)
         nice = x;
     return nice;
 }
@@ -136,11 +135,11 @@ FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, bool
             std::int32_t maximum = frame.maximum;
             std::int32_t minimum = frame.minimum;
             if (position > frame.maximum) {
-                target.widenMaximumTo = position > 0 ? niceBoundAtLeast(position / kStepsPerSpinUnit) : 0.0;
-                maximum = roundToInt32(*target.widenMaximumTo * kStepsPerSpinUnit);
+                target.widenMaximumTo = position > 0 ? niceBoundAtLeast(position / kFaderStepsPerUnit) : 0.0;
+                maximum = roundToInt32(*target.widenMaximumTo * kFaderStepsPerUnit);
             } else {
-                target.widenMinimumTo = position < 0 ? -niceBoundAtLeast(-position / kStepsPerSpinUnit) : 0.0;
-                minimum = roundToInt32(*target.widenMinimumTo * kStepsPerSpinUnit);
+                target.widenMinimumTo = position < 0 ? -niceBoundAtLeast(-position / kFaderStepsPerUnit) : 0.0;
+                minimum = roundToInt32(*target.widenMinimumTo * kFaderStepsPerUnit);
             }
             const BoundLabels labels = faderBoundLabels(maximum, minimum, frame.range, decimalSeparator);
             note = "\nFirst the fader range widens: " + (target.widenMaximumTo ? labels.max : labels.min) + ".";

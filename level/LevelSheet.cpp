@@ -17,7 +17,31 @@ Unit unitOf(QuantityKind kind, double scale = 1.0, std::optional<double> loadOhm
     return unit;
 }
 
+std::string dBmRowId(double load)
+{
+    return "dBm_" + plainNumber(load) + "R";
+}
+
 } // namespace
+
+std::string referenceRowId(LevelReference reference)
+{
+    switch (reference) {
+    case LevelReference::dBu:
+        return "dBu";
+    case LevelReference::dBV:
+        return "dBV";
+    case LevelReference::dBm_50R:
+        return dBmRowId(50.0);
+    case LevelReference::dBm_75R:
+        return dBmRowId(75.0);
+    case LevelReference::dBm_600R:
+        return dBmRowId(600.0);
+    case LevelReference::dBFS:
+        return "dBFS";
+    }
+    return {};
+}
 
 std::string plainNumber(double value)
 {
@@ -43,7 +67,7 @@ LevelSheet::LevelSheet(const ConversionSettings& settings) : m_settings(settings
     m_rows.push_back({"dBV", "dBV", "dBV", "dBV", unitOf(QuantityKind::dBV)});
     for (double load : loads) {
         const std::string ohms = plainNumber(load);
-        m_rows.push_back({"dBm_" + ohms + "R", "dBm into " + ohms + " ohms", "dBm " + ohms + "R", "dBm",
+        m_rows.push_back({dBmRowId(load), "dBm into " + ohms + " ohms", "dBm " + ohms + "R", "dBm",
                           unitOf(QuantityKind::dBm, 1.0, load)});
     }
     m_rows.push_back({"dBFS", "dBFS (ref " + plainNumber(settings.fullScaleDbu) + " dBu)", "dBFS", "dBFS",

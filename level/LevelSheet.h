@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LevelTypes.h"
 #include "Quantity.h"
 
 #include <cstddef>
@@ -41,6 +42,9 @@ private:
     ConversionSettings m_settings;
     std::vector<SheetRow> m_rows;
 };
+
+// The id of the row that shows the level against a reference ("dBm_600R").
+std::string referenceRowId(LevelReference reference);
 
 // A number of ohms or dBu as it stands in ids and labels: the shortest text
 // that reads back as the same double, with '.' ("8", "4.7", "1e-05").

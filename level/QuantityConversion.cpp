@@ -10,7 +10,6 @@ namespace level {
 namespace {
 
 constexpr double kSqrt2 = 1.4142135623730951;
-constexpr double kDbuVolts = 0.775; // the dBu reference, as the window's dBu reading
 constexpr double kDbuVVolts = 1e-6;
 
 // As the window's dBm references: the squared voltage over the load in
@@ -80,7 +79,7 @@ Conversion toVoltsRms(const Quantity& quantity, const ConversionSettings& settin
             return failed("a power below 0 W has no voltage");
         return checked(std::sqrt(v * load), "the voltage");
     case QuantityKind::dBu:
-        volts = voltsOfLevel(kDbuVolts, v);
+        volts = voltsOfLevel(kDbuReferenceVolts, v);
         break;
     case QuantityKind::dBV:
         volts = voltsOfLevel(1.0, v);
@@ -128,7 +127,7 @@ Conversion fromVoltsRms(double volts, const Unit& unit, const ConversionSettings
             return failed("a voltage below 0 V has no power");
         return checked(volts * volts / load / unit.scale, "the power");
     case QuantityKind::dBu:
-        return checked(20.0 * std::log10(volts / kDbuVolts), "the level");
+        return checked(20.0 * std::log10(volts / kDbuReferenceVolts), "the level");
     case QuantityKind::dBV:
         return checked(20.0 * std::log10(volts), "the level");
     case QuantityKind::dBm:

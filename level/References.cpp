@@ -38,7 +38,7 @@ double VoltsToLevel(double volts, std::optional<LevelReference> reference, doubl
         return std::nan("");
     switch (*reference) {
     case LevelReference::dBu:
-        return 20.0 * std::log10(volts / 0.775);
+        return 20.0 * std::log10(volts / kDbuReferenceVolts);
     case LevelReference::dBV:
         return 20.0 * std::log10(volts / 1.0);
     case LevelReference::dBm_50R:

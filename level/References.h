@@ -23,8 +23,11 @@ const ReferenceTexts& referenceTexts(LevelReference reference);
 inline constexpr double kVoltsFloor = 1e-9;
 inline constexpr double kLevelFloor = -200.0;
 
+// What the dBu reference divides by.
+inline constexpr double kDbuReferenceVolts = 0.775;
+
 // The voltage of 0 dBu for DbuToVolts (1 mW into 600 ohms), the square root of 0.6.
-// The dBu reference itself divides by 0.775 V.
+// The dBu reference itself divides by kDbuReferenceVolts.
 inline constexpr double kDbuZeroVolts = 0.7745966692414834;
 
 // The level in dB of `volts` against `reference`; `refVolts0dBFS` is read only

@@ -2,6 +2,7 @@
 
 #include "ChartFile.h"
 #include "LevelChart.h"
+#include "WindowPlacement.h"
 #include "dlgSetLevel.h"
 #include "frmLevels.h"
 #include "frmMain.h"
@@ -109,35 +110,20 @@ void ReadingActions::ActShowAllLevelsExecute()
     if (!m_levels) {
         m_levels = new frmLevels(m_window);
         connect(m_window, &TForm1::readingChanged, this, &ReadingActions::updateLevels);
-        updateLevels();
-        placeBesideWindow(m_levels);
+        m_levels->move(besideFramePosition(m_window->screen() ? m_window->screen()->availableGeometry()
+                                                              : m_window->frameGeometry(),
+                                           m_window->frameGeometry(), m_levels->frameGeometry().size()));
     }
+    // A hidden window does not follow the reading; it catches up as it opens.
     m_levels->show();
+    updateLevels();
     m_levels->raise();
     m_levels->activateWindow();
 }
 
 void ReadingActions::updateLevels()
 {
-    if (m_levels)
+    if (m_levels && m_levels->isVisible())
         m_levels->setReading(m_window->reading().ValueLin, m_window->reference(), m_window->fullScaleDbu(),
                              m_window->decimalSeparatorText());
-}
-
-// To the right of the window where the screen has room, else to its left;
-// the window itself stays where it is.
-void ReadingActions::placeBesideWindow(QWidget* tool) const
-{
-    const QRect frame = m_window->frameGeometry();
-    QScreen* screen = m_window->screen();
-    const QRect available = screen ? screen->availableGeometry() : frame;
-    const int gap = 8;
-    QPoint topLeft(frame.right() + 1 + gap, frame.top());
-    if (topLeft.x() + tool->width() > available.right() + 1)
-        topLeft.setX(frame.left() - gap - tool->width());
-    topLeft.setX(
-        std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - tool->width())));
-    topLeft.setY(
-        std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - tool->height())));
-    tool->move(topLeft);
 }

@@ -30,7 +30,6 @@ private:
                        void (ReadingActions::*handler)());
     void saveChart(const QString& chosen, const QString& selectedFilter);
     void updateLevels();
-    void placeBesideWindow(QWidget* tool) const;
 
     TForm1* m_window;
     QMenu* m_chartMenu;

@@ -47,6 +47,18 @@ QPoint centredFramePosition(const QRect& screen, const QSize& frameSize)
             std::max(screen.top(), screen.top() + (screen.height() - frameSize.height()) / 2)};
 }
 
+QPoint besideFramePosition(const QRect& screen, const QRect& beside, const QSize& toolSize)
+{
+    constexpr int kGap = 8;
+    int x = beside.right() + 1 + kGap;
+    if (x + toolSize.width() > screen.right() + 1)
+        x = beside.left() - kGap - toolSize.width();
+    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - toolSize.width()));
+    const int y = std::clamp(beside.top(), screen.top(),
+                             std::max(screen.top(), screen.bottom() + 1 - toolSize.height()));
+    return {x, y};
+}
+
 void showCentred(QWidget& window)
 {
     // Before it is shown, a window's position is that of its frame's corner.

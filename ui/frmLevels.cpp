@@ -22,27 +22,9 @@ constexpr int kStartFullScaleDbu = 20; // until the first reading comes
 
 level::ConversionSettings sheetSettings(int fullScaleDbu)
 {
-    return level::ConversionSettings{600.0, static_cast<double>(fullScaleDbu)};
-}
-
-// The sheet row that stands for a level reference.
-std::string_view rowIdOf(level::LevelReference reference)
-{
-    switch (reference) {
-    case level::LevelReference::dBu:
-        return "dBu";
-    case level::LevelReference::dBV:
-        return "dBV";
-    case level::LevelReference::dBm_50R:
-        return "dBm_50R";
-    case level::LevelReference::dBm_75R:
-        return "dBm_75R";
-    case level::LevelReference::dBm_600R:
-        return "dBm_600R";
-    case level::LevelReference::dBFS:
-        return "dBFS";
-    }
-    return {};
+    level::ConversionSettings settings; // the standard loads only
+    settings.fullScaleDbu = fullScaleDbu;
+    return settings;
 }
 
 } // namespace
@@ -153,7 +135,7 @@ int frmLevels::rowOf(level::LevelReference reference) const
 {
     const auto& rows = m_sheet.rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].id == rowIdOf(reference))
+        if (rows[i].id == level::referenceRowId(reference))
             return static_cast<int>(i);
     return -1;
 }

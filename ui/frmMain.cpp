@@ -455,7 +455,7 @@ std::optional<LevelReference> TForm1::checkedReference() const
 
 std::string TForm1::decimalSeparator() const
 {
-    return locale().decimalPoint().toStdString();
+    return decimalSeparatorText().toStdString();
 }
 
 QString TForm1::decimalSeparatorText() const

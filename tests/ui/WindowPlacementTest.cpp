@@ -26,4 +26,23 @@ TEST(WindowPlacement, CentresTheFrameAndKeepsItInsideTheTopLeft)
     }
 }
 
+TEST(WindowPlacement, PutsAToolWindowBesideTheFrameOnTheScreen)
+{
+    const QRect screen(0, 0, 1600, 900);
+    const QSize tool(340, 510);
+    const struct {
+        const char* name;
+        QRect beside;
+        QPoint expected;
+    } cases[] = {
+        {"room on the right", {100, 200, 776, 487}, {884, 200}},
+        {"no room on the right", {800, 200, 776, 487}, {452, 200}},
+        {"room on neither side: kept on the screen", {100, 600, 1400, 487}, {0, 390}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(besideFramePosition(screen, c.beside, tool), c.expected);
+    }
+}
+
 } // namespace
