@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "StartUp.h"
-#include "frmMain.h"
+#include "ui/Application.h"
+#include "ui/StartUp.h"
+#include "ui/frmMain.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,6 +1,6 @@
 // One full reading per iteration: the conversion, both readout texts, the
 // position label and the chart title.
-#include "Reading.h"
+#include "level/Reading.h"
 
 #include <benchmark/benchmark.h>
 

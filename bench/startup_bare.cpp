@@ -3,7 +3,7 @@
 // process to the end of the window's first complete frame, with the same
 // platform plugin and the same application settings; its texts are in Qt's
 // default font. Prints "<milliseconds> <kilobytes>".
-#include "FirstFrame.h"
+#include "bench/FirstFrame.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,10 +4,10 @@
 // "<milliseconds> <kilobytes>" and exits; scripts/run-benchmarks.sh starts it
 // through startup_launch many times, in turns with startup_bare, and sets the
 // medians side by side.
-#include "Application.h"
-#include "FirstFrame.h"
-#include "StartUp.h"
-#include "frmMain.h"
+#include "ui/Application.h"
+#include "bench/FirstFrame.h"
+#include "ui/StartUp.h"
+#include "ui/frmMain.h"
 
 #include <sys/resource.h>
 

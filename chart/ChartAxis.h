@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartPalette.h"
+#include "chart/ChartPalette.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ChartGeometry.h"
+#include "chart/ChartGeometry.h"
 
-#include "NumberText.h"
+#include "level/NumberText.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignPixels.h"
+#include "chart/DesignPixels.h"
 
 #include <QFont>
 #include <QPoint>

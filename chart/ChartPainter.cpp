@@ -1,6 +1,6 @@
-#include "ChartPainter.h"
+#include "chart/ChartPainter.h"
 
-#include "ChartPalette.h"
+#include "chart/ChartPalette.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartGeometry.h"
+#include "chart/ChartGeometry.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
-#include "LevelChart.h"
+#include "chart/LevelChart.h"
 
-#include "ChartPainter.h"
-#include "ChartPalette.h"
+#include "chart/ChartPainter.h"
+#include "chart/ChartPalette.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChartAxis.h"
-#include "ChartGeometry.h"
+#include "chart/ChartAxis.h"
+#include "chart/ChartGeometry.h"
 
 #include <QColor>
 #include <QImage>

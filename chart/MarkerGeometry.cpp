@@ -1,6 +1,6 @@
-#include "MarkerGeometry.h"
+#include "chart/MarkerGeometry.h"
 
-#include "ChartGeometry.h"
+#include "chart/ChartGeometry.h"
 
 namespace markergeometry {
 namespace {

@@ -1,6 +1,6 @@
-#include "MarkerPainter.h"
+#include "chart/MarkerPainter.h"
 
-#include "ChartPalette.h"
+#include "chart/ChartPalette.h"
 
 #include <QFontMetrics>
 #include <QPainter>

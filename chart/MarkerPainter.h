@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MarkerGeometry.h"
+#include "chart/MarkerGeometry.h"
 
 #include <QColor>
 #include <QFont>

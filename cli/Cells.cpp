@@ -1,7 +1,7 @@
-#include "Cells.h"
+#include "cli/Cells.h"
 
-#include "SignificantText.h"
-#include "NumberText.h"
+#include "level/SignificantText.h"
+#include "level/NumberText.h"
 
 namespace cli {
 

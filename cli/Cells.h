@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LevelSheet.h"
-#include "Output.h"
+#include "level/LevelSheet.h"
+#include "cli/Output.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "Command.h"
+#include "cli/Command.h"
 
-#include "Cells.h"
-#include "LevelSheet.h"
-#include "Quantity.h"
-#include "Report.h"
-#include "TableRange.h"
+#include "cli/Cells.h"
+#include "level/LevelSheet.h"
+#include "level/Quantity.h"
+#include "cli/Report.h"
+#include "cli/TableRange.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // CSV: '.' as decimal mark whatever the locale, a header line, no unit prefixes
 // (voltages in V, powers in mW, as the ids say).
-#include "Cells.h"
-#include "NumberText.h"
-#include "Report.h"
+#include "cli/Cells.h"
+#include "level/NumberText.h"
+#include "cli/Report.h"
 
 namespace cli {
 

@@ -1,8 +1,8 @@
 // JSON with nlohmann-json. Numbers carry the rounding of the other forms: the
 // value is the number those write, read back.
-#include "Cells.h"
-#include "NumberText.h"
-#include "Report.h"
+#include "cli/Cells.h"
+#include "level/NumberText.h"
+#include "cli/Report.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LevelSheet.h"
-#include "Options.h"
-#include "Output.h"
-#include "TableRange.h"
+#include "level/LevelSheet.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "cli/TableRange.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "TableRange.h"
+#include "cli/TableRange.h"
 
-#include "Quantity.h"
+#include "level/Quantity.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LevelSheet.h"
+#include "level/LevelSheet.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // The readable form: aligned columns, numbers in the user's locale.
-#include "Cells.h"
-#include "NumberText.h"
-#include "Report.h"
+#include "cli/Cells.h"
+#include "level/NumberText.h"
+#include "cli/Report.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // veltara-level: a quantity in, every level out. See --help.
-#include "Command.h"
-#include "Options.h"
-#include "Output.h"
+#include "cli/Command.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
 
 #include <clocale>
 #include <cstdio>

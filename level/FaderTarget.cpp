@@ -1,11 +1,11 @@
-#include "FaderTarget.h"
+#include "level/FaderTarget.h"
 
-#include "NumberText.h"
-#include "Quantity.h"
-#include "Ranges.h"
-#include "Reading.h"
-#include "References.h"
-#include "SignificantText.h"
+#include "level/NumberText.h"
+#include "level/Quantity.h"
+#include "level/Ranges.h"
+#include "level/Reading.h"
+#include "level/References.h"
+#include "level/SignificantText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "LevelSheet.h"
+#include "level/LevelSheet.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LevelTypes.h"
-#include "Quantity.h"
+#include "level/LevelTypes.h"
+#include "level/Quantity.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
-#include "NumberText.h"
+#include "level/NumberText.h"
 
-#include "ShortestDigits.h"
+#include "level/ShortestDigits.h"
 
 #include <algorithm>
 #include <array>

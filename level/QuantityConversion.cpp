@@ -1,6 +1,6 @@
-#include "Quantity.h"
+#include "level/Quantity.h"
 
-#include "References.h"
+#include "level/References.h"
 
 #include <cmath>
 #include <limits>

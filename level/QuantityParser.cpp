@@ -1,4 +1,4 @@
-#include "Quantity.h"
+#include "level/Quantity.h"
 
 #include <algorithm>
 #include <array>

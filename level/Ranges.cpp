@@ -1,6 +1,6 @@
-#include "Ranges.h"
+#include "level/Ranges.h"
 
-#include "NumberText.h"
+#include "level/NumberText.h"
 
 namespace level {
 namespace {

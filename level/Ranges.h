@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LevelTypes.h"
+#include "level/LevelTypes.h"
 
 #include <array>
 #include <cstddef>

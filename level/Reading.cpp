@@ -1,8 +1,8 @@
-#include "Reading.h"
+#include "level/Reading.h"
 
-#include "NumberText.h"
-#include "Ranges.h"
-#include "References.h"
+#include "level/NumberText.h"
+#include "level/Ranges.h"
+#include "level/References.h"
 
 #include <utility>
 

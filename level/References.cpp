@@ -1,6 +1,6 @@
-#include "References.h"
+#include "level/References.h"
 
-#include "NumberText.h"
+#include "level/NumberText.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ShortestDigits.h"
+#include "level/ShortestDigits.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
-#include "SignificantText.h"
+#include "level/SignificantText.h"
 
-#include "ShortestDigits.h"
+#include "level/ShortestDigits.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "ChartFile.h"
+#include "ui/ChartFile.h"
 
-#include "LevelChart.h"
+#include "chart/LevelChart.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "Fader.h"
+#include "ui/Fader.h"
 
-#include "ControlColors.h"
-#include "DesignPixels.h"
+#include "ui/ControlColors.h"
+#include "chart/DesignPixels.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

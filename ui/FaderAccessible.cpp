@@ -1,6 +1,6 @@
-#include "FaderAccessible.h"
+#include "ui/FaderAccessible.h"
 
-#include "Fader.h"
+#include "ui/Fader.h"
 
 #include <QAccessibleWidget>
 

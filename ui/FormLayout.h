@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DesignPixels.h"
-#include "LevelTypes.h"
-#include "Ranges.h"
+#include "chart/DesignPixels.h"
+#include "level/LevelTypes.h"
+#include "level/Ranges.h"
 
 #include <QRect>
 #include <QSize>

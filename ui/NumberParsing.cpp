@@ -1,4 +1,4 @@
-#include "NumberParsing.h"
+#include "ui/NumberParsing.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "ReadingActions.h"
+#include "ui/ReadingActions.h"
 
-#include "ChartFile.h"
-#include "LevelChart.h"
-#include "WindowPlacement.h"
-#include "dlgSetLevel.h"
-#include "frmLevels.h"
-#include "frmMain.h"
+#include "ui/ChartFile.h"
+#include "chart/LevelChart.h"
+#include "ui/WindowPlacement.h"
+#include "ui/dlgSetLevel.h"
+#include "ui/frmLevels.h"
+#include "ui/frmMain.h"
 
 #include <QAction>
 #include <QApplication>

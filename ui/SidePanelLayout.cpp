@@ -1,4 +1,4 @@
-#include "SidePanelLayout.h"
+#include "ui/SidePanelLayout.h"
 
 #include <QWidget>
 #include <QWidgetItem>

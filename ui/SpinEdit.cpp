@@ -1,10 +1,10 @@
-#include "SpinEdit.h"
+#include "ui/SpinEdit.h"
 
-#include "ControlColors.h"
-#include "DesignPixels.h"
-#include "NumberParsing.h"
+#include "ui/ControlColors.h"
+#include "chart/DesignPixels.h"
+#include "ui/NumberParsing.h"
 
-#include "NumberText.h"
+#include "level/NumberText.h"
 
 #include <QApplication>
 #include <QKeyEvent>

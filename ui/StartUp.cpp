@@ -1,6 +1,6 @@
-#include "StartUp.h"
+#include "ui/StartUp.h"
 
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QEvent>

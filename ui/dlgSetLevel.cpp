@@ -1,4 +1,4 @@
-#include "dlgSetLevel.h"
+#include "ui/dlgSetLevel.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

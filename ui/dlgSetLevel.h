@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FaderTarget.h"
+#include "level/FaderTarget.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "frmLevels.h"
+#include "ui/frmLevels.h"
 
-#include "NumberText.h"
-#include "SignificantText.h"
+#include "level/NumberText.h"
+#include "level/SignificantText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LevelSheet.h"
-#include "LevelTypes.h"
+#include "level/LevelSheet.h"
+#include "level/LevelTypes.h"
 
 #include <QString>
 #include <QWidget>

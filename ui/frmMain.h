@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LevelTypes.h"
-#include "FaderTarget.h"
-#include "MarkerGeometry.h"
-#include "Ranges.h"
-#include "Reading.h"
+#include "level/LevelTypes.h"
+#include "level/FaderTarget.h"
+#include "chart/MarkerGeometry.h"
+#include "level/Ranges.h"
+#include "level/Reading.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ChartAxis.h"
-#include "ChartGeometry.h"
-#include "LevelChart.h"
+#include "chart/ChartAxis.h"
+#include "chart/ChartGeometry.h"
+#include "chart/LevelChart.h"
 
 #include <QImage>
 

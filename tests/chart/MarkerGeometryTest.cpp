@@ -1,4 +1,4 @@
-#include "MarkerGeometry.h"
+#include "chart/MarkerGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The rows of --table FROM:TO:STEP.
-#include "TableRange.h"
+#include "cli/TableRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The number texts: any double, 0 to 40 decimals, three separators.
 #include "FuzzChecks.h"
-#include "NumberText.h"
+#include "level/NumberText.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // back (number, unit and load) reads as the same quantity. A level turned
 // into volts and back comes out within 1e-9 dB.
 #include "FuzzChecks.h"
-#include "NumberText.h"
-#include "Quantity.h"
+#include "level/NumberText.h"
+#include "level/Quantity.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The axis value pictures: any double, any picture of '0', '#' and '.'.
 #include "FuzzChecks.h"
-#include "NumberText.h"
+#include "level/NumberText.h"
 
 #include <cmath>
 #include <cstdint>

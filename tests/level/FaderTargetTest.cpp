@@ -1,5 +1,5 @@
-#include "FaderTarget.h"
-#include "References.h"
+#include "level/FaderTarget.h"
+#include "level/References.h"
 
 #include <gtest/gtest.h>
 

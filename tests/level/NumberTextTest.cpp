@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "level/NumberText.h"
 
 #include <gtest/gtest.h>
 

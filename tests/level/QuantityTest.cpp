@@ -1,5 +1,5 @@
-#include "Quantity.h"
-#include "References.h"
+#include "level/Quantity.h"
+#include "level/References.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Ranges.h"
+#include "level/Ranges.h"
 
 #include <gtest/gtest.h>
 

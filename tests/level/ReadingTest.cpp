@@ -1,6 +1,6 @@
-#include "Reading.h"
-#include "Ranges.h"
-#include "References.h"
+#include "level/Reading.h"
+#include "level/Ranges.h"
+#include "level/References.h"
 
 #include <gtest/gtest.h>
 

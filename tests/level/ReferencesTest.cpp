@@ -1,5 +1,5 @@
-#include "NumberText.h"
-#include "References.h"
+#include "level/NumberText.h"
+#include "level/References.h"
 
 #include <gtest/gtest.h>
 

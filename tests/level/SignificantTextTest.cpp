@@ -1,5 +1,5 @@
 // Significant digits and unit prefixes of voltages and powers.
-#include "SignificantText.h"
+#include "level/SignificantText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The application object catches what escapes an event handler, shows it in
 // an error box, and the program goes on.
-#include "Application.h"
+#include "ui/Application.h"
 
 #include <QMessageBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "Fader.h"
+#include "ui/Fader.h"
 
 #include <QAbstractButton>
 #include <QApplication>

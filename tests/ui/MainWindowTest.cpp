@@ -1,8 +1,8 @@
-#include "Fader.h"
-#include "FormLayout.h"
-#include "LevelChart.h"
-#include "SpinEdit.h"
-#include "frmMain.h"
+#include "ui/Fader.h"
+#include "ui/FormLayout.h"
+#include "chart/LevelChart.h"
+#include "ui/SpinEdit.h"
+#include "ui/frmMain.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 // The window and the chart drawn at a higher device pixel ratio.
-#include "ChartGeometry.h"
+#include "chart/ChartGeometry.h"
 #include "WindowFixture.h"
 
 #include <vector>

@@ -9,8 +9,8 @@
 //
 // VELTARA_RANDOM_EVENTS and VELTARA_RANDOM_SEED override the defaults
 // (20,000 events, a fixed seed); `make soak` runs a million with a fresh seed.
-#include "References.h"
-#include "SignificantText.h"
+#include "level/References.h"
+#include "level/SignificantText.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 // menu's new entries and their shortcuts, the text copy, saving the chart,
 // the "Set voltage or level" dialog and the "All levels" window. Each runs
 // in a point and a comma locale.
-#include "ChartFile.h"
+#include "ui/ChartFile.h"
 #include "WindowFixture.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "../support/PrintQString.h"
-#include "DesignPixels.h"
-#include "SpinEdit.h"
+#include "chart/DesignPixels.h"
+#include "ui/SpinEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

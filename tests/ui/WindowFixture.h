@@ -3,10 +3,10 @@
 // The real main window, created afresh for each test, with helpers that act
 // as a user does: click a control, type into a spin edit.
 #include "../support/PrintQString.h"
-#include "Fader.h"
-#include "LevelChart.h"
-#include "SpinEdit.h"
-#include "frmMain.h"
+#include "ui/Fader.h"
+#include "chart/LevelChart.h"
+#include "ui/SpinEdit.h"
+#include "ui/frmMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
