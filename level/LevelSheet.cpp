@@ -1,5 +1,8 @@
 #include "level/LevelSheet.h"
 
+#include "level/Alignments.h"
+#include "level/References.h"
+
 #include <array>
 #include <charconv>
 
@@ -8,39 +11,35 @@ namespace {
 
 constexpr std::array<double, 3> kStandardLoads = {50.0, 75.0, 600.0};
 
-Unit unitOf(QuantityKind kind, double scale = 1.0, std::optional<double> loadOhms = std::nullopt)
+std::string loadSuffix(double load)
 {
-    Unit unit;
-    unit.kind = kind;
-    unit.scale = scale;
-    unit.loadOhms = loadOhms;
-    return unit;
+    return "_" + plainNumber(load) + "R";
 }
 
-std::string dBmRowId(double load)
+// "(sine)", "(crest factor 6 dB)".
+std::string waveformNote(const Waveform& waveform)
 {
-    return "dBm_" + plainNumber(load) + "R";
+    if (waveform.shape == WaveShape::CrestFactor)
+        return " (crest factor " + plainNumber(waveform.crestFactorDb) + " dB)";
+    return " (" + std::string(waveformName(waveform.shape)) + ")";
+}
+
+std::string spaced(std::string_view id)
+{
+    std::string out(id);
+    for (char& c : out)
+        if (c == '_')
+            c = ' ';
+    return out;
 }
 
 } // namespace
 
 std::string referenceRowId(LevelReference reference)
 {
-    switch (reference) {
-    case LevelReference::dBu:
-        return "dBu";
-    case LevelReference::dBV:
-        return "dBV";
-    case LevelReference::dBm_50R:
-        return dBmRowId(50.0);
-    case LevelReference::dBm_75R:
-        return dBmRowId(75.0);
-    case LevelReference::dBm_600R:
-        return dBmRowId(600.0);
-    case LevelReference::dBFS:
-        return "dBFS";
-    }
-    return {};
+    const Unit unit = referenceUnit(reference);
+    const std::string id(unitInfo(unit.kind).id);
+    return unit.loadOhms ? id + loadSuffix(*unit.loadOhms) : id;
 }
 
 std::string plainNumber(double value)
@@ -50,7 +49,12 @@ std::string plainNumber(double value)
     return std::string(buf, res.ptr);
 }
 
-LevelSheet::LevelSheet(const ConversionSettings& settings) : m_settings(settings)
+std::string signedDbu(double dBu)
+{
+    return (dBu > 0.0 ? "+" : "") + plainNumber(dBu);
+}
+
+LevelSheet::LevelSheet(const ConversionSettings& settings, SheetOptions options) : m_settings(settings)
 {
     std::vector<double> loads(kStandardLoads.begin(), kStandardLoads.end());
     bool standardLoad = false;
@@ -59,37 +63,72 @@ LevelSheet::LevelSheet(const ConversionSettings& settings) : m_settings(settings
     if (!standardLoad)
         loads.push_back(settings.defaultLoadOhms);
 
-    m_rows.reserve(7 + 2 * loads.size());
-    m_rows.push_back({"V_rms", "Voltage r.m.s.", "V rms", "V", unitOf(QuantityKind::VoltsRms)});
-    m_rows.push_back({"V_peak", "Voltage peak (sine)", "V peak", "V", unitOf(QuantityKind::VoltsPeak)});
-    m_rows.push_back({"V_pp", "Voltage peak-to-peak (sine)", "V p-p", "V", unitOf(QuantityKind::VoltsPeakToPeak)});
-    m_rows.push_back({"dBu", "dBu", "dBu", "dBu", unitOf(QuantityKind::dBu)});
-    m_rows.push_back({"dBV", "dBV", "dBV", "dBV", unitOf(QuantityKind::dBV)});
-    for (double load : loads) {
-        const std::string ohms = plainNumber(load);
-        m_rows.push_back({dBmRowId(load), "dBm into " + ohms + " ohms", "dBm " + ohms + "R", "dBm",
-                          unitOf(QuantityKind::dBm, 1.0, load)});
-    }
-    m_rows.push_back({"dBFS", "dBFS (ref " + plainNumber(settings.fullScaleDbu) + " dBu)", "dBFS", "dBFS",
-                      unitOf(QuantityKind::dBFS)});
-    m_rows.push_back({"dBuV", "dBµV", "dBµV", "dBµV", unitOf(QuantityKind::dBuV)});
-    for (double load : loads) {
-        const std::string ohms = plainNumber(load);
-        m_rows.push_back({"mW_" + ohms + "R", "Power into " + ohms + " ohms", "mW " + ohms + "R", "mW",
-                          unitOf(QuantityKind::Watts, 1e-3, load)});
+    const std::string fullScale = " (ref " + plainNumber(settings.fullScaleDbu) + " dBu)";
+    for (const UnitInfo& info : unitTable()) {
+        Unit unit{info.kind, 1.0, std::nullopt, std::nullopt};
+        const std::string id(info.id);
+        const std::string symbol(info.symbol);
+        switch (info.sheetRows) {
+        case SheetRows::None:
+            break;
+        case SheetRows::One:
+            if (info.kind == QuantityKind::VoltsAverage && !settings.waveform.averageFactor())
+                break;
+            if (info.family == UnitFamily::Voltage) {
+                m_rows.push_back(
+                    {id, std::string(info.label) + waveformNote(settings.waveform), spaced(id), symbol, unit});
+                if (info.kind == QuantityKind::VoltsRms)
+                    m_rows.back().label = info.label;
+            } else if (info.base == LevelBase::FullScale) {
+                m_rows.push_back({id, std::string(info.label) + fullScale, spaced(id), symbol, unit});
+                if (info.kind == QuantityKind::dBFS && options.alignmentRows)
+                    for (const Alignment& a : alignmentTable()) {
+                        Unit aligned = unit;
+                        aligned.fullScaleDbu = a.fullScaleDbu;
+                        m_rows.push_back(
+                            {id + "_" + std::string(a.id),
+                             "dBFS (" + std::string(a.name) + ", 0 dBFS = " + signedDbu(a.fullScaleDbu) + " dBu)",
+                             "dBFS " + std::string(a.id), symbol, aligned});
+                    }
+            } else {
+                m_rows.push_back({id, std::string(info.label), symbol, symbol, unit});
+            }
+            break;
+        case SheetRows::PerLoad:
+            // Powers in milliwatts, as their ids say.
+            if (info.family == UnitFamily::Power)
+                unit.scale = 1e-3;
+            for (double load : loads) {
+                const std::string ohms = plainNumber(load);
+                unit.loadOhms = load;
+                const std::string shown = unitSymbol(unit);
+                m_rows.push_back({shown + loadSuffix(load), std::string(info.label) + " into " + ohms + " ohms",
+                                  shown + " " + ohms + "R", shown, unit});
+            }
+            break;
+        }
     }
 }
 
-Conversion LevelSheet::value(std::size_t row, double volts) const
+Conversion LevelSheet::value(std::size_t row, const Signal& signal) const
 {
-    return fromVoltsRms(volts, m_rows[row].unit, m_settings);
+    return fromSignal(signal, m_rows[row].unit, m_settings);
 }
 
-void LevelSheet::values(double volts, std::vector<Conversion>& out) const
+void LevelSheet::values(const Signal& signal, std::vector<Conversion>& out) const
 {
     out.resize(m_rows.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        out[i] = fromVoltsRms(volts, m_rows[i].unit, m_settings);
+        out[i] = fromSignal(signal, m_rows[i].unit, m_settings);
+}
+
+int LevelSheet::rowOf(LevelReference reference) const
+{
+    const std::string id = referenceRowId(reference);
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].id == id)
+            return static_cast<int>(i);
+    return -1;
 }
 
 } // namespace level

@@ -1,42 +1,31 @@
 #pragma once
 
+#include "level/Units.h"
+#include "level/Waveform.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // Typed quantities: "1.228 V", "+4 dBu", "-10 dBV", "0 dBm600", "2.83 Vpp",
-// "1 W @ 8". The parser never throws and is safe on any text; the decimal
-// separator is passed in (the point is always accepted as well, since these
-// texts never use group separators).
+// "1 W @ 8", and their conversion. The parser never throws and is safe on any
+// text; the decimal separator is passed in (the point is always accepted as
+// well, since these texts never use group separators).
 //
-// Peak and peak-to-peak voltages assume a sine: rms = peak / sqrt(2) =
-// peak-to-peak / (2 sqrt(2)).
+// 0 dBu is 1 mW into 600 ohms, the square root of 0.6 V, so 0 dBu and 0 dBm
+// into 600 ohms are one level. Peak, peak-to-peak and average voltages follow
+// the settings' waveform.
 namespace level {
-
-// What the number of a quantity counts.
-enum class QuantityKind {
-    VoltsRms,
-    VoltsPeak,
-    VoltsPeakToPeak,
-    dBu,   // 0 dBu = 0.775 V, as the dBu reference
-    dBV,   // 0 dBV = 1 V
-    dBm,   // 0 dBm = the voltage of 1 mW in the load
-    dBFS,  // 0 dBFS = the voltage of the full-scale dBu level, counted as the dBFS reference rule does
-    dBuV,  // 0 dBµV = 1 µV
-    Watts, // power into the load
-};
-
-bool isLevel(QuantityKind kind);
-bool isVoltage(QuantityKind kind);
 
 struct Unit {
     QuantityKind kind = QuantityKind::VoltsRms;
-    double scale = 1.0;             // the prefix: 1e-3 for mV and mW, 1 for levels
-    std::optional<double> loadOhms; // a load typed with the unit: dBm50, "@ 8"
+    double scale = 1.0;                 // the prefix: 1e-3 for mV and mW, 1 for levels
+    std::optional<double> loadOhms;     // a load typed with the unit: dBm50, "@ 8"
+    std::optional<double> fullScaleDbu; // dBFS against a level of its own (an alignment)
 };
 
-// The unit as it is written back: "mVpp", "dBm", "dBµV", "W". A load is not part of it.
+// The unit as it is written back: "mVpp", "dBm", "dBµV", "kW". A load is not part of it.
 std::string unitSymbol(const Unit& unit);
 
 struct Quantity {
@@ -68,16 +57,21 @@ struct UnitResult {
     bool ok() const { return unit.has_value(); }
 };
 
-// A number with its unit, blanks allowed around and between them.
+// A number with its unit, blanks allowed around and between them. A voltage
+// or a power below zero is refused; levels may of course be negative.
 QuantityResult parseQuantity(std::string_view text, std::string_view decimalSeparator);
 
 // A unit alone ("dBu", "mVpp", "dBm@8"), as a target of conversion.
 UnitResult parseUnit(std::string_view text, std::string_view decimalSeparator);
 
+// Every spelling the parser takes, for help texts: "V, Vrms, Vpk, ...".
+std::string acceptedUnitsText();
+
 // What a quantity without a load of its own and a dBFS level are counted against.
 struct ConversionSettings {
     double defaultLoadOhms = 600.0;
     double fullScaleDbu = 20.0; // the dBu level of 0 dBFS
+    Waveform waveform;
 };
 
 // A converted number, or why there is none ("0 V has no level").
@@ -88,21 +82,56 @@ struct Conversion {
     bool ok() const { return value.has_value(); }
 };
 
+// What every conversion starts from: the r.m.s. voltage, and the typed level
+// itself where there was one, so that a level converts to its own unit, to
+// dBu, to dBm into 600 ohms and to dBFS without a detour through volts
+// (0 dBFS against 18 dBu is exactly 18 dBu).
+struct Signal {
+    double volts = 0.0;
+    std::optional<Quantity> level; // with its load and full scale filled in
+};
+
+struct SignalResult {
+    std::optional<Signal> signal;
+    std::string error;
+
+    bool ok() const { return signal.has_value(); }
+};
+
 // The load a unit is counted against: its own, else the settings' default.
 double loadOf(const Unit& unit, const ConversionSettings& settings);
+
+// The dBu level of 0 dBFS for a unit: its own, else the settings'.
+double fullScaleOf(const Unit& unit, const ConversionSettings& settings);
 
 // The voltage at 0 dBFS.
 double fullScaleVolts(const ConversionSettings& settings);
 
-// The r.m.s. voltage of a quantity. Fails for a power below zero, a load that
-// is not a positive number, and a level beyond the range of a double.
+// The voltage of a level in dBu.
+double dbuVolts(double dBu);
+
+// The level in dB of a voltage above 0 against `refVolts`, and against the
+// power `refWatts` into `loadOhms` (given as load / perWatt, as the dBm
+// formula divides). Where the plain quotient leaves the doubles, the sum is
+// taken in logarithms.
+double levelAgainstVolts(double volts, double refVolts);
+double levelAgainstPower(double volts, double loadOverPerWatt);
+
+SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settings);
+
+// The signal in a unit (the number with the unit's prefix: 1.5 for 1.5 mV).
+// A level of a voltage of 0 or below, a power of a voltage below 0 and the
+// average of a waveform known only by its crest factor fail.
+Conversion fromSignal(const Signal& signal, const Unit& unit, const ConversionSettings& settings);
+
+// The r.m.s. voltage of a quantity. Fails for a load that is not a positive
+// number and a result beyond the range of a double.
 Conversion toVoltsRms(const Quantity& quantity, const ConversionSettings& settings);
 
-// The r.m.s. voltage `volts` in a unit (the number with the unit's prefix:
-// 1.5 for 1.5 mV). A level or a power of a voltage of zero or below fails.
+// fromSignal for a voltage alone.
 Conversion fromVoltsRms(double volts, const Unit& unit, const ConversionSettings& settings);
 
-// toVoltsRms then fromVoltsRms.
+// toSignal then fromSignal.
 Conversion convert(const Quantity& quantity, const Unit& to, const ConversionSettings& settings);
 
 } // namespace level

@@ -1,7 +1,5 @@
 #include "level/Quantity.h"
 
-#include "level/References.h"
-
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,16 +8,11 @@ namespace level {
 namespace {
 
 constexpr double kSqrt2 = 1.4142135623730951;
-constexpr double kDbuVVolts = 1e-6;
+constexpr double kDbuLoadOverPerWatt = 0.6; // 1 mW into 600 ohms
 
-// As the window's dBm references: the squared voltage over the load in
-// kiloohms; where the square leaves the normal doubles, the same in two logarithms.
-double dBmLevel(double volts, double load)
+bool isNormal(double x)
 {
-    const double squared = volts * volts;
-    if (squared >= std::numeric_limits<double>::min() && std::isfinite(squared))
-        return 10.0 * std::log10(squared / (load / 1000.0));
-    return 20.0 * std::log10(volts) - 10.0 * std::log10(load / 1000.0);
+    return std::isfinite(x) && std::fabs(x) >= std::numeric_limits<double>::min();
 }
 
 // The voltage `dB` above `refVolts`. Where the factor alone leaves the normal
@@ -27,7 +20,7 @@ double dBmLevel(double volts, double load)
 double voltsOfLevel(double refVolts, double dB)
 {
     const double factor = std::pow(10.0, dB / 20.0);
-    if (factor >= std::numeric_limits<double>::min() && std::isfinite(factor))
+    if (isNormal(factor))
         return refVolts * factor;
     return std::pow(10.0, (dB + 20.0 * std::log10(refVolts)) / 20.0);
 }
@@ -37,11 +30,77 @@ Conversion failed(std::string why)
     return Conversion{std::nullopt, std::move(why)};
 }
 
-Conversion checked(double value, std::string_view what)
+// A result, refused where it left the doubles (or lost its digits below the
+// smallest normal double although the input was no zero).
+Conversion checked(double value, bool inputZero, std::string_view what)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || (!inputZero && !isNormal(value)))
         return failed(std::string(what) + " is beyond the range of numbers this program computes with");
     return Conversion{value, {}};
+}
+
+bool validLoad(double load)
+{
+    return load > 0.0 && std::isfinite(load);
+}
+
+// The load over the watts per unit of a power level's reference: 0.05 for
+// dBm into 50 ohms, the divisor of the dBm formula.
+double loadOverPerWatt(const Unit& unit, const ConversionSettings& settings)
+{
+    const UnitInfo& info = unitInfo(unit.kind);
+    const double load = info.fixedLoadOhms > 0.0 ? info.fixedLoadOhms : loadOf(unit, settings);
+    return load / info.reference;
+}
+
+// The full scale's peak over a sine's: what dBFS peak adds to dBFS.
+double peakOverSineDb(const Waveform& waveform)
+{
+    return 20.0 * std::log10(waveform.crestFactor() / kSqrt2);
+}
+
+// A level of the dBu family: dBu, dBm and dBW into 600 ohms... counted as dB
+// above 0 dBu without a detour through volts. Only the ones whose offset is
+// exact are taken: dBu, dBm into 600 ohms and the full-scale levels.
+std::optional<double> dbuOffset(const Unit& unit, const ConversionSettings& settings)
+{
+    const UnitInfo& info = unitInfo(unit.kind);
+    if (info.base == LevelBase::Power && loadOverPerWatt(unit, settings) == kDbuLoadOverPerWatt)
+        return 0.0;
+    if (unit.kind == QuantityKind::dBFS)
+        return fullScaleOf(unit, settings);
+    if (unit.kind == QuantityKind::dBFSPeak)
+        return fullScaleOf(unit, settings) - peakOverSineDb(settings.waveform);
+    return std::nullopt;
+}
+
+bool sameReference(const Unit& a, const Unit& b, const ConversionSettings& settings)
+{
+    if (a.kind != b.kind)
+        return false;
+    const UnitInfo& info = unitInfo(a.kind);
+    if (info.takesLoad && loadOf(a, settings) != loadOf(b, settings))
+        return false;
+    if (info.base == LevelBase::FullScale && fullScaleOf(a, settings) != fullScaleOf(b, settings))
+        return false;
+    return true;
+}
+
+// The r.m.s. voltage of a level.
+double levelVolts(const Quantity& level, const ConversionSettings& settings)
+{
+    const UnitInfo& info = unitInfo(level.unit.kind);
+    const double dB = level.value();
+    switch (info.base) {
+    case LevelBase::Volts:
+        return voltsOfLevel(info.reference, dB);
+    case LevelBase::Power:
+        return voltsOfLevel(std::sqrt(loadOverPerWatt(level.unit, settings)), dB);
+    case LevelBase::FullScale:
+    case LevelBase::None:
+        break;
+    }
+    return dbuVolts(dB + *dbuOffset(level.unit, settings));
 }
 
 } // namespace
@@ -51,101 +110,191 @@ double loadOf(const Unit& unit, const ConversionSettings& settings)
     return unit.loadOhms.value_or(settings.defaultLoadOhms);
 }
 
+double fullScaleOf(const Unit& unit, const ConversionSettings& settings)
+{
+    return unit.fullScaleDbu.value_or(settings.fullScaleDbu);
+}
+
 double fullScaleVolts(const ConversionSettings& settings)
 {
-    return DbuToVolts(settings.fullScaleDbu);
+    return dbuVolts(settings.fullScaleDbu);
+}
+
+double dbuVolts(double dBu)
+{
+    return voltsOfLevel(std::sqrt(kDbuLoadOverPerWatt), dBu);
+}
+
+double levelAgainstVolts(double volts, double refVolts)
+{
+    const double q = volts / refVolts;
+    if (isNormal(q))
+        return 20.0 * std::log10(q);
+    return 20.0 * (std::log10(volts) - std::log10(refVolts));
+}
+
+double levelAgainstPower(double volts, double loadOverPerWatt)
+{
+    const double squared = volts * volts;
+    if (isNormal(squared) && isNormal(squared / loadOverPerWatt))
+        return 10.0 * std::log10(squared / loadOverPerWatt);
+    return 20.0 * std::log10(volts) - 10.0 * std::log10(loadOverPerWatt);
+}
+
+SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settings)
+{
+    SignalResult result;
+    const Unit& unit = quantity.unit;
+    const UnitInfo& info = unitInfo(unit.kind);
+    const double v = quantity.value();
+    auto fail = [&](std::string why) {
+        result.error = std::move(why);
+        return result;
+    };
+    if (!std::isfinite(v))
+        return fail("the quantity is no number");
+    if (info.takesLoad && !validLoad(loadOf(unit, settings)))
+        return fail("the load must be a number of ohms above zero");
+    if (info.base == LevelBase::FullScale && !std::isfinite(dbuVolts(fullScaleOf(unit, settings))))
+        return fail("the dBu level of 0 dBFS is beyond the range of numbers this program computes with");
+
+    Signal signal;
+    double volts = 0.0;
+    const Waveform& waveform = settings.waveform;
+    switch (unit.kind) {
+    case QuantityKind::VoltsRms:
+        volts = v;
+        break;
+    case QuantityKind::VoltsPeak:
+        volts = waveform.shape == WaveShape::Sine ? v / kSqrt2 : v / waveform.crestFactor();
+        break;
+    case QuantityKind::VoltsPeakToPeak:
+        volts = waveform.shape == WaveShape::Sine ? v / (2.0 * kSqrt2) : v / (2.0 * waveform.crestFactor());
+        break;
+    case QuantityKind::VoltsAverage: {
+        const std::optional<double> average = waveform.averageFactor();
+        if (!average)
+            return fail("a waveform known only by its crest factor has no known average");
+        volts = v / *average;
+        break;
+    }
+    case QuantityKind::Watts: {
+        if (v < 0.0)
+            return fail("a power below 0 W has no voltage");
+        const double load = loadOf(unit, settings);
+        const double product = v * load;
+        volts = std::isfinite(product) ? std::sqrt(product) : std::sqrt(v) * std::sqrt(load);
+        break;
+    }
+    default: { // a level
+        Quantity level = quantity;
+        if (info.takesLoad)
+            level.unit.loadOhms = loadOf(unit, settings);
+        if (info.base == LevelBase::FullScale)
+            level.unit.fullScaleDbu = fullScaleOf(unit, settings);
+        volts = levelVolts(level, settings);
+        // Below the smallest normal double a voltage loses digits; such a level is refused.
+        if (!isNormal(volts))
+            return fail("the level is beyond the range of voltages this program computes with");
+        signal.level = level;
+        break;
+    }
+    }
+    if (!std::isfinite(volts) || (v != 0.0 && !isNormal(volts)))
+        return fail("the voltage is beyond the range of numbers this program computes with");
+    signal.volts = volts;
+    result.signal = std::move(signal);
+    return result;
+}
+
+Conversion fromSignal(const Signal& signal, const Unit& unit, const ConversionSettings& settings)
+{
+    const double volts = signal.volts;
+    const UnitInfo& info = unitInfo(unit.kind);
+    if (!std::isfinite(volts))
+        return failed("the voltage is no number");
+    if (info.takesLoad && !validLoad(loadOf(unit, settings)))
+        return failed("the load must be a number of ohms above zero");
+    const bool zero = volts == 0.0;
+    const Waveform& waveform = settings.waveform;
+
+    if (info.family == UnitFamily::Level) {
+        if (!(volts > 0.0))
+            return failed(zero ? "0 V has no level" : "a voltage below 0 V has no level");
+        if (signal.level) {
+            if (sameReference(signal.level->unit, unit, settings))
+                return Conversion{signal.level->value(), {}};
+            const std::optional<double> from = dbuOffset(signal.level->unit, settings);
+            const std::optional<double> to = dbuOffset(unit, settings);
+            if (from && to)
+                return Conversion{signal.level->value() + *from - *to, {}};
+        }
+        double level = 0.0;
+        switch (info.base) {
+        case LevelBase::Volts:
+            level = levelAgainstVolts(volts, info.reference);
+            break;
+        case LevelBase::Power:
+            level = levelAgainstPower(volts, loadOverPerWatt(unit, settings));
+            break;
+        case LevelBase::FullScale:
+        case LevelBase::None:
+            level = levelAgainstPower(volts, kDbuLoadOverPerWatt) - *dbuOffset(unit, settings);
+            break;
+        }
+        if (!std::isfinite(level))
+            return failed("the level is beyond the range of numbers this program computes with");
+        return Conversion{level, {}};
+    }
+
+    switch (unit.kind) {
+    case QuantityKind::VoltsPeak:
+        return checked((waveform.shape == WaveShape::Sine ? volts * kSqrt2 : volts * waveform.crestFactor()) /
+                           unit.scale,
+                       zero, "the voltage");
+    case QuantityKind::VoltsPeakToPeak:
+        return checked((waveform.shape == WaveShape::Sine ? volts * (2.0 * kSqrt2)
+                                                          : volts * (2.0 * waveform.crestFactor())) /
+                           unit.scale,
+                       zero, "the voltage");
+    case QuantityKind::VoltsAverage: {
+        const std::optional<double> average = waveform.averageFactor();
+        if (!average)
+            return failed("a waveform known only by its crest factor has no known average");
+        return checked(volts * *average / unit.scale, zero, "the voltage");
+    }
+    case QuantityKind::Watts: {
+        if (volts < 0.0)
+            return failed("a voltage below 0 V has no power");
+        const double load = loadOf(unit, settings);
+        const double squared = volts * volts;
+        const double watts = std::isfinite(squared) ? squared / load : volts * (volts / load);
+        return checked(watts / unit.scale, zero, "the power");
+    }
+    default:
+        return checked(volts / unit.scale, zero, "the voltage");
+    }
 }
 
 Conversion toVoltsRms(const Quantity& quantity, const ConversionSettings& settings)
 {
-    const double v = quantity.value();
-    const double load = loadOf(quantity.unit, settings);
-    if (!std::isfinite(v))
-        return failed("the quantity is no number");
-    const bool needsLoad = quantity.unit.kind == QuantityKind::dBm || quantity.unit.kind == QuantityKind::Watts;
-    if (needsLoad && !(load > 0.0 && std::isfinite(load)))
-        return failed("the load must be a number of ohms above zero");
-
-    double volts = 0.0;
-    switch (quantity.unit.kind) {
-    case QuantityKind::VoltsRms:
-        return checked(v, "the voltage");
-    case QuantityKind::VoltsPeak:
-        return checked(v / kSqrt2, "the voltage");
-    case QuantityKind::VoltsPeakToPeak:
-        return checked(v / (2.0 * kSqrt2), "the voltage");
-    case QuantityKind::Watts:
-        if (v < 0.0)
-            return failed("a power below 0 W has no voltage");
-        return checked(std::sqrt(v * load), "the voltage");
-    case QuantityKind::dBu:
-        volts = voltsOfLevel(kDbuReferenceVolts, v);
-        break;
-    case QuantityKind::dBV:
-        volts = voltsOfLevel(1.0, v);
-        break;
-    case QuantityKind::dBm:
-        volts = voltsOfLevel(std::sqrt(load / 1000.0), v);
-        break;
-    case QuantityKind::dBFS: {
-        const double fullScale = fullScaleVolts(settings);
-        if (!(fullScale > 0.0 && std::isfinite(fullScale)))
-            return failed("the dBu level of 0 dBFS is beyond the range of numbers this program computes with");
-        volts = voltsOfLevel(fullScale, v);
-        break;
-    }
-    case QuantityKind::dBuV:
-        volts = voltsOfLevel(kDbuVVolts, v);
-        break;
-    }
-    // Below the smallest normal double a voltage loses digits; such a level is refused.
-    if (!(volts >= std::numeric_limits<double>::min()) || !std::isfinite(volts))
-        return failed("the level is beyond the range of voltages this program computes with");
-    return Conversion{volts, {}};
+    const SignalResult signal = toSignal(quantity, settings);
+    if (!signal.ok())
+        return failed(signal.error);
+    return Conversion{signal.signal->volts, {}};
 }
 
 Conversion fromVoltsRms(double volts, const Unit& unit, const ConversionSettings& settings)
 {
-    if (!std::isfinite(volts))
-        return failed("the voltage is no number");
-    const double load = loadOf(unit, settings);
-    const bool needsLoad = unit.kind == QuantityKind::dBm || unit.kind == QuantityKind::Watts;
-    if (needsLoad && !(load > 0.0 && std::isfinite(load)))
-        return failed("the load must be a number of ohms above zero");
-    if (isLevel(unit.kind) && !(volts > 0.0))
-        return failed("a voltage of 0 V or below has no level");
-
-    switch (unit.kind) {
-    case QuantityKind::VoltsRms:
-        return checked(volts / unit.scale, "the voltage");
-    case QuantityKind::VoltsPeak:
-        return checked(volts * kSqrt2 / unit.scale, "the voltage");
-    case QuantityKind::VoltsPeakToPeak:
-        return checked(volts * (2.0 * kSqrt2) / unit.scale, "the voltage");
-    case QuantityKind::Watts:
-        if (volts < 0.0)
-            return failed("a voltage below 0 V has no power");
-        return checked(volts * volts / load / unit.scale, "the power");
-    case QuantityKind::dBu:
-        return checked(20.0 * std::log10(volts / kDbuReferenceVolts), "the level");
-    case QuantityKind::dBV:
-        return checked(20.0 * std::log10(volts), "the level");
-    case QuantityKind::dBm:
-        return checked(dBmLevel(volts, load), "the level");
-    case QuantityKind::dBFS:
-        return checked(20.0 * std::log10(volts / fullScaleVolts(settings)), "the level");
-    case QuantityKind::dBuV:
-        return checked(20.0 * std::log10(volts / kDbuVVolts), "the level");
-    }
-    return failed("unknown unit");
+    return fromSignal(Signal{volts, std::nullopt}, unit, settings);
 }
 
 Conversion convert(const Quantity& quantity, const Unit& to, const ConversionSettings& settings)
 {
-    Conversion volts = toVoltsRms(quantity, settings);
-    if (!volts.ok())
-        return volts;
-    return fromVoltsRms(*volts.value, to, settings);
+    const SignalResult signal = toSignal(quantity, settings);
+    if (!signal.ok())
+        return failed(signal.error);
+    return fromSignal(*signal.signal, to, settings);
 }
 
 } // namespace level

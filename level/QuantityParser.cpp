@@ -1,5 +1,8 @@
 #include "level/Quantity.h"
 
+#include "level/QuotedText.h"
+#include "level/UnitSpelling.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,9 +12,7 @@
 namespace level {
 namespace {
 
-constexpr std::string_view kAcceptedUnits =
-    "V, Vrms, Vpk, Vp or Vpp (with m, u, \xC2\xB5 or n before them), dBu, dBV, dBm, dBm50, dBm75, dBm600, "
-    "dBFS, dBuV, dB\xC2\xB5V, W, mW, uW or \xC2\xB5W, optionally followed by @ and a load in ohms";
+constexpr std::string_view kSomeUnits = "V, mV, Vpp, dBu, dBV, dBm, dBFS, W or mW";
 constexpr std::string_view kExamples = "such as \"1.228 V\", \"+4 dBu\" or \"1 W @ 8\"";
 
 // ---------------------------------------------------------------- the text
@@ -50,45 +51,6 @@ std::size_t wordEnd(std::string_view text, std::size_t at)
     while (at < text.size() && text[at] != '@' && blankAt(text, at) == 0)
         ++at;
     return at;
-}
-
-// Length in bytes of a valid UTF-8 sequence at `at`, or 0.
-std::size_t utf8Length(std::string_view text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || at + n > text.size())
-        return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((static_cast<unsigned char>(text[at + i]) >> 6) != 0x2)
-            return 0;
-    return n;
-}
-
-// A part of the text in quotes for a message: printable, valid UTF-8 and short.
-std::string quoted(std::string_view part)
-{
-    constexpr std::size_t kMaxShown = 40;
-    std::string out = "\"";
-    std::size_t shown = 0;
-    for (std::size_t at = 0; at < part.size();) {
-        if (shown == kMaxShown) {
-            out += "\xE2\x80\xA6"; // an ellipsis
-            break;
-        }
-        const std::size_t n = utf8Length(part, at);
-        const auto c = static_cast<unsigned char>(part[at]);
-        if (n == 0 || c < 0x20 || c == 0x7F) {
-            out += '?';
-            at += n == 0 ? 1 : n;
-        } else {
-            out.append(part.substr(at, n));
-            at += n;
-        }
-        ++shown;
-    }
-    out += '"';
-    return out;
 }
 
 ParseError errorAt(std::size_t offset, std::size_t length, std::string message)
@@ -197,113 +159,24 @@ NumberScan scanNumber(std::string_view text, std::size_t start, std::string_view
 
 // ---------------------------------------------------------------- units
 
-struct Prefix {
-    std::string_view text;
-    double scale;
-};
-
-constexpr std::array<Prefix, 5> kPrefixes = {{
-    {"m", 1e-3},
-    {"u", 1e-6},
-    {"\xC2\xB5", 1e-6}, // micro sign
-    {"\xCE\xBC", 1e-6}, // Greek small mu
-    {"n", 1e-9},
-}};
-
-struct Suffix {
-    std::string_view text;
-    QuantityKind kind;
-};
-
-constexpr std::array<Suffix, 6> kPrefixedUnits = {{
-    {"V", QuantityKind::VoltsRms},
-    {"Vrms", QuantityKind::VoltsRms},
-    {"Vpk", QuantityKind::VoltsPeak},
-    {"Vp", QuantityKind::VoltsPeak},
-    {"Vpp", QuantityKind::VoltsPeakToPeak},
-    {"W", QuantityKind::Watts},
-}};
-
-constexpr std::array<Suffix, 7> kLevelUnits = {{
-    {"dBu", QuantityKind::dBu},
-    {"dBV", QuantityKind::dBV},
-    {"dBm", QuantityKind::dBm},
-    {"dBFS", QuantityKind::dBFS},
-    {"dBuV", QuantityKind::dBuV},
-    {"dB\xC2\xB5V", QuantityKind::dBuV},
-    {"dB\xCE\xBCV", QuantityKind::dBuV},
-}};
-
-// The exact spelling of a unit word, with dBm followed by a load ("dBm600").
-std::optional<Unit> matchUnit(std::string_view word)
+std::string listed(const std::vector<std::string>& choices)
 {
-    for (const Suffix& u : kLevelUnits)
-        if (word == u.text)
-            return Unit{u.kind, 1.0, std::nullopt};
-    if (word.size() > 3 && word.substr(0, 3) == "dBm") {
-        const std::string_view digits = word.substr(3);
-        double ohms = 0.0;
-        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ohms);
-        if (ec == std::errc() && ptr == digits.data() + digits.size() && isDigit(digits.front()) && ohms > 0.0 &&
-            std::isfinite(ohms))
-            return Unit{QuantityKind::dBm, 1.0, ohms};
-        return std::nullopt;
-    }
-    for (const Suffix& u : kPrefixedUnits)
-        if (word == u.text)
-            return Unit{u.kind, 1.0, std::nullopt};
-    for (const Prefix& p : kPrefixes)
-        if (word.size() > p.text.size() && word.substr(0, p.text.size()) == p.text)
-            for (const Suffix& u : kPrefixedUnits)
-                if (word.substr(p.text.size()) == u.text)
-                    return Unit{u.kind, p.scale, std::nullopt};
-    return std::nullopt;
-}
-
-std::string asciiLower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string out;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
     return out;
 }
 
-// The right spelling of a word written in the wrong case, when there is exactly one.
-std::optional<std::string> caseHint(std::string_view word)
-{
-    const std::string lower = asciiLower(word);
-    std::optional<std::string> found;
-    int matches = 0;
-    auto consider = [&](std::string candidate) {
-        if (asciiLower(candidate) == lower) {
-            found = std::move(candidate);
-            ++matches;
-        }
-    };
-    for (const Suffix& u : kLevelUnits)
-        consider(std::string(u.text));
-    for (const Suffix& u : kPrefixedUnits) {
-        consider(std::string(u.text));
-        for (const Prefix& p : kPrefixes)
-            consider(std::string(p.text) + std::string(u.text));
-    }
-    if (lower.size() > 3 && lower.substr(0, 3) == "dbm")
-        consider("dBm" + std::string(word.substr(3)));
-    if (matches == 1 && *found != word)
-        return found;
-    return std::nullopt;
-}
-
-ParseError unknownUnit(std::string_view text, std::size_t at, std::size_t end, bool numberHadMark,
-                       std::string_view separator)
+ParseError unknownUnit(std::string_view text, std::size_t at, std::size_t end, const UnitMatch& match,
+                       bool numberHadMark, std::string_view separator)
 {
     const std::string_view word = text.substr(at, end - at);
-    const std::string lower = asciiLower(word);
-    if (lower == "dbu" || lower == "dbv")
-        return errorAt(at, end - at, quoted(word) + " is ambiguous: did you mean dBu or dBV?");
-    if (auto hint = caseHint(word))
-        return errorAt(at, end - at, "unknown unit " + quoted(word) + ": did you mean " + *hint + "?");
+    if (match.ambiguous && match.choices.size() > 1)
+        return errorAt(at, end - at, quoted(word) + " is ambiguous: did you mean " + listed(match.choices) + "?");
+    if (match.ambiguous)
+        return errorAt(at, end - at,
+                       "unknown unit " + quoted(word) + " (a capital M is mega): did you mean " +
+                           match.choices.front() + "?");
     const bool markFollows = word.size() > 1 && (word[0] == '.' || word[0] == ',' ||
                                                  (!separator.empty() && word.substr(0, separator.size()) == separator));
     if (markFollows && numberHadMark)
@@ -312,7 +185,9 @@ ParseError unknownUnit(std::string_view text, std::size_t at, std::size_t end, b
         return errorAt(at, end - at,
                        quoted(word.substr(0, 1)) + " is not the decimal mark here: use \".\"" +
                            (separator == "." ? std::string() : " or " + quoted(separator)));
-    return errorAt(at, end - at, "unknown unit " + quoted(word) + ": use " + std::string(kAcceptedUnits));
+    if (!match.choices.empty())
+        return errorAt(at, end - at, "unknown unit " + quoted(word) + ": did you mean " + listed(match.choices) + "?");
+    return errorAt(at, end - at, "unknown unit " + quoted(word) + ": use a unit such as " + std::string(kSomeUnits));
 }
 
 constexpr std::array<std::string_view, 7> kOhmWords = {"ohm",         "ohms", "Ohm", "Ohms", "R",
@@ -331,12 +206,13 @@ UnitScan scanUnit(std::string_view text, std::size_t at, std::string_view separa
     UnitScan scan;
     const std::size_t end = wordEnd(text, at);
     if (end == at) {
-        scan.error = errorAt(at, 0, std::string(what) + " has no unit: add one of " + std::string(kAcceptedUnits));
+        scan.error = errorAt(at, 0, std::string(what) + " has no unit: add one such as " + std::string(kSomeUnits));
         return scan;
     }
-    std::optional<Unit> unit = matchUnit(text.substr(at, end - at));
+    const UnitMatch match = matchUnitWord(text.substr(at, end - at));
+    std::optional<Unit> unit = match.unit;
     if (!unit) {
-        scan.error = unknownUnit(text, at, end, numberHadMark, separator);
+        scan.error = unknownUnit(text, at, end, match, numberHadMark, separator);
         return scan;
     }
 
@@ -379,6 +255,11 @@ UnitScan scanUnit(std::string_view text, std::size_t at, std::string_view separa
             next = skipBlanks(text, ohmEnd);
         }
     }
+    if (next < text.size() && text[next] == '@' && unit->loadOhms) {
+        scan.error = errorAt(next, text.size() - next,
+                             "two loads: " + quoted(text.substr(at)) + " has more than one \"@\"; give the load once");
+        return scan;
+    }
     if (next < text.size()) {
         scan.error = errorAt(next, text.size() - next,
                              "unexpected " + quoted(text.substr(next)) +
@@ -390,57 +271,6 @@ UnitScan scanUnit(std::string_view text, std::size_t at, std::string_view separa
 }
 
 } // namespace
-
-bool isLevel(QuantityKind kind)
-{
-    switch (kind) {
-    case QuantityKind::dBu:
-    case QuantityKind::dBV:
-    case QuantityKind::dBm:
-    case QuantityKind::dBFS:
-    case QuantityKind::dBuV:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isVoltage(QuantityKind kind)
-{
-    return kind == QuantityKind::VoltsRms || kind == QuantityKind::VoltsPeak || kind == QuantityKind::VoltsPeakToPeak;
-}
-
-std::string unitSymbol(const Unit& unit)
-{
-    std::string prefix;
-    if (unit.scale == 1e-3)
-        prefix = "m";
-    else if (unit.scale == 1e-6)
-        prefix = "\xC2\xB5";
-    else if (unit.scale == 1e-9)
-        prefix = "n";
-    switch (unit.kind) {
-    case QuantityKind::VoltsRms:
-        return prefix + "V";
-    case QuantityKind::VoltsPeak:
-        return prefix + "Vpk";
-    case QuantityKind::VoltsPeakToPeak:
-        return prefix + "Vpp";
-    case QuantityKind::Watts:
-        return prefix + "W";
-    case QuantityKind::dBu:
-        return "dBu";
-    case QuantityKind::dBV:
-        return "dBV";
-    case QuantityKind::dBm:
-        return "dBm";
-    case QuantityKind::dBFS:
-        return "dBFS";
-    case QuantityKind::dBuV:
-        return "dB\xC2\xB5V";
-    }
-    return {};
-}
 
 QuantityResult parseQuantity(std::string_view text, std::string_view decimalSeparator)
 {
@@ -459,6 +289,12 @@ QuantityResult parseQuantity(std::string_view text, std::string_view decimalSepa
                                    quoted(text.substr(start, number.end - start)));
     if (!unit.unit) {
         result.error = unit.error;
+        return result;
+    }
+    if (number.value < 0.0 && !isLevel(unit.unit->kind)) {
+        std::string what(unitInfo(unit.unit->kind).label);
+        what.front() = static_cast<char>(what.front() - 'A' + 'a');
+        result.error = errorAt(start, number.end - start, "a " + what + " cannot be negative");
         return result;
     }
     result.quantity = Quantity{number.value, *unit.unit};

@@ -1,6 +1,7 @@
 #include "level/References.h"
 
 #include "level/NumberText.h"
+#include "level/Quantity.h"
 
 #include <array>
 #include <cmath>
@@ -17,12 +18,6 @@ constexpr std::array<ReferenceTexts, 6> kTexts = {{
     {"dBFS (ref %d dBu)", "dBFS", "%.1f dBFS", "%s <=> %.1f dBFS"},
 }};
 
-// A dBm reference divides the squared voltage by the load in ohms / 1000.
-double dBmLevel(double volts, double loadKiloOhms)
-{
-    return 10.0 * std::log10((volts * volts) / loadKiloOhms);
-}
-
 } // namespace
 
 const ReferenceTexts& referenceTexts(LevelReference reference)
@@ -36,26 +31,39 @@ double VoltsToLevel(double volts, std::optional<LevelReference> reference, doubl
         return kLevelFloor;
     if (!reference)
         return std::nan("");
+    const ConversionSettings settings; // every unit below names its own load
     switch (*reference) {
-    case LevelReference::dBu:
-        return 20.0 * std::log10(volts / kDbuReferenceVolts);
-    case LevelReference::dBV:
-        return 20.0 * std::log10(volts / 1.0);
-    case LevelReference::dBm_50R:
-        return dBmLevel(volts, 0.05);
-    case LevelReference::dBm_75R:
-        return dBmLevel(volts, 0.075);
-    case LevelReference::dBm_600R:
-        return dBmLevel(volts, 0.6);
-    case LevelReference::dBFS:
-        return 20.0 * std::log10(volts / refVolts0dBFS);
+    case LevelReference::dBu: // the window's own 0 dBu
+        return levelAgainstVolts(volts, kDbuReferenceVolts);
+    case LevelReference::dBFS: // against the window's own full-scale voltage
+        return levelAgainstVolts(volts, refVolts0dBFS);
+    default:
+        return *fromVoltsRms(volts, referenceUnit(*reference), settings).value;
     }
-    return std::nan("");
+}
+
+Unit referenceUnit(LevelReference reference)
+{
+    switch (reference) {
+    case LevelReference::dBu:
+        return Unit{QuantityKind::dBu, 1.0, std::nullopt, std::nullopt};
+    case LevelReference::dBV:
+        return Unit{QuantityKind::dBV, 1.0, std::nullopt, std::nullopt};
+    case LevelReference::dBm_50R:
+        return Unit{QuantityKind::dBm, 1.0, 50.0, std::nullopt};
+    case LevelReference::dBm_75R:
+        return Unit{QuantityKind::dBm, 1.0, 75.0, std::nullopt};
+    case LevelReference::dBm_600R:
+        return Unit{QuantityKind::dBm, 1.0, 600.0, std::nullopt};
+    case LevelReference::dBFS:
+        break;
+    }
+    return Unit{QuantityKind::dBFS, 1.0, std::nullopt, std::nullopt};
 }
 
 double DbuToVolts(double dBu)
 {
-    return std::pow(10.0, dBu / 20.0) * kDbuZeroVolts;
+    return dbuVolts(dBu);
 }
 
 DbfsReference dbfsReference(std::int32_t n)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/LevelTypes.h"
+#include "level/Quantity.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,10 @@ inline constexpr double kDbuZeroVolts = 0.7745966692414834;
 // for dBFS. Below kVoltsFloor (zero and negative voltages included) the level
 // is kLevelFloor. With no reference the level is not a number.
 double VoltsToLevel(double volts, std::optional<LevelReference> reference, double refVolts0dBFS);
+
+// The unit of the level sheet and of typed quantities that counts as a
+// reference (dBFS without its full scale, which the caller gives).
+Unit referenceUnit(LevelReference reference);
 
 // The voltage of a level in dBu, counted from kDbuZeroVolts.
 double DbuToVolts(double dBu);

@@ -144,7 +144,7 @@ void appendWithPrefix(std::string& out, double value, int significant, std::stri
     out += unit;
 }
 
-void appendMachineSignificant(std::string& out, double value, int significant)
+void appendPlainSignificant(std::string& out, double value, int significant, std::string_view decimalSeparator)
 {
     if (!std::isfinite(value)) { // not reached with finite inputs; JSON has no such numbers
         out += std::isnan(value) ? "NaN" : value < 0 ? "-Inf" : "Inf";
@@ -152,12 +152,12 @@ void appendMachineSignificant(std::string& out, double value, int significant)
     }
     const SignificantDigits d = roundSignificant(value, significant);
     if (d.exponent >= -6 && d.exponent <= 14) {
-        appendDigits(out, d, 0, ".");
+        appendDigits(out, d, 0, decimalSeparator);
         return;
     }
     SignificantDigits mantissa = d;
     mantissa.exponent = 0;
-    appendDigits(out, mantissa, 0, ".");
+    appendDigits(out, mantissa, 0, decimalSeparator);
     appendExponent(out, d.exponent);
 }
 

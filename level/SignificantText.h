@@ -31,8 +31,8 @@ void appendDigits(std::string& out, const SignificantDigits& d, int unitExponent
 void appendWithPrefix(std::string& out, double value, int significant, std::string_view unit,
                       std::string_view decimalSeparator, std::string_view micro);
 
-// A number for CSV and JSON: '.' as separator, fixed notation for exponents
-// -6 to 14 and "1.228e-7" beyond.
-void appendMachineSignificant(std::string& out, double value, int significant);
+// A number without a prefix: fixed notation for exponents -6 to 14 and
+// "1.228e-7" beyond.
+void appendPlainSignificant(std::string& out, double value, int significant, std::string_view decimalSeparator);
 
 } // namespace level

@@ -83,6 +83,25 @@ TEST(ParseQuantity, AcceptsNumbersAndUnitsAsEngineersWriteThem)
         {"4\xC2\xA0" "dBu", ".", QuantityKind::dBu, 4, 0},   // no-break space
         {"1\xD9\xAB" "5 V", "\xD9\xAB", QuantityKind::VoltsRms, 1.5, 0}, // a separator of two bytes
         // clang-format on
+        // Any letter case where exactly one unit matches.
+        {"+4 dbu", ".", QuantityKind::dBu, 4, 0},
+        {"1DBU", ".", QuantityKind::dBu, 1, 0},
+        {"1 v", ".", QuantityKind::VoltsRms, 1, 0},
+        {"10 mv", ".", QuantityKind::VoltsRms, 0.01, 0},
+        {"0 DBM", ".", QuantityKind::dBm, 0, 0},
+        {"2.83 vpp", ".", QuantityKind::VoltsPeakToPeak, 2.83, 0},
+        {"-18 dbfs", ".", QuantityKind::dBFS, -18, 0},
+        {"-10 DBV", ".", QuantityKind::dBV, -10, 0},
+        {"0 dbm600", ".", QuantityKind::dBm, 0, 600},
+        {"2 KW", ".", QuantityKind::Watts, 2000, 0},
+        // The units and prefixes of RF and cable work.
+        {"0 dBmV", ".", QuantityKind::dBmV, 0, 0},
+        {"0 dBW @ 50", ".", QuantityKind::dBW, 0, 50},
+        {"1.5 kV", ".", QuantityKind::VoltsRms, 1500, 0},
+        {"1 kW @ 50", ".", QuantityKind::Watts, 1000, 50},
+        {"2 MW", ".", QuantityKind::Watts, 2e6, 0},
+        {"0.9 Vavg", ".", QuantityKind::VoltsAverage, 0.9, 0},
+        {"-0 V", ".", QuantityKind::VoltsRms, 0, 0},
     };
     for (const Case& c : cases) {
         const QuantityResult r = parseQuantity(c.text, c.separator);
@@ -111,12 +130,19 @@ TEST(ParseQuantity, RefusesWithTheOffendingPartNamed)
         {"--4 V", ".", "\"--4\" is no number", "--4"},
         {"4", ".", "\"4\" has no unit", ""},
         {"4 dBv", ".", "did you mean dBu or dBV?", "dBv"},
-        {"4 dBU", ".", "did you mean dBu or dBV?", "dBU"},
-        {"4 mv", ".", "did you mean mV?", "mv"},
-        {"4 dbfs", ".", "did you mean dBFS?", "dbfs"},
-        {"4 xyz", ".", "unknown unit \"xyz\": use V, Vrms", "xyz"},
-        {"4 kV", ".", "unknown unit \"kV\"", "kV"},
+        {"4 DBv", ".", "did you mean dBu or dBV?", "DBv"},
+        {"4 dbv", ".", "did you mean dBu or dBV?", "dbv"},
+        {"4 mw", ".", "did you mean mW or MW?", "mw"},
+        {"4 MV", ".", "did you mean mV?", "MV"},
+        {"4 dBx", ".", "did you mean dBu, dBV or dBm?", "dBx"},
+        {"4 xyzzyq", ".", "unknown unit \"xyzzyq\": use a unit such as V", "xyzzyq"},
         {"4 dBm0", ".", "unknown unit \"dBm0\"", "dBm0"},
+        {"4 GV", ".", "unknown unit \"GV\"", "GV"},
+        {"-5 V", ".", "a voltage r.m.s. cannot be negative", "-5"},
+        {"-5V", ".", "a voltage r.m.s. cannot be negative", "-5"},
+        {"-1 mVpp", ".", "a voltage peak-to-peak cannot be negative", "-1"},
+        {"-1 W @ 8", ".", "a power cannot be negative", "-1"},
+        {"1 W @ 8 @ 8", ".", "two loads", "@ 8"},
         {"1,5 V", ".", "\",\" is not the decimal mark here", ",5"},
         {"1.2.3 V", ".", "at most one decimal mark", ".3"},
         {"1e V", ".", "unknown unit \"e\"", "e"},
@@ -173,50 +199,134 @@ TEST(ParseUnit, TakesAUnitAloneAsATarget)
     EXPECT_NE(parseUnit("dBv", ".").error.message.find("did you mean dBu or dBV?"), std::string::npos);
 }
 
-TEST(Conversion, MatchesValuesWorkedByHand)
+ConversionSettings withWaveform(WaveShape shape, double crestFactorDb = 0.0)
 {
-    EXPECT_NEAR(volts("+4 dBu"), 1.2283, 1e-4);   // 0.775 V x 10^(4/20)
-    EXPECT_NEAR(volts("1 W @ 8"), 2.8284, 1e-4);  // sqrt(1 W x 8 ohm)
-    EXPECT_NEAR(volts("60 dBuV"), 1e-3, 1e-12);   // 1 uV x 10^3
-    EXPECT_NEAR(volts("0 dBm600"), 0.7746, 1e-4); // sqrt(1 mW x 600 ohm)
-    EXPECT_NEAR(volts("0 dBm50"), 0.2236, 1e-4);
-    EXPECT_NEAR(volts("0 dBm"), 0.7746, 1e-4); // the default load
-    EXPECT_NEAR(volts("0 dBm", {50.0, 20.0}), 0.2236, 1e-4);
-    EXPECT_NEAR(volts("2.83 Vpp"), 1.0006, 1e-4); // a sine: peak-to-peak / (2 sqrt 2)
-    EXPECT_NEAR(volts("1 Vpk"), 0.7071, 1e-4);
-    EXPECT_NEAR(volts("10 mW @ 50"), 0.7071, 1e-4);
-    // 0 dBFS is the full-scale dBu level counted from sqrt(0.6) V, as the dBFS reference.
-    EXPECT_DOUBLE_EQ(volts("0 dBFS"), 7.745966692414834);
-    EXPECT_NEAR(volts("-18 dBFS", {600.0, 18.0}), 0.7746, 1e-4);
-
-    EXPECT_NEAR(in(0.775, "dBV"), -2.2, 0.05);
-    EXPECT_NEAR(in(0.775, "dBm50"), 10.8, 0.05);
-    EXPECT_NEAR(in(0.775, "Vpk"), 1.096, 5e-4);
-    EXPECT_NEAR(in(1.0, "mW@50"), 20.0, 1e-9);
-    EXPECT_NEAR(in(1e-3, "dBuV"), 60.0, 1e-9);
-    EXPECT_NEAR(in(1.0, "mVpp"), 2828.43, 0.01);
+    ConversionSettings settings;
+    settings.waveform = Waveform{shape, crestFactorDb};
+    return settings;
 }
 
-TEST(Conversion, AgreesWithTheWindowsReferences)
+ConversionSettings withFullScale(double dBu, double load = 600.0)
 {
-    const ConversionSettings settings{600.0, 20.0};
-    const double ref = dbfsReference(20).refVolts0dBFS;
+    ConversionSettings settings;
+    settings.fullScaleDbu = dBu;
+    settings.defaultLoadOhms = load;
+    return settings;
+}
+
+double converted(std::string_view text, std::string_view unit, const ConversionSettings& settings = kDefaults)
+{
+    const QuantityResult q = parseQuantity(text, ".");
+    const UnitResult u = parseUnit(unit, ".");
+    EXPECT_TRUE(q.ok() && u.ok()) << text << " in " << unit;
+    if (!q.ok() || !u.ok())
+        return std::nan("");
+    const Conversion c = convert(*q.quantity, *u.unit, settings);
+    EXPECT_TRUE(c.ok()) << text << " in " << unit << ": " << c.error;
+    return c.value.value_or(std::nan(""));
+}
+
+// Worked by hand from the definitions: 0 dBu = sqrt(0.6) V = 1 mW into 600
+// ohms; peak = crest factor x r.m.s.; average = form factor x r.m.s.
+TEST(Conversion, MatchesValuesWorkedByHand)
+{
+    struct Case {
+        const char* text;
+        const char* unit;
+        double expected;
+        double tolerance;
+        ConversionSettings settings;
+    };
+    const Case cases[] = {
+        {"+4 dBu", "V", 1.2277, 1e-4, kDefaults},                // 0.7746 V x 10^(4/20)
+        {"1 W @ 8", "V", 2.8284, 1e-4, kDefaults},               // sqrt(1 W x 8 ohm)
+        {"60 dBuV", "V", 1e-3, 1e-12, kDefaults},                // 1 uV x 10^3
+        {"60 dBuV", "dBmV", 0.0, 1e-12, kDefaults},              // 1 mV
+        {"0 dBmV", "mV", 1.0, 1e-12, kDefaults},                 //
+        {"0 dBm600", "V", 0.7746, 1e-4, kDefaults},              // sqrt(1 mW x 600 ohm)
+        {"0 dBm50", "V", 0.2236, 1e-4, kDefaults},               //
+        {"0 dBm", "V", 0.2236, 1e-4, withFullScale(20.0, 50.0)}, // the default load
+        {"30 dBm @ 50", "dBW@50", 0.0, 1e-12, kDefaults},        // 1 W
+        {"1 kW @ 50", "V", 223.6, 0.05, kDefaults},              // sqrt(1000 W x 50 ohm)
+        {"2.83 Vpp", "V", 1.0006, 1e-4, kDefaults},              // a sine: peak-to-peak / (2 sqrt 2)
+        {"1 Vpk", "V", 0.7071, 1e-4, kDefaults},                 //
+        {"1 V", "Vavg", 0.9003, 1e-4, kDefaults},                // a sine: 2 sqrt 2 / pi
+        {"1 V", "Vpk", 1.0, 1e-15, withWaveform(WaveShape::Square)},
+        {"1 V", "Vavg", 1.0, 1e-15, withWaveform(WaveShape::Square)},
+        {"1 V", "Vpk", 1.732, 5e-4, withWaveform(WaveShape::Triangle)}, // sqrt 3
+        {"1 V", "Vavg", 0.8660, 1e-4, withWaveform(WaveShape::Triangle)},
+        {"1 Vpp", "V", 0.25, 1e-6, withWaveform(WaveShape::CrestFactor, 6.0206)}, // a crest factor of 2
+        {"-18 dBFS", "dBu", 0.0, 1e-12, withFullScale(18.0)},                     // EBU R68
+        {"-20 dBFS", "dBu", 4.0, 1e-12, withFullScale(24.0)},                     // SMPTE RP155
+        {"-9 dBFS", "dBu", 6.0, 1e-12, withFullScale(15.0)},                      // ARD
+        {"0 dBFS", "V", 7.7460, 1e-4, kDefaults},                                 // 20 dBu
+        {"20 dBu", "V", 7.7460, 1e-4, kDefaults},                                 //
+        // A full-scale square: 3.01 dB above a full-scale sine's r.m.s., its peak at full scale.
+        {"3.0103 dBFS", "dBFS", 3.0103, 1e-12, withWaveform(WaveShape::Square)},
+        {"3.0103 dBFS", "dBFSPEAK", 0.0, 1e-4, withWaveform(WaveShape::Square)},
+        {"0.775 V", "dBV", -2.214, 1e-3, kDefaults},
+        {"0.775 V", "dBm50", 10.79, 0.01, kDefaults},
+        {"1 V", "mW@50", 20.0, 1e-12, kDefaults},
+        {"1 V", "mVpp", 2828.43, 0.01, kDefaults},
+    };
+    for (const Case& c : cases)
+        if (std::string_view(c.unit) == "dBFSPEAK") {
+            const Quantity q = *parseQuantity(c.text, ".").quantity;
+            const Unit peak{QuantityKind::dBFSPeak, 1.0, std::nullopt, std::nullopt};
+            EXPECT_NEAR(*convert(q, peak, c.settings).value, c.expected, c.tolerance) << c.text;
+        } else {
+            EXPECT_NEAR(converted(c.text, c.unit, c.settings), c.expected, c.tolerance) << c.text << " in " << c.unit;
+        }
+}
+
+TEST(Conversion, OneZeroDbuEverywhereExactly)
+{
+    // 0 dBu and 0 dBm into 600 ohms are one level, and 0 dBFS is exactly its full-scale level.
+    for (double v : {1e-9, 0.001, 0.775, 0.7745966692414834, 1.0, 7.745966692414834, 1234.5})
+        EXPECT_EQ(in(v, "dBu"), in(v, "dBm600")) << v;
+    for (double n : {-10.0, 0.0, 4.5, 15.0, 18.0, 20.0, 24.0}) {
+        EXPECT_EQ(converted("0 dBFS", "dBu", withFullScale(n)), n);
+        EXPECT_EQ(converted("0 dBFS", "dBm600", withFullScale(n)), n);
+        EXPECT_EQ(converted(std::to_string(n) + " dBu", "dBFS", withFullScale(n)), 0.0);
+    }
+    EXPECT_EQ(converted("0 dBm50", "dBm50"), 0.0);
+    EXPECT_EQ(converted("-3.7 dBV", "dBV"), -3.7);
+    EXPECT_EQ(dbuVolts(0.0), 0.7745966692414834);
+}
+
+TEST(Conversion, AgreesWithTheWindowsDbvAndDbmReferences)
+{
     struct Case {
         const char* unit;
         LevelReference reference;
     };
-    const Case cases[] = {{"dBu", LevelReference::dBu},         {"dBV", LevelReference::dBV},
-                          {"dBm50", LevelReference::dBm_50R},   {"dBm75", LevelReference::dBm_75R},
-                          {"dBm600", LevelReference::dBm_600R}, {"dBFS", LevelReference::dBFS}};
+    const Case cases[] = {{"dBV", LevelReference::dBV},
+                          {"dBm50", LevelReference::dBm_50R},
+                          {"dBm75", LevelReference::dBm_75R},
+                          {"dBm600", LevelReference::dBm_600R}};
     for (double v : {1e-9, 0.001, 0.775, 1.0, 7.745966692414834, 1234.5})
         for (const Case& c : cases)
-            EXPECT_EQ(in(v, c.unit, settings), VoltsToLevel(v, c.reference, ref)) << v << " V in " << c.unit;
+            EXPECT_EQ(in(v, c.unit), VoltsToLevel(v, c.reference, 0.0)) << v << " V in " << c.unit;
+    // The window's own dBu counts from 0.775 V, 0.0045 dB away.
+    EXPECT_NEAR(in(0.775, "dBu") - VoltsToLevel(0.775, LevelReference::dBu, 0.0), 0.0045, 1e-4);
+}
+
+TEST(Conversion, ComputesThroughLogarithmsWhereAnIntermediateWouldOverflow)
+{
+    EXPECT_NEAR(converted("1e303 V", "dBuV"), 6180.0, 1e-9);
+    EXPECT_NEAR(converted("1.5e308 V", "dBu"), 20.0 * (std::log10(1.5e308) - std::log10(0.7745966692414834)), 1e-9);
+    EXPECT_NEAR(converted("1e306 W", "V") / 2.449489742783178e154, 1.0, 1e-15);
+    EXPECT_NEAR(converted("2e154 V", "W") / 6.666666666666667e305, 1.0, 1e-15);
+    EXPECT_NEAR(converted("1e-200 V", "dBu"), -4000.0 - 20.0 * std::log10(0.7745966692414834), 1e-9);
+    // A result beyond the doubles is still refused.
+    const Quantity huge = *parseQuantity("1e300 V", ".").quantity;
+    EXPECT_FALSE(convert(huge, *parseUnit("W", ".").unit, kDefaults).ok());
 }
 
 TEST(Conversion, RoundTripsEveryLevelAndUnit)
 {
-    const ConversionSettings settings{8.0, -10.0};
-    for (const char* unit : {"dBu", "dBV", "dBm", "dBm50", "dBm@75", "dBFS", "dBuV"})
+    const ConversionSettings settings = withFullScale(-10.0, 8.0);
+    for (const char* unit : {"dBu", "dBV", "dBm", "dBm50", "dBm@75", "dBW", "dBFS", "dBuV", "dBmV"})
         for (double level : {-180.0, -60.0, -0.5, 0.0, 4.0, 24.0, 150.0}) {
             const Unit u = *parseUnit(unit, ".").unit;
             const Conversion v = toVoltsRms(Quantity{level, u}, settings);
@@ -230,7 +340,7 @@ TEST(Conversion, RoundTripsEveryLevelAndUnit)
         ASSERT_TRUE(v.ok()) << text << ": " << v.error;
         EXPECT_NEAR(*fromVoltsRms(*v.value, q.unit, settings).value, q.value(), 1e-9) << text;
     }
-    for (const char* unit : {"V", "mVpp", "uVpk", "nV", "W", "mW@50", "uW"})
+    for (const char* unit : {"V", "mVpp", "uVpk", "nV", "kV", "Vavg", "W", "mW@50", "uW", "kW", "MW"})
         for (double value : {1e-6, 0.775, 1.0, 3e4}) {
             const Unit u = *parseUnit(unit, ".").unit;
             const Conversion v = toVoltsRms(Quantity{value, u}, settings);
@@ -244,20 +354,22 @@ TEST(Conversion, RefusesWhatHasNoValue)
     const Unit dBu = *parseUnit("dBu", ".").unit;
     const Unit watts = *parseUnit("W", ".").unit;
     for (double v : {0.0, -1.0, -0.0})
-        for (const char* unit : {"dBu", "dBV", "dBm", "dBFS", "dBuV"}) {
+        for (const char* unit : {"dBu", "dBV", "dBm", "dBW", "dBFS", "dBuV", "dBmV"}) {
             const Conversion c = fromVoltsRms(v, *parseUnit(unit, ".").unit, kDefaults);
             EXPECT_FALSE(c.ok()) << v << " V in " << unit;
             EXPECT_NE(c.error.find("no level"), std::string::npos) << c.error;
         }
+    EXPECT_EQ(fromVoltsRms(0.0, dBu, kDefaults).error, "0 V has no level");
     EXPECT_FALSE(fromVoltsRms(-1.0, watts, kDefaults).ok());
     EXPECT_EQ(fromVoltsRms(0.0, watts, kDefaults).value, 0.0);
     EXPECT_FALSE(toVoltsRms(Quantity{-1.0, watts}, kDefaults).ok());
-    EXPECT_FALSE(toVoltsRms(Quantity{1e6, dBu}, kDefaults).ok());     // beyond a double
-    EXPECT_FALSE(toVoltsRms(Quantity{-1e6, dBu}, kDefaults).ok());    // below the smallest voltage
-    EXPECT_FALSE(toVoltsRms(Quantity{1.0, watts}, {0.0, 20.0}).ok()); // no load
+    EXPECT_FALSE(toVoltsRms(Quantity{1e6, dBu}, kDefaults).ok());                  // beyond a double
+    EXPECT_FALSE(toVoltsRms(Quantity{-1e6, dBu}, kDefaults).ok());                 // below the smallest voltage
+    EXPECT_FALSE(toVoltsRms(Quantity{1.0, watts}, withFullScale(20.0, 0.0)).ok()); // no load
     EXPECT_FALSE(fromVoltsRms(std::nan(""), dBu, kDefaults).ok());
-    // A negative voltage is still a voltage.
-    EXPECT_EQ(volts("-1 V"), -1.0);
+    // A negative voltage of the window's fader is still a voltage, with no average a crest factor alone gives.
+    EXPECT_EQ(fromVoltsRms(-1.0, *parseUnit("V", ".").unit, kDefaults).value, -1.0);
+    EXPECT_FALSE(fromVoltsRms(1.0, *parseUnit("Vavg", ".").unit, withWaveform(WaveShape::CrestFactor, 6.0)).ok());
 }
 
 } // namespace

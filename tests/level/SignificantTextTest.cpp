@@ -15,7 +15,7 @@ std::string prefixed(double value, std::string_view separator = ".")
 std::string machine(double value)
 {
     std::string out;
-    level::appendMachineSignificant(out, value, 4);
+    level::appendPlainSignificant(out, value, 4, ".");
     return out;
 }
 

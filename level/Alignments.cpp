@@ -1,0 +1,23 @@
+#include "level/Alignments.h"
+
+namespace level {
+
+const std::array<Alignment, 3>& alignmentTable()
+{
+    static constexpr std::array<Alignment, 3> kAlignments = {{
+        {"ebu-r68", "EBU R68", 18.0, -18.0, "EBU Recommendation R68"},
+        {"smpte-rp155", "SMPTE RP155", 24.0, -20.0, "SMPTE RP 155"},
+        {"ard", "ARD", 15.0, -9.0, "ARD/IRT broadcast practice"},
+    }};
+    return kAlignments;
+}
+
+std::optional<Alignment> alignmentNamed(std::string_view id)
+{
+    for (const Alignment& alignment : alignmentTable())
+        if (alignment.id == id)
+            return alignment;
+    return std::nullopt;
+}
+
+} // namespace level

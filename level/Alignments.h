@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+// House alignments of digital audio: which dBu level full scale stands for,
+// and at which dBFS the alignment tone sits.
+namespace level {
+
+struct Alignment {
+    std::string_view id;       // as typed: "ebu-r68"
+    std::string_view name;     // as shown: "EBU R68"
+    double fullScaleDbu;       // the dBu level of 0 dBFS
+    double alignmentDbfs;      // the alignment tone
+    std::string_view standard; // where it comes from
+};
+
+const std::array<Alignment, 3>& alignmentTable();
+
+std::optional<Alignment> alignmentNamed(std::string_view id);
+
+} // namespace level

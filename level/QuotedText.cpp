@@ -1,0 +1,46 @@
+#include "level/QuotedText.h"
+
+namespace level {
+namespace {
+
+// Length in bytes of a valid UTF-8 sequence at `at`, or 0.
+std::size_t utf8Length(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || at + n > text.size())
+        return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) >> 6) != 0x2)
+            return 0;
+    return n;
+}
+
+} // namespace
+
+std::string quoted(std::string_view part)
+{
+    constexpr std::size_t kMaxShown = 40;
+    std::string out = "\"";
+    std::size_t shown = 0;
+    for (std::size_t at = 0; at < part.size();) {
+        if (shown == kMaxShown) {
+            out += "\xE2\x80\xA6"; // an ellipsis
+            break;
+        }
+        const std::size_t n = utf8Length(part, at);
+        const auto c = static_cast<unsigned char>(part[at]);
+        if (n == 0 || c < 0x20 || c == 0x7F) {
+            out += '?';
+            at += n == 0 ? 1 : n;
+        } else {
+            out.append(part.substr(at, n));
+            at += n;
+        }
+        ++shown;
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace level
