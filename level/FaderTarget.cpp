@@ -3,9 +3,7 @@
 #include "level/NumberText.h"
 #include "level/Quantity.h"
 #include "level/Ranges.h"
-#include "level/Reading.h"
 #include "level/References.h"
-#include "level/SignificantText.h"
 
 #include <cmath>
 #include <limits>
@@ -40,29 +38,6 @@ std::optional<VoltageRange> rangeThatHolds(double volts)
     return std::nullopt;
 }
 
-std::string_view rangeName(VoltageRange range)
-{
-    switch (range) {
-    case VoltageRange::V:
-        return "V";
-    case VoltageRange::mV:
-        return "mV";
-    case VoltageRange::uV:
-        return "uV";
-    case VoltageRange::nV:
-        return "nV";
-    }
-    return {};
-}
-
-// The voltage to four significant digits, with the window's spelling of micro.
-std::string valueText(double volts, std::string_view sep)
-{
-    std::string text;
-    appendWithPrefix(text, volts, 4, "V", sep, "u");
-    return text;
-}
-
 // The smallest of 1, 2, 5 times a power of ten that is at least x (x > 0),
 // in spin-edit units, kept to whole steps and within the fader's range.
 double niceBoundAtLeast(double x)
@@ -79,90 +54,71 @@ double niceBoundAtLeast(double x)
     return nice;
 }
 
-std::string stepsText(std::int32_t position)
-{
-    return std::to_string(position) + (position == 1 || position == -1 ? " step: " : " steps: ");
-}
-
 } // namespace
 
 double defaultLoadOhms(std::optional<LevelReference> reference)
 {
-    if (reference == LevelReference::dBm_50R)
-        return 50.0;
-    if (reference == LevelReference::dBm_75R)
-        return 75.0;
-    return 600.0;
+    const ConversionSettings standard;
+    return reference ? loadOf(referenceUnit(*reference), standard) : standard.defaultLoadOhms;
 }
 
 FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, bool widen,
                             std::string_view decimalSeparator)
 {
     FaderTarget target;
-    const ConversionSettings settings{defaultLoadOhms(frame.reference), static_cast<double>(frame.fullScaleDbu)};
+    ConversionSettings settings;
+    settings.defaultLoadOhms = defaultLoadOhms(frame.reference);
+    settings.fullScaleDbu = frame.fullScaleDbu;
     const QuantityResult parsed = parseQuantity(text, decimalSeparator);
     if (!parsed.ok()) {
-        target.preview = parsed.error.message;
+        target.outcome = FaderOutcome::NotAQuantity;
+        target.parseError = parsed.error;
         return target;
     }
     const Conversion converted = toVoltsRms(*parsed.quantity, settings);
     if (!converted.ok()) {
-        target.preview = converted.error;
+        target.outcome = FaderOutcome::NoVoltage;
+        target.conversionError = converted.error;
         return target;
     }
     const double volts = *converted.value;
-    const std::string value = valueText(volts, decimalSeparator);
+    target.volts = volts;
     const std::optional<VoltageRange> holder = rangeThatHolds(volts);
     if (holder != frame.range && !holds(frame.range, volts))
         target.betterRange = holder;
-    auto betterRangeText = [&] {
-        return target.betterRange ? "; the " + std::string(rangeName(*target.betterRange)) + " range would hold it."
-                                  : "; no display range has steps that fine.";
-    };
 
     const double steps = volts * rangeInfo(frame.range).stepsPerVolt;
     if (!fitsFader(steps)) {
-        target.preview = value + " is beyond the fader's largest step in the " + std::string(rangeName(frame.range)) +
-                         " range" + (target.betterRange ? betterRangeText() : std::string("."));
+        target.outcome = FaderOutcome::BeyondLargestStep;
         return target;
     }
 
     std::int32_t position = roundToInt32(steps);
-    std::string note;
+    target.minimum = frame.minimum;
+    target.maximum = frame.maximum;
     if (position > frame.maximum || position < frame.minimum) {
         target.outside = true;
         if (widen) {
-            std::int32_t maximum = frame.maximum;
-            std::int32_t minimum = frame.minimum;
             if (position > frame.maximum) {
                 target.widenMaximumTo = position > 0 ? niceBoundAtLeast(position / kFaderStepsPerUnit) : 0.0;
-                maximum = roundToInt32(*target.widenMaximumTo * kFaderStepsPerUnit);
+                target.maximum = roundToInt32(*target.widenMaximumTo * kFaderStepsPerUnit);
             } else {
                 target.widenMinimumTo = position < 0 ? -niceBoundAtLeast(-position / kFaderStepsPerUnit) : 0.0;
-                minimum = roundToInt32(*target.widenMinimumTo * kFaderStepsPerUnit);
+                target.minimum = roundToInt32(*target.widenMinimumTo * kFaderStepsPerUnit);
             }
-            const BoundLabels labels = faderBoundLabels(maximum, minimum, frame.range, decimalSeparator);
-            note = "\nFirst the fader range widens: " + (target.widenMaximumTo ? labels.max : labels.min) + ".";
         } else {
-            const BoundLabels labels = faderBoundLabels(frame.maximum, frame.minimum, frame.range, decimalSeparator);
-            note = "\n" + value + " lies outside the fader range (" + labels.min + ", " + labels.max +
-                   "): the fader stops at its end.";
             position = position > frame.maximum ? frame.maximum : frame.minimum;
         }
     }
     if (!holds(frame.range, volts)) {
-        const std::string oneStep = voltageText(
-            valueLinAxisFromVolts(valueLinFromPosition(1, frame.range), frame.range), frame.range, decimalSeparator);
-        note += "\n" + value + " lies far from the nearest step (" + oneStep + " in the " +
-                std::string(rangeName(frame.range)) + " range)" + betterRangeText();
+        target.farFromStep = true;
+        target.oneStepVolts = valueLinFromPosition(1, frame.range);
     }
 
-    const double stepVolts = valueLinFromPosition(position, frame.range);
-    const double stepLevel = VoltsToLevel(stepVolts, frame.reference, frame.refVolts0dBFS);
-    target.ok = true;
+    target.outcome = FaderOutcome::Step;
     target.position = position;
-    target.preview = stepsText(position) +
-                     FormatChartTitle(stepVolts, stepLevel, frame.range, frame.reference, decimalSeparator) + note;
+    target.stepVolts = valueLinFromPosition(position, frame.range);
+    target.stepLevel = VoltsToLevel(target.stepVolts, frame.reference, frame.refVolts0dBFS);
     return target;
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "level/LevelTypes.h"
+#include "level/Quantity.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// Where a typed voltage or level puts the fader, and what setting it will do,
-// in words: the step it lands on, whether the fader's range holds it, and
-// whether the display range has steps fine enough for it.
+// Where a typed voltage or level puts the fader: the step it lands on,
+// whether the fader's range holds it, and whether the display range has steps
+// fine enough for it. The plan is data; the window words it.
 namespace level {
 
 // The window as the typed quantity meets it.
@@ -22,16 +23,43 @@ struct FaderFrame {
     std::int32_t maximum = 0;
 };
 
+// What became of the typed text.
+enum class FaderOutcome {
+    Step,              // a step to set
+    NotAQuantity,      // the parser refused the text: parseError
+    NoVoltage,         // the quantity has no voltage: conversionError
+    BeyondLargestStep, // the voltage lies beyond the fader's largest step in the frame's range
+};
+
 struct FaderTarget {
-    bool ok = false;           // there is a step to set
-    std::string preview;       // what setting it does, or why there is nothing to set
-    std::int32_t position = 0; // the step to set (inside the bounds unless widened)
-    bool outside = false;      // the step lies outside the fader's range
-    // With widening: the new end of the fader range that holds the step, in
-    // the units of its spin edits (1000 steps), applied before the step.
+    FaderOutcome outcome = FaderOutcome::NotAQuantity;
+    ParseError parseError;       // with NotAQuantity
+    std::string conversionError; // with NoVoltage
+
+    // From BeyondLargestStep on: the typed quantity's r.m.s. voltage, and the
+    // display range whose steps would hold it where the frame's do not.
+    double volts = 0.0;
+    std::optional<VoltageRange> betterRange;
+
+    // With Step: the step to set (inside the bounds unless widened), its
+    // voltage and its level against the frame's reference, as the window reads them.
+    std::int32_t position = 0;
+    double stepVolts = 0.0;
+    double stepLevel = 0.0;
+    // The step lay outside the fader's range. With widening, the new end of
+    // the range that holds it, in the units of its spin edits (1000 steps),
+    // applied before the step; without, the fader stops at its bound.
+    bool outside = false;
     std::optional<double> widenMinimumTo;
     std::optional<double> widenMaximumTo;
-    std::optional<VoltageRange> betterRange; // the display range whose steps would hold the value
+    // The fader's bounds in steps as the step is set: widened, or as they were.
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 0;
+    // The nearest step lies far from the voltage: one step is this many volts.
+    bool farFromStep = false;
+    double oneStepVolts = 0.0;
+
+    bool ok() const { return outcome == FaderOutcome::Step; }
 };
 
 // The load of a dBm quantity typed without one: that of the dBm reference, else 600 ohms.

@@ -1,5 +1,7 @@
 #include "ui/dlgSetLevel.h"
 
+#include "ui/FaderPlanText.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -74,7 +76,7 @@ void dlgSetLevel::updatePreview()
     if (edLevel->text().trimmed().isEmpty())
         lblLevelPreview->setText(tr("Type a voltage, a level or a power."));
     else
-        lblLevelPreview->setText(QString::fromStdString(m_target.preview));
+        lblLevelPreview->setText(FaderPlanText::preview(m_target, m_frame, m_decimalSeparator));
     cbWidenFaderRange->setEnabled(m_target.outside);
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(m_target.ok);
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(m_target.ok());
 }

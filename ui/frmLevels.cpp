@@ -1,8 +1,5 @@
 #include "ui/frmLevels.h"
 
-#include "level/NumberText.h"
-#include "level/SignificantText.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -12,12 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <string>
-
 namespace {
 
-constexpr int kVoltageDigits = 4; // significant digits of voltages and powers
-constexpr int kLevelDecimals = 2;
 constexpr int kStartFullScaleDbu = 20; // until the first reading comes
 
 level::ConversionSettings sheetSettings(int fullScaleDbu)
@@ -82,7 +75,7 @@ void frmLevels::setReading(double volts, std::optional<level::LevelReference> re
 {
     m_volts = volts;
     m_reference = reference;
-    m_decimalSeparator = decimalSeparator;
+    m_textRule.decimalSeparator = decimalSeparator.toStdString();
     if (m_sheet.settings().fullScaleDbu != fullScaleDbu) {
         m_sheet = level::LevelSheet(sheetSettings(fullScaleDbu));
         rebuildRows();
@@ -112,15 +105,7 @@ QString frmLevels::valueText(std::size_t row) const
     const level::Conversion& c = m_values[row];
     if (!c.ok())
         return level::isLevel(r.unit.kind) ? tr("no level") : tr("no power");
-    const std::string sep = m_decimalSeparator.toStdString();
-    std::string text;
-    if (level::isLevel(r.unit.kind)) {
-        text = level::formatFixed(*c.value, kLevelDecimals, sep) + " " + r.unitText;
-    } else {
-        const bool power = r.unit.kind == level::QuantityKind::Watts;
-        level::appendWithPrefix(text, *c.value * r.unit.scale, kVoltageDigits, power ? "W" : "V", sep, "\u00B5");
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(level::quantityText(*c.value, r.unit, m_textRule));
 }
 
 void frmLevels::fillValues()
@@ -128,16 +113,7 @@ void frmLevels::fillValues()
     m_sheet.values(m_volts, m_values);
     for (std::size_t i = 0; i < m_values.size(); ++i)
         tblLevels->item(static_cast<int>(i), 1)->setText(valueText(i));
-    highlightRow(m_reference ? rowOf(*m_reference) : -1);
-}
-
-int frmLevels::rowOf(level::LevelReference reference) const
-{
-    const auto& rows = m_sheet.rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].id == level::referenceRowId(reference))
-            return static_cast<int>(i);
-    return -1;
+    highlightRow(m_reference ? m_sheet.rowOf(*m_reference) : -1);
 }
 
 // The row of the checked reference stands out: bold, on a light highlight.

@@ -2,6 +2,7 @@
 
 #include "level/LevelSheet.h"
 #include "level/LevelTypes.h"
+#include "level/QuantityText.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,11 +13,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// "All levels": a tool window beside the main window with the reading's
-// voltage as r.m.s., peak and peak-to-peak, its level against every
-// reference and its power into each load. The row of the checked reference
-// stands out. Ctrl+C copies the selected rows, "Copy all" the whole table,
-// both as tab-separated text.
+// "All levels": a tool window beside the main window with the rows of the
+// level sheet for the reading's voltage: r.m.s., peak, peak-to-peak and
+// average, its level against every reference and its power into each load.
+// The row of the checked reference stands out. Ctrl+C copies the selected
+// rows, "Copy all" the whole table, both as tab-separated text.
 class frmLevels : public QWidget {
     Q_OBJECT
 
@@ -38,7 +39,6 @@ protected:
 private:
     void rebuildRows();
     void fillValues();
-    int rowOf(level::LevelReference reference) const;
     void highlightRow(int row);
     QString valueText(std::size_t row) const;
     QString rowText(int row) const;
@@ -52,5 +52,5 @@ private:
     double m_volts = 0.0;
     std::optional<level::LevelReference> m_reference;
     int m_highlighted = -1;
-    QString m_decimalSeparator = QStringLiteral(".");
+    level::TextRule m_textRule; // the window's decimal separator, and "µ"
 };

@@ -484,7 +484,7 @@ level::FaderFrame TForm1::faderFrame() const
 // the labels and the graph-scale link follow; then the fader takes the step.
 void TForm1::setFaderTarget(const level::FaderTarget& target)
 {
-    if (!target.ok)
+    if (!target.ok())
         return;
     if (target.widenMaximumTo) {
         seVoltageMax->setFloatValue(*target.widenMaximumTo);

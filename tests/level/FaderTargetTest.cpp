@@ -1,4 +1,5 @@
 #include "level/FaderTarget.h"
+#include "level/Ranges.h"
 #include "level/References.h"
 
 #include <gtest/gtest.h>
@@ -19,80 +20,132 @@ FaderFrame startFrame(VoltageRange range = VoltageRange::V, LevelReference refer
     return frame;
 }
 
-TEST(FaderTarget, SaysWhichStepATypedQuantitySets)
+FaderFrame withBounds(FaderFrame frame, std::int32_t minimum, std::int32_t maximum)
+{
+    frame.minimum = minimum;
+    frame.maximum = maximum;
+    return frame;
+}
+
+TEST(FaderTarget, SetsTheStepOfATypedQuantity)
+{
+    struct Case {
+        const char* text;
+        FaderFrame frame;
+        double volts; // the typed quantity, r.m.s.
+        int position;
+        double stepLevel; // as the window reads the step
+    };
+    const Case cases[] = {
+        {"1.228 V", startFrame(), 1.228, 1228, 4.0},
+        // 0 dBu is the square root of 0.6 V, 1 mW into 600 ohms.
+        {"+4 dBu", startFrame(), 1.2276529, 1228, 4.0},
+        {"0 dBm600", startFrame(), 0.7745967, 775, 0.0},
+        {"-10 dBV", startFrame(), 0.3162278, 316, -7.8},
+        {"-18 dBFS", startFrame(), 0.9751594, 975, 2.0},
+        {"2.83 Vpp", startFrame(), 1.0005561, 1001, 2.2},
+        {"1 mV", startFrame(), 0.001, 1, -57.8},
+        // A dBm quantity without a load takes that of the checked dBm reference.
+        {"0 dBm", startFrame(VoltageRange::V, LevelReference::dBm_50R), 0.2236068, 224, 0.0},
+        {"775 uV", startFrame(VoltageRange::uV), 775e-6, 775, -60.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FaderTarget t = planFaderTarget(c.text, c.frame, false, ".");
+        ASSERT_TRUE(t.ok());
+        EXPECT_NEAR(t.volts, c.volts, 1e-6 * c.volts);
+        EXPECT_EQ(t.position, c.position);
+        EXPECT_DOUBLE_EQ(t.stepVolts, valueLinFromPosition(c.position, c.frame.range));
+        EXPECT_NEAR(t.stepLevel, c.stepLevel, 0.05);
+        EXPECT_FALSE(t.outside);
+        EXPECT_FALSE(t.farFromStep);
+        EXPECT_FALSE(t.betterRange);
+        EXPECT_EQ(t.minimum, c.frame.minimum);
+        EXPECT_EQ(t.maximum, c.frame.maximum);
+    }
+    EXPECT_EQ(planFaderTarget("1,228 V", startFrame(), false, ",").position, 1228);
+}
+
+TEST(FaderTarget, StopsAtTheFadersEndOrWidensToARoundBound)
 {
     struct Case {
         const char* text;
         FaderFrame frame;
         bool widen;
         int position;
-        const char* preview;
+        std::optional<double> widenMinimumTo;
+        std::optional<double> widenMaximumTo;
+        int minimum; // the fader's bounds with the step set
+        int maximum;
     };
+    const FaderFrame fromHalfVolt = withBounds(startFrame(), 500, 2000);
     const Case cases[] = {
-        {"1.228 V", startFrame(), false, 1228, "1228 steps: 1.228 V <=> 4.0 dBu"},
-        {"+4 dBu", startFrame(), false, 1228, "1228 steps: 1.228 V <=> 4.0 dBu"},
-        {"-10 dBV", startFrame(), false, 316, "316 steps: 0.316 V <=> -7.8 dBu"},
-        {"0 dBm600", startFrame(), false, 775, "775 steps: 0.775 V <=> 0.0 dBu"},
-        {"-18 dBFS", startFrame(), false, 975, "975 steps: 0.975 V <=> 2.0 dBu"},
-        {"2.83 Vpp", startFrame(), false, 1001, "1001 steps: 1.001 V <=> 2.2 dBu"},
-        {"1 mV", startFrame(), false, 1, "1 step: 0.001 V <=> -57.8 dBu"},
-        // A dBm quantity without a load takes that of the checked dBm reference.
-        {"0 dBm", startFrame(VoltageRange::V, LevelReference::dBm_50R), false, 224,
-         "224 steps: 0.224 V <=> 0.0 dBm (50R)"},
-        {"775 uV", startFrame(VoltageRange::uV), false, 775, "775 steps: 775 uV <=> -60.0 dBu"},
-        // Outside the fader's range: it stops at its end, or the range widens first.
-        {"1 W @ 8", startFrame(), false, 2000,
-         "2000 steps: 2.000 V <=> 8.2 dBu\n"
-         "2.828 V lies outside the fader range (Min = 0.000 V, Max = 2.000 V): the fader stops at its end."},
-        {"1 W @ 8", startFrame(), true, 2828,
-         "2828 steps: 2.828 V <=> 11.2 dBu\nFirst the fader range widens: Max = 5.000 V."},
-        {"-1 V", startFrame(), true, -1000,
-         "-1000 steps: -1.000 V <=> -200.0 dBu\nFirst the fader range widens: Min = -1.000 V."},
-        // Far from any step of the range: the range that would hold it is named.
-        {"3 nV", startFrame(), false, 0,
-         "0 steps: 0.000 V <=> -200.0 dBu\n3.000 nV lies far from the nearest step (0.001 V in the V range); the nV range would hold it."},
-        {"0.4 nV", startFrame(VoltageRange::nV), false, 0,
-         "0 steps: 0 nV <=> -200.0 dBu\n400.0 pV lies far from the nearest step (1 nV in the nV range); no display range has steps that fine."},
+        {"1 W @ 8", startFrame(), false, 2000, std::nullopt, std::nullopt, 0, 2000},
+        {"1 W @ 8", startFrame(), true, 2828, std::nullopt, 5.0, 0, 5000},
+        {"12.5 V", startFrame(), true, 12500, std::nullopt, 20.0, 0, 20000},
+        {"0.3 V", fromHalfVolt, false, 500, std::nullopt, std::nullopt, 500, 2000},
+        {"0.3 V", fromHalfVolt, true, 300, 0.0, std::nullopt, 0, 2000},
+        // In microvolts 0 dBu and 0 dBm into 600 ohms are one step, and +4 dBu is not 1.228 V.
+        {"+4 dBu", startFrame(VoltageRange::uV), true, 1227653, std::nullopt, 2000.0, 0, 2000000},
+        {"0 dBu", startFrame(VoltageRange::uV), true, 774597, std::nullopt, 1000.0, 0, 1000000},
+        {"0 dBm600", startFrame(VoltageRange::uV), true, 774597, std::nullopt, 1000.0, 0, 1000000},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.widen ? ", widened" : ""));
         const FaderTarget t = planFaderTarget(c.text, c.frame, c.widen, ".");
-        EXPECT_TRUE(t.ok) << c.text << ": " << t.preview;
-        EXPECT_EQ(t.position, c.position) << c.text;
-        EXPECT_EQ(t.preview, c.preview) << c.text;
+        ASSERT_TRUE(t.ok());
+        EXPECT_TRUE(t.outside);
+        EXPECT_EQ(t.position, c.position);
+        EXPECT_EQ(t.widenMinimumTo, c.widenMinimumTo);
+        EXPECT_EQ(t.widenMaximumTo, c.widenMaximumTo);
+        EXPECT_EQ(t.minimum, c.minimum);
+        EXPECT_EQ(t.maximum, c.maximum);
     }
 }
 
-TEST(FaderTarget, WidensToARoundBoundThatHoldsTheStep)
+TEST(FaderTarget, NamesTheRangeWhoseStepsWouldHoldTheVoltage)
 {
-    const FaderTarget up = planFaderTarget("1 W @ 8", startFrame(), true, ".");
-    EXPECT_TRUE(up.outside);
-    EXPECT_EQ(up.widenMaximumTo, 5.0);
-    EXPECT_FALSE(up.widenMinimumTo);
-    EXPECT_EQ(planFaderTarget("12.5 V", startFrame(), true, ".").widenMaximumTo, 20.0);
-    EXPECT_EQ(planFaderTarget("-0.3 V", startFrame(), true, ".").widenMinimumTo, -0.5);
-    // Without widening nothing is to be applied first.
-    const FaderTarget kept = planFaderTarget("1 W @ 8", startFrame(), false, ".");
-    EXPECT_TRUE(kept.outside);
-    EXPECT_FALSE(kept.widenMaximumTo);
+    struct Case {
+        const char* text;
+        FaderFrame frame;
+        FaderOutcome outcome;
+        double oneStepVolts; // 0: the nearest step is close enough
+        std::optional<VoltageRange> betterRange;
+    };
+    const Case cases[] = {
+        {"3 nV", startFrame(), FaderOutcome::Step, 1e-3, VoltageRange::nV},
+        {"0.4 nV", startFrame(VoltageRange::nV), FaderOutcome::Step, 1e-9, std::nullopt},
+        {"10000 V", startFrame(VoltageRange::nV), FaderOutcome::BeyondLargestStep, 0.0, VoltageRange::V},
+        {"1e7 V", startFrame(), FaderOutcome::BeyondLargestStep, 0.0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const FaderTarget t = planFaderTarget(c.text, c.frame, true, ".");
+        EXPECT_EQ(t.outcome, c.outcome);
+        EXPECT_EQ(t.farFromStep, c.oneStepVolts > 0.0);
+        EXPECT_DOUBLE_EQ(t.oneStepVolts, c.oneStepVolts);
+        EXPECT_EQ(t.betterRange, c.betterRange);
+    }
+    const FaderTarget far = planFaderTarget("3 nV", startFrame(), false, ".");
+    EXPECT_EQ(far.position, 0);
+    EXPECT_DOUBLE_EQ(far.volts, 3e-9);
+    EXPECT_DOUBLE_EQ(planFaderTarget("10000 V", startFrame(VoltageRange::nV), true, ".").volts, 10000.0);
 }
 
-TEST(FaderTarget, RefusesWhatNoStepCanHold)
+TEST(FaderTarget, SaysWhyThereIsNoStep)
 {
     const FaderTarget garbage = planFaderTarget("nonsense", startFrame(), false, ".");
-    EXPECT_FALSE(garbage.ok);
-    EXPECT_NE(garbage.preview.find("\"nonsense\""), std::string::npos);
-    EXPECT_FALSE(planFaderTarget("-1 W", startFrame(), false, ".").ok);
+    EXPECT_EQ(garbage.outcome, FaderOutcome::NotAQuantity);
+    EXPECT_FALSE(garbage.ok());
+    EXPECT_EQ(garbage.parseError.offset, 0u);
+    EXPECT_EQ(garbage.parseError.length, 8u);
+    // A voltage or a power is never typed below zero.
+    EXPECT_EQ(planFaderTarget("-1 V", startFrame(), true, ".").outcome, FaderOutcome::NotAQuantity);
+    EXPECT_EQ(planFaderTarget("-1 W", startFrame(), true, ".").outcome, FaderOutcome::NotAQuantity);
 
-    const FaderTarget huge = planFaderTarget("10000 V", startFrame(VoltageRange::nV), true, ".");
-    EXPECT_FALSE(huge.ok);
-    EXPECT_EQ(huge.betterRange, VoltageRange::V);
-    EXPECT_NE(huge.preview.find("the V range would hold it"), std::string::npos) << huge.preview;
-}
-
-TEST(FaderTarget, WritesNumbersWithTheGivenSeparator)
-{
-    const FaderTarget t = planFaderTarget("1,228 V", startFrame(), false, ",");
-    EXPECT_EQ(t.preview, "1228 steps: 1,228 V <=> 4,0 dBu");
+    const FaderTarget tooHigh = planFaderTarget("7000 dBu", startFrame(), true, ".");
+    EXPECT_EQ(tooHigh.outcome, FaderOutcome::NoVoltage);
+    EXPECT_FALSE(tooHigh.conversionError.empty());
 }
 
 } // namespace

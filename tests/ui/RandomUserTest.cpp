@@ -10,7 +10,7 @@
 // VELTARA_RANDOM_EVENTS and VELTARA_RANDOM_SEED override the defaults
 // (20,000 events, a fixed seed); `make soak` runs a million with a fresh seed.
 #include "level/References.h"
-#include "level/SignificantText.h"
+#include "level/QuantityText.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
@@ -251,18 +251,19 @@ protected:
         if (!levels || !levels->isVisible())
             return {};
         auto* table = levels->findChild<QTableWidget*>(QStringLiteral("tblLevels"));
-        std::string expected;
-        level::appendWithPrefix(expected, volts, 4, "V", ".", "\u00B5");
+        const std::string expected = level::quantityText(volts, level::Unit{}, level::TextRule{});
         if (table->item(0, 1)->text().toStdString() != expected)
             return "levels window shows " + table->item(0, 1)->text().toStdString() + ", expected " + expected;
-        const QString fullScale = QStringLiteral("dBFS (ref %1 dBu)").arg(control<SpinEdit>("ser0dbFSRefdBu")->value());
+        // Every dBFS row (dBFS, dBFS peak) counts against the field's full scale.
+        const QString fullScale = QStringLiteral("(ref %1 dBu)").arg(control<SpinEdit>("ser0dbFSRefdBu")->value());
         // The checked reference's row stands out, and no other.
-        const QString marked[] = {"dBu", "dBV", "dBm into 50 ohms", "dBm into 75 ohms", "dBm into 600 ohms", fullScale};
+        const QString marked[] = {
+            "dBu", "dBV", "dBm into 50 ohms", "dBm into 75 ohms", "dBm into 600 ohms", "dBFS " + fullScale};
         const QString expectedBold = reference ? marked[static_cast<int>(*reference)] : QString();
         QString bold;
         for (int row = 0; row < table->rowCount(); ++row) {
             const QString label = table->item(row, 0)->text();
-            if (label.startsWith(QStringLiteral("dBFS")) && label != fullScale)
+            if (label.startsWith(QStringLiteral("dBFS")) && !label.endsWith(fullScale))
                 return "levels window row " + label.toStdString() + ", expected " + fullScale.toStdString();
             if (table->item(row, 0)->font().bold())
                 bold += label;

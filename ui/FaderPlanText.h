@@ -1,0 +1,19 @@
+#pragma once
+
+#include "level/FaderTarget.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+// The words of a fader plan: which step OK sets and what that does, or why
+// there is nothing to set. "1228 steps: 1.228 V <=> 4.0 dBu", with a line for
+// each note (the range widens first, the fader stops at its end, the step lies
+// far from the voltage).
+class FaderPlanText {
+    Q_DECLARE_TR_FUNCTIONS(FaderPlanText)
+
+public:
+    // `frame` is the one the plan was made for.
+    static QString preview(const level::FaderTarget& target, const level::FaderFrame& frame,
+                           const QString& decimalSeparator);
+};
