@@ -1,35 +1,16 @@
 #include "cli/Cells.h"
 
-#include "level/SignificantText.h"
-#include "level/NumberText.h"
+#include "level/LevelSheet.h"
 
 namespace cli {
 
-TextCell textCell(const level::SheetRow& row, double value, int levelDigits, const TextStyle& style)
+level::TextRule textRule(const TextStyle& style, std::optional<int> digits)
 {
-    TextCell cell;
-    if (level::isLevel(row.unit.kind)) {
-        cell.number = level::formatFixed(value, levelDigits, style.decimalSeparator);
-        cell.unit = forTerminal(row.unitText, style);
-        return cell;
-    }
-    // In the base unit, so that the prefix can be chosen afresh: 2.5 mW, not 0.0025 W.
-    const char* base = row.unit.kind == level::QuantityKind::Watts ? "W" : "V";
-    std::string text;
-    level::appendWithPrefix(text, value * row.unit.scale, kSignificantDigits, base, style.decimalSeparator,
-                            style.micro);
-    const std::size_t blank = text.rfind(' ');
-    cell.number = text.substr(0, blank);
-    cell.unit = text.substr(blank + 1);
-    return cell;
-}
-
-void appendMachineCell(std::string& out, const level::SheetRow& row, double value, int levelDigits)
-{
-    if (level::isLevel(row.unit.kind))
-        level::appendFixed(out, value, levelDigits, ".");
-    else
-        level::appendMachineSignificant(out, value, kSignificantDigits);
+    level::TextRule rule;
+    rule.decimalSeparator = style.decimalSeparator;
+    rule.micro = style.micro;
+    rule.digits = digits;
+    return rule;
 }
 
 std::string forTerminal(std::string text, const TextStyle& style)
@@ -42,14 +23,14 @@ std::string forTerminal(std::string text, const TextStyle& style)
     return text;
 }
 
-void appendTargetValue(std::string& out, const level::Unit& unit, double value, std::optional<int> digits,
-                       std::string_view decimalSeparator)
+std::string waveformNote(const level::Waveform& waveform)
 {
-    if (digits || level::isLevel(unit.kind)) {
-        level::appendFixed(out, value, digits.value_or(kDefaultLevelDigits), decimalSeparator);
-        return;
-    }
-    level::appendDigits(out, level::roundSignificant(value, kSignificantDigits), 0, decimalSeparator);
+    if (waveform.shape == level::WaveShape::CrestFactor)
+        return "Peak values are those of a crest factor of " + level::plainNumber(waveform.crestFactorDb) +
+               " dB; the average is unknown.";
+    const std::string_view name = level::waveformName(waveform.shape);
+    return "Peak and average values are those of a " + std::string(name) +
+           (waveform.shape == level::WaveShape::Sine ? "." : " wave.");
 }
 
 void appendCsvField(std::string& out, std::string_view text)

@@ -1,30 +1,35 @@
 #include "cli/Command.h"
 
 #include "cli/Cells.h"
-#include "level/LevelSheet.h"
-#include "level/Quantity.h"
+#include "cli/Program.h"
 #include "cli/Report.h"
 #include "cli/TableRange.h"
+#include "level/Alignments.h"
+#include "level/LevelSheet.h"
+#include "level/Quantity.h"
+#include "level/QuotedText.h"
 
 #include <cmath>
 
 namespace cli {
 namespace {
 
-constexpr const char* kProgram = "veltara-level: ";
-
 struct Failure {
     std::string message;
 };
 
-// --fs-ref: a number of dBu, with or without the unit.
+// --fs-ref: a number of dBu, with or without the unit, or an alignment's name.
 double fullScaleDbu(const std::string& text, std::string_view separator)
 {
+    if (const std::optional<level::Alignment> alignment = level::alignmentNamed(text))
+        return alignment->fullScaleDbu;
     level::QuantityResult parsed = level::parseQuantity(text, separator);
     if (!parsed.ok() || parsed.quantity->unit.kind != level::QuantityKind::dBu)
         parsed = level::parseQuantity(text + " dBu", separator);
     if (!parsed.ok())
-        throw Failure{"--fs-ref \"" + text + "\" is no level in dBu: write it as --fs-ref 20 or --fs-ref -6.5"};
+        throw Failure{"--fs-ref " + level::quoted(text) +
+                      " is no level in dBu nor an alignment: write it as --fs-ref 18, --fs-ref -6.5 or "
+                      "--fs-ref ebu-r68 (--fs-ref list names them all)"};
     return parsed.quantity->number;
 }
 
@@ -33,21 +38,54 @@ double loadOhms(const std::string& text, std::string_view separator)
 {
     const level::QuantityResult parsed = level::parseQuantity("1 W @ " + text, separator);
     if (!parsed.ok() || !parsed.quantity->unit.loadOhms)
-        throw Failure{"--load \"" + text + "\" is no number of ohms above zero: write it as --load 600 or --load 8"};
+        throw Failure{"--load " + level::quoted(text) +
+                      " is no number of ohms above zero: write it as --load 600 or --load 8"};
     return *parsed.quantity->unit.loadOhms;
 }
 
-level::ConversionSettings settingsFor(const Options& options, const level::Unit& typed, std::string_view separator)
+level::Waveform waveformOf(const Options& options, std::string_view separator)
+{
+    level::Waveform waveform;
+    if (options.waveform) {
+        const std::optional<level::WaveShape> shape = level::waveShapeNamed(*options.waveform);
+        if (!shape || *shape == level::WaveShape::CrestFactor)
+            throw Failure{"--waveform " + level::quoted(*options.waveform) +
+                          " is no waveform: use sine, square or triangle, or give --crest-factor"};
+        waveform.shape = *shape;
+    }
+    if (options.crestFactor) {
+        const std::string& text = *options.crestFactor;
+        level::QuantityResult parsed = level::parseQuantity(text + " dBV", separator);
+        if (!parsed.ok() || !level::isCrestFactorDb(parsed.quantity->number))
+            throw Failure{"--crest-factor " + level::quoted(text) +
+                          " is no crest factor: give the peak over the r.m.s. value in dB, from 0 (a square) to "
+                          "100, as in --crest-factor 12"};
+        waveform = level::Waveform{level::WaveShape::CrestFactor, parsed.quantity->number};
+    }
+    return waveform;
+}
+
+// The settings of the options alone.
+level::ConversionSettings baseSettings(const Options& options, std::string_view separator)
 {
     level::ConversionSettings settings;
     if (options.fsRef)
         settings.fullScaleDbu = fullScaleDbu(*options.fsRef, separator);
     if (options.load)
         settings.defaultLoadOhms = loadOhms(*options.load, separator);
-    else if (typed.loadOhms)
-        settings.defaultLoadOhms = *typed.loadOhms; // "1 W @ 8" shows dBm and power into 8 ohms as well
+    settings.waveform = waveformOf(options, separator);
     if (!std::isfinite(level::fullScaleVolts(settings)))
-        throw Failure{"--fs-ref \"" + *options.fsRef + "\" is beyond the levels this program computes with"};
+        throw Failure{"--fs-ref " + level::quoted(*options.fsRef) + " is beyond the levels this program computes with"};
+    return settings;
+}
+
+// A load typed with the quantity ("1 W @ 8") shows dBm and power into that
+// load as well, unless --load says otherwise.
+level::ConversionSettings settingsFor(const Options& options, level::ConversionSettings settings,
+                                      const level::Unit& typed)
+{
+    if (!options.load && typed.loadOhms)
+        settings.defaultLoadOhms = *typed.loadOhms;
     return settings;
 }
 
@@ -55,7 +93,7 @@ level::Unit unitOf(const std::string& text, std::string_view separator, const ch
 {
     const level::UnitResult parsed = level::parseUnit(text, separator);
     if (!parsed.ok())
-        throw Failure{std::string(what) + " \"" + text + "\": " + parsed.error.message};
+        throw Failure{std::string(what) + " " + level::quoted(text) + ": " + parsed.error.message};
     return *parsed.unit;
 }
 
@@ -66,9 +104,9 @@ int runTable(const Options& options, const TextStyle& style, Sink& out)
     if (!range.range)
         throw Failure{range.error};
     const level::Unit unit = unitOf(options.tableUnit, separator, "--table unit");
-    const level::LevelSheet sheet(settingsFor(options, unit, separator));
-    const TableReport report{options.tableUnit, unit, *range.range, sheet,
-                             options.digits.value_or(kDefaultLevelDigits)};
+    const level::LevelSheet sheet(settingsFor(options, baseSettings(options, separator), unit),
+                                  level::SheetOptions{options.alignments});
+    const TableReport report{options.tableUnit, unit, *range.range, sheet, options.digits};
     switch (options.format) {
     case OutputFormat::Text:
         writeTableText(report, style, out);
@@ -83,33 +121,60 @@ int runTable(const Options& options, const TextStyle& style, Sink& out)
     return 0;
 }
 
+// One quantity converted: its signal under its settings, or why there is none.
+struct Converted {
+    level::ConversionSettings settings;
+    level::Signal signal;
+};
+
+Converted convertedOf(const std::string& text, const Options& options, const level::ConversionSettings& base,
+                      std::string_view separator)
+{
+    const level::QuantityResult parsed = level::parseQuantity(text, separator);
+    if (!parsed.ok())
+        throw Failure{parsed.error.message};
+    Converted converted{settingsFor(options, base, parsed.quantity->unit), {}};
+    const level::SignalResult signal = level::toSignal(*parsed.quantity, converted.settings);
+    if (!signal.ok())
+        throw Failure{level::quoted(text) + ": " + signal.error};
+    converted.signal = *signal.signal;
+    return converted;
+}
+
+double valueIn(const Converted& converted, const std::string& text, const Options& options, const level::Unit& unit)
+{
+    const level::Conversion value = level::fromSignal(converted.signal, unit, converted.settings);
+    if (!value.ok())
+        throw Failure{level::quoted(text) + " in " + level::quoted(*options.to) + ": " + value.error};
+    return *value.value;
+}
+
+std::string formatted(OutputFormat format, const ValueReport& report, const TextStyle& style)
+{
+    return format == OutputFormat::Text  ? valueText(report, style)
+           : format == OutputFormat::Csv ? valueCsv(report)
+                                         : valueJson(report);
+}
+
 int runQuantity(const Options& options, const TextStyle& style, Sink& out)
 {
     const std::string_view separator = style.decimalSeparator;
-    const level::QuantityResult parsed = level::parseQuantity(options.quantity, separator);
-    if (!parsed.ok())
-        throw Failure{parsed.error.message};
-    const level::Quantity& quantity = *parsed.quantity;
-    const level::ConversionSettings settings = settingsFor(options, quantity.unit, separator);
-    const level::Conversion volts = level::toVoltsRms(quantity, settings);
-    if (!volts.ok())
-        throw Failure{"\"" + options.quantity + "\": " + volts.error};
+    const level::ConversionSettings base = baseSettings(options, separator);
+    const std::optional<level::Unit> to = options.to
+                                              ? std::optional<level::Unit>(unitOf(*options.to, separator, "--to"))
+                                              : std::nullopt;
+    const Converted converted = convertedOf(options.quantity, options, base, separator);
 
     std::string text;
-    if (options.to) {
-        const level::Unit unit = unitOf(*options.to, separator, "--to");
-        const level::Conversion value = level::fromVoltsRms(*volts.value, unit, settings);
-        if (!value.ok())
-            throw Failure{"\"" + options.quantity + "\" in " + *options.to + ": " + value.error};
-        const ValueReport report{options.quantity, *options.to, unit, *value.value, options.digits};
-        text = options.format == OutputFormat::Text  ? valueText(report, style)
-               : options.format == OutputFormat::Csv ? valueCsv(report)
-                                                     : valueJson(report);
+    if (to) {
+        const double value = valueIn(converted, options.quantity, options, *to);
+        const ValueReport report{options.quantity, *options.to, *to, value, options.digits, converted.settings};
+        text = formatted(options.format, report, style);
     } else {
-        const level::LevelSheet sheet(settings);
+        const level::LevelSheet sheet(converted.settings, level::SheetOptions{options.alignments});
         std::vector<level::Conversion> values;
-        sheet.values(*volts.value, values);
-        const SheetReport report{options.quantity, sheet, values, options.digits.value_or(kDefaultLevelDigits)};
+        sheet.values(converted.signal, values);
+        const SheetReport report{options.quantity, sheet, values, options.digits};
         text = options.format == OutputFormat::Text  ? sheetText(report, style)
                : options.format == OutputFormat::Csv ? sheetCsv(report)
                                                      : sheetJson(report);
@@ -118,14 +183,91 @@ int runQuantity(const Options& options, const TextStyle& style, Sink& out)
     return 0;
 }
 
+bool isBlank(const std::string& line)
+{
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// One quantity per line. The sheet's rows come from the options alone, so
+// that every line has the same columns; a load typed on a line still counts
+// for that line's quantity.
+int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors)
+{
+    const std::string_view separator = style.decimalSeparator;
+    const level::ConversionSettings base = baseSettings(options, separator);
+    const std::optional<level::Unit> to = options.to
+                                              ? std::optional<level::Unit>(unitOf(*options.to, separator, "--to"))
+                                              : std::nullopt;
+    const level::LevelSheet sheet(base, level::SheetOptions{options.alignments});
+
+    ChunkWriter writer(out);
+    std::string& text = writer.buffer();
+    if (options.format == OutputFormat::Csv) {
+        if (to)
+            appendValueCsvHeader(text, *options.to);
+        else
+            appendSheetCsvHeader(text, sheet);
+    }
+    std::vector<level::Conversion> values;
+    std::string line;
+    bool failed = false;
+    bool firstBlock = true;
+    for (long number = 1; in.readLine(line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (isBlank(line))
+            continue;
+        try {
+            const Converted converted = convertedOf(line, options, base, separator);
+            if (to) {
+                const double value = valueIn(converted, line, options, *to);
+                const ValueReport report{line, *options.to, *to, value, options.digits, converted.settings};
+                if (options.format == OutputFormat::Csv)
+                    appendValueCsvLine(text, report);
+                else if (options.format == OutputFormat::Json)
+                    text += valueJson(report, true);
+                else
+                    text += valueText(report, style);
+            } else {
+                std::optional<level::LevelSheet> own;
+                if (options.format != OutputFormat::Csv && converted.settings.defaultLoadOhms != base.defaultLoadOhms)
+                    own.emplace(converted.settings, level::SheetOptions{options.alignments});
+                const level::LevelSheet& used = own ? *own : sheet;
+                used.values(converted.signal, values);
+                const SheetReport report{line, used, values, options.digits};
+                if (options.format == OutputFormat::Csv) {
+                    appendSheetCsvLine(text, report);
+                } else if (options.format == OutputFormat::Json) {
+                    text += sheetJson(report, true);
+                } else {
+                    text += firstBlock ? "" : "\n";
+                    text += forTerminal(line, style) + ":\n" + sheetText(report, style);
+                }
+            }
+            firstBlock = false;
+        } catch (const Failure& failure) {
+            // What went before this line goes out first, so the two streams keep their order on a terminal.
+            writer.flush();
+            errors.write(errorLine("line " + std::to_string(number) + ": " + failure.message) + "\n");
+            failed = true;
+        }
+        writer.maybeFlush();
+    }
+    return failed ? 2 : 0;
+}
+
 } // namespace
 
-int runCommand(const Options& options, const TextStyle& style, Sink& out, std::string& error)
+int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors)
 {
     try {
-        return options.tableRange ? runTable(options, style, out) : runQuantity(options, style, out);
+        if (options.tableRange)
+            return runTable(options, style, out);
+        if (options.batch)
+            return runBatch(options, style, in, out, errors);
+        return runQuantity(options, style, out);
     } catch (const Failure& failure) {
-        error = kProgram + failure.message;
+        errors.write(errorLine(failure.message) + "\n");
         return 2;
     }
 }

@@ -3,14 +3,15 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 
-#include <string>
-
 // What veltara-level does with its options.
 namespace cli {
 
-// Writes the output to `out` and returns 0, or returns 2 with one line in
-// `error` (naming the bad text and what is accepted) and writes nothing.
-// Tables are written in pieces, after everything that can fail is checked.
-int runCommand(const Options& options, const TextStyle& style, Sink& out, std::string& error);
+// Writes the output to `out` and returns 0, or returns 2 with one line on
+// `errors` (naming the bad text and what is accepted). A single quantity or a
+// table writes nothing when it fails; tables are written in pieces, after
+// everything that can fail is checked. Batch input (options.batch) reads
+// `in`: each line that is no quantity gets a line on `errors` and the status
+// 2 at the end, every other line is still converted.
+int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors);
 
 } // namespace cli

@@ -1,10 +1,20 @@
 // CSV: '.' as decimal mark whatever the locale, a header line, no unit prefixes
-// (voltages in V, powers in mW, as the ids say).
+// (voltages in V, powers in mW, as the ids say), every digit of the double
+// unless --digits is given.
 #include "cli/Cells.h"
-#include "level/NumberText.h"
 #include "cli/Report.h"
+#include "level/NumberText.h"
 
 namespace cli {
+namespace {
+
+void appendValue(std::string& out, const level::Unit& unit, const level::Conversion& value, std::optional<int> digits)
+{
+    if (value.ok())
+        level::appendMachineNumber(out, *value.value, unit, digits);
+}
+
+} // namespace
 
 std::string sheetCsv(const SheetReport& report)
 {
@@ -17,8 +27,7 @@ std::string sheetCsv(const SheetReport& report)
         out += ',';
         appendCsvField(out, rows[i].unitText);
         out += ',';
-        if (report.values[i].ok())
-            appendMachineCell(out, rows[i], *report.values[i].value, report.levelDigits);
+        appendValue(out, rows[i].unit, report.values[i], report.digits);
         out += '\n';
     }
     return out;
@@ -29,16 +38,53 @@ std::string valueCsv(const ValueReport& report)
     std::string out;
     appendCsvField(out, report.unitText);
     out += '\n';
-    appendTargetValue(out, report.unit, report.value, report.digits, ".");
+    level::appendMachineNumber(out, report.value, report.unit, report.digits);
     out += '\n';
     return out;
+}
+
+void appendSheetCsvHeader(std::string& out, const level::LevelSheet& sheet)
+{
+    out += "input";
+    for (const auto& row : sheet.rows()) {
+        out += ',';
+        appendCsvField(out, row.id);
+    }
+    out += '\n';
+}
+
+void appendSheetCsvLine(std::string& out, const SheetReport& report)
+{
+    appendCsvField(out, report.quantity);
+    const auto& rows = report.sheet.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += ',';
+        appendValue(out, rows[i].unit, report.values[i], report.digits);
+    }
+    out += '\n';
+}
+
+void appendValueCsvHeader(std::string& out, const std::string& unitText)
+{
+    out += "input,";
+    appendCsvField(out, unitText);
+    out += '\n';
+}
+
+void appendValueCsvLine(std::string& out, const ValueReport& report)
+{
+    appendCsvField(out, report.quantity);
+    out += ',';
+    level::appendMachineNumber(out, report.value, report.unit, report.digits);
+    out += '\n';
 }
 
 void writeTableCsv(const TableReport& report, Sink& sink)
 {
     ChunkWriter writer(sink);
     std::string& out = writer.buffer();
-    appendCsvField(out, report.unitText);
+    // Named apart from the columns of the levels, one of which may have the table's unit.
+    appendCsvField(out, "input_" + report.unitText);
     const auto& rows = report.sheet.rows();
     for (const auto& row : rows) {
         out += ',';
@@ -50,8 +96,7 @@ void writeTableCsv(const TableReport& report, Sink& sink)
                         level::appendFixed(out, input, report.range.decimals, ".");
                         for (std::size_t c = 0; c < rows.size(); ++c) {
                             out += ',';
-                            if (values[c].ok())
-                                appendMachineCell(out, rows[c], *values[c].value, report.levelDigits);
+                            appendValue(out, rows[c].unit, values[c], report.digits);
                         }
                         out += '\n';
                         writer.maybeFlush();

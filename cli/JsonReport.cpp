@@ -1,8 +1,9 @@
-// JSON with nlohmann-json. Numbers carry the rounding of the other forms: the
-// value is the number those write, read back.
+// JSON with nlohmann-json. Numbers are the doubles themselves, which it writes
+// as the shortest text that reads back the same; with --digits, the rounded
+// number the other forms write.
 #include "cli/Cells.h"
-#include "level/NumberText.h"
 #include "cli/Report.h"
+#include "level/NumberText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,62 +14,67 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json numberOf(const std::string& text)
+Json numberOf(double value, const level::Unit& unit, std::optional<int> digits)
 {
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    if (!digits)
+        return value;
+    std::string text;
+    level::appendMachineNumber(text, value, unit, digits);
+    double rounded = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
 }
 
-Json cellOf(const level::SheetRow& row, const level::Conversion& value, int levelDigits, std::string& scratch)
+Json cellOf(const level::SheetRow& row, const level::Conversion& value, std::optional<int> digits)
 {
     if (!value.ok())
         return nullptr;
-    scratch.clear();
-    appendMachineCell(scratch, row, *value.value, levelDigits);
-    return numberOf(scratch);
+    return numberOf(*value.value, row.unit, digits);
 }
 
-Json settingsOf(const level::LevelSheet& sheet)
+Json settingsOf(const level::ConversionSettings& settings)
 {
-    return Json{{"load_ohms", sheet.settings().defaultLoadOhms}, {"full_scale_dbu", sheet.settings().fullScaleDbu}};
+    const level::Waveform& waveform = settings.waveform;
+    return Json{{"load_ohms", settings.defaultLoadOhms},
+                {"full_scale_dbu", settings.fullScaleDbu},
+                {"waveform", std::string(level::waveformName(waveform.shape))},
+                {"crest_factor_db", waveform.crestFactorInDb()}};
 }
 
-std::string dumped(const Json& json)
+std::string dumped(const Json& json, bool oneLine)
 {
     // Replace, not throw, should a typed text hold bytes that are no UTF-8.
-    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return json.dump(oneLine ? -1 : 2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 } // namespace
 
-std::string sheetJson(const SheetReport& report)
+std::string sheetJson(const SheetReport& report, bool oneLine)
 {
     Json rows = Json::array();
-    std::string scratch;
     const auto& sheetRows = report.sheet.rows();
     for (std::size_t i = 0; i < sheetRows.size(); ++i) {
         Json row{{"id", sheetRows[i].id},
                  {"label", sheetRows[i].label},
                  {"unit", sheetRows[i].unitText},
-                 {"value", cellOf(sheetRows[i], report.values[i], report.levelDigits, scratch)}};
+                 {"value", cellOf(sheetRows[i], report.values[i], report.digits)}};
         if (!report.values[i].ok())
             row["reason"] = report.values[i].error;
         rows.push_back(std::move(row));
     }
     Json json{{"quantity", report.quantity},
-              {"settings", settingsOf(report.sheet)},
-              {"note", kSineNote},
+              {"settings", settingsOf(report.sheet.settings())},
+              {"note", waveformNote(report.sheet.settings().waveform)},
               {"rows", std::move(rows)}};
-    return dumped(json);
+    return dumped(json, oneLine);
 }
 
-std::string valueJson(const ValueReport& report)
+std::string valueJson(const ValueReport& report, bool oneLine)
 {
-    std::string text;
-    appendTargetValue(text, report.unit, report.value, report.digits, ".");
-    Json json{{"quantity", report.quantity}, {"unit", report.unitText}, {"value", numberOf(text)}};
-    return dumped(json);
+    Json json{{"quantity", report.quantity},
+              {"unit", report.unitText},
+              {"value", numberOf(report.value, report.unit, report.digits)}};
+    return dumped(json, oneLine);
 }
 
 void writeTableJson(const TableReport& report, Sink& sink)
@@ -79,8 +85,8 @@ void writeTableJson(const TableReport& report, Sink& sink)
     for (const auto& row : rows)
         columns.push_back(Json{{"id", row.id}, {"label", row.label}, {"unit", row.unitText}});
     Json head{{"unit", report.unitText},
-              {"settings", settingsOf(report.sheet)},
-              {"note", kSineNote},
+              {"settings", settingsOf(report.sheet.settings())},
+              {"note", waveformNote(report.sheet.settings().waveform)},
               {"columns", std::move(columns)}};
 
     // The head as an object whose last member, the rows, follows one row at a time.
@@ -98,9 +104,11 @@ void writeTableJson(const TableReport& report, Sink& sink)
                         Json row;
                         scratch.clear();
                         level::appendFixed(scratch, input, report.range.decimals, ".");
-                        row["input"] = numberOf(scratch);
+                        double typed = 0.0;
+                        std::from_chars(scratch.data(), scratch.data() + scratch.size(), typed);
+                        row["input"] = typed;
                         for (std::size_t c = 0; c < rows.size(); ++c)
-                            row[rows[c].id] = cellOf(rows[c], values[c], report.levelDigits, scratch);
+                            row[rows[c].id] = cellOf(rows[c], values[c], report.digits);
                         out += index == 0 ? "\n    " : ",\n    ";
                         out += row.dump();
                         writer.maybeFlush();

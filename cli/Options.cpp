@@ -1,32 +1,47 @@
 #include "cli/Options.h"
 
+#include "cli/Program.h"
+#include "level/Alignments.h"
+#include "level/LevelSheet.h"
+#include "level/QuotedText.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <charconv>
 
 namespace cli {
 namespace {
 
-constexpr const char* kProgram = "veltara-level";
-
-// CLI11 reads an argument such as "-.5dBV" as a short option. Every argument
-// that starts with one '-' and no letter is a number here (there are no
-// such options), so it is masked with a leading byte that no typed text holds
-// and unmasked after parsing. A digit after the '-' would be read right
-// already; masking it as well keeps the rule simple.
+// CLI11 reads an argument such as "-.5dBV" or "-inf dBV" as a short option.
+// Every argument that starts with one '-' and no letter, or with "-inf" or
+// "-nan", is a number here (there are no such options), so it is masked with
+// a leading byte that no typed text holds and unmasked after parsing.
 constexpr char kNegativeMark = '\x1f';
+
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 bool looksNegative(const std::string& arg)
 {
-    return arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' && !std::isalpha(static_cast<unsigned char>(arg[1]));
+    if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-')
+        return false;
+    const std::string word = asciiLower(arg.substr(1, 3));
+    return !std::isalpha(static_cast<unsigned char>(arg[1])) || word == "inf" || word == "nan";
 }
 
 std::string unmask(std::string text)
 {
     if (!text.empty() && text[0] == kNegativeMark)
         text.erase(0, 1);
+    // A line from a file written on Windows ends in a carriage return.
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
     return text;
 }
 
@@ -47,53 +62,101 @@ struct RawArgs {
     std::vector<std::string> table;
     std::string to;
     std::string fsRef;
+    std::string waveform;
+    std::string crestFactor;
     std::string load;
-    int digits = -1;
+    std::string digits;
+    bool alignments = false;
     std::string format = "text";
 };
 
+std::string alignmentsHelp()
+{
+    std::string out;
+    for (const level::Alignment& a : level::alignmentTable()) {
+        out += "  " + std::string(a.id);
+        out.append(14 - a.id.size(), ' ');
+        out += "0 dBFS = " + level::signedDbu(a.fullScaleDbu) + " dBu; alignment level " +
+               level::plainNumber(a.alignmentDbfs) + " dBFS = " + level::signedDbu(a.fullScaleDbu + a.alignmentDbfs) +
+               " dBu (" + std::string(a.standard) + ")\n";
+    }
+    return out;
+}
+
 void configure(CLI::App& app, RawArgs& raw)
 {
-    app.name(kProgram);
+    app.name(std::string(kProgramName));
     app.formatter(std::make_shared<Formatter>());
-    app.description("Converts a voltage, level or power into every other level: dBu, dBV, dBm, dBFS, dBuV,\n"
-                    "volts r.m.s., peak and peak-to-peak, and power.");
-    app.set_version_flag("--version", std::string(kProgram) + " " + VELTARA_VERSION, "Print the version and exit");
-    app.add_option(
-        "QUANTITY", raw.words,
-        "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, -18 dBFS, 60 dBuV, "
-        "1 W @ 8, 10 mW@50. Voltages are r.m.s. unless written Vpk (Vp) or Vpp; prefixes m, u (or the micro sign), n. "
-        "A load for dBm and power: dBm50, dBm75, dBm600, or @ ohms after any unit.");
+    app.description("Converts a voltage, level or power into every other level: dBu, dBV, dBm, dBW, dBFS, dBuV,\n"
+                    "dBmV, volts r.m.s., peak, peak-to-peak and average, and power.\n"
+                    "With the quantity \"-\", or with none while standard input is no terminal, every line of\n"
+                    "standard input is one quantity.");
+    app.set_version_flag("--version", std::string(kProgramName) + " " + VELTARA_VERSION, "Print the version and exit");
+    app.add_option("QUANTITY", raw.words,
+                   "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, "
+                   "-18 dBFS, 60 dBuV, 0 dBmV, 1 W @ 8, 1 kW @ 50. Voltages are r.m.s. unless written Vpk (Vp), "
+                   "Vpp or Vavg; prefixes n, u (or the micro sign), m, k, and M for watts. Any letter case that "
+                   "names one unit is taken (+4 dbu). A load for dBm, dBW and power: dBm50, dBm75, dBm600, or "
+                   "@ ohms after the unit.");
     app.add_option("--to", raw.to, "Print only the number in UNIT (for example dBu, mV, Vpp, dBm@8, mW).")
         ->type_name("UNIT");
-    app.add_option("--fs-ref", raw.fsRef, "The dBu level that 0 dBFS stands for (default 20).")->type_name("DBU");
-    app.add_option("--load", raw.load, "The load in ohms for dBm and power without a load of their own (default 600).")
+    app.add_option("--fs-ref", raw.fsRef,
+                   "The dBu level of 0 dBFS (default 20; decimals allowed), or the name of an alignment: "
+                   "ebu-r68, smpte-rp155, ard. \"--fs-ref list\" lists them.")
+        ->type_name("DBU|NAME");
+    app.add_flag("--alignments", raw.alignments, "Add one dBFS row per named alignment.");
+    app.add_option("--waveform", raw.waveform,
+                   "sine (the default), square or triangle: what peak, peak-to-peak and average mean.")
+        ->type_name("WAVEFORM");
+    app.add_option("--crest-factor", raw.crestFactor,
+                   "The peak over the r.m.s. value in dB instead of a waveform (sine 3.01, square 0, "
+                   "triangle 4.77).")
+        ->type_name("DB");
+    app.add_option("--load", raw.load,
+                   "The load in ohms for dBm, dBW and power without a load of their own (default 600; a load "
+                   "typed with the quantity, as in 0dBm50 or 1 W @ 8, becomes the default).")
         ->type_name("OHMS");
     app.add_option("--digits", raw.digits,
-                   "Decimals of the levels (default 2) and of the --to number (default: levels 2, "
-                   "voltages and powers 4 significant digits).")
-        ->type_name("N")
-        ->check(CLI::Range(0, 15));
+                   "Decimals of levels and significant digits of voltages and powers (0 to 17; default: "
+                   "2 and 4 in text, every digit of the double in CSV and JSON).")
+        ->type_name("N");
     app.add_option("--table", raw.table,
                    "One row per step from FROM to TO (both included), each level as a column; "
                    "for example --table -60:24:6 dBu.")
         ->type_name("FROM:TO:STEP UNIT")
         ->expected(2)
         ->allow_extra_args(false);
-    app.add_option("--format", raw.format, "text (the default; numbers in your locale), csv or json (always '.').")
+    app.add_option("--format", raw.format,
+                   "text (the default; numbers in your locale), csv or json (always '.'; one JSON object per "
+                   "line when reading standard input).")
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "csv", "json"}));
-    app.footer("Peak and peak-to-peak values assume a sine: rms = peak / sqrt(2) = peak-to-peak / (2 sqrt(2)).\n"
-               "References: 0 dBu = 0.775 V, 0 dBV = 1 V, 0 dBm = 1 mW into the load, 0 dBuV = 1 uV,\n"
-               "0 dBFS = the --fs-ref level (counted from 0.7746 V, the voltage of 1 mW into 600 ohms).\n"
+        ->check(CLI::IsMember({"text", "csv", "json"}).description(""));
+    app.footer("References: 0 dBu = 0.7746 V (the square root of 0.6: 1 mW into 600 ohms, so 0 dBu = 0 dBm "
+               "into 600 ohms),\n"
+               "0 dBV = 1 V, 0 dBm = 1 mW and 0 dBW = 1 W into the load, 0 dBuV = 1 uV, 0 dBmV = 1 mV.\n"
+               "dBFS follows AES17: a sine whose peak reaches full scale reads 0 dBFS; 0 dBFS = the --fs-ref level.\n"
+               "dBFS peak is the peak against full scale: a full-scale square reads +3.01 dBFS and 0.00 dBFS peak.\n"
                "\n"
                "Examples:\n"
                "  veltara-level +4dBu\n"
                "  veltara-level 1.228V --to dBu --digits 1\n"
+               "  veltara-level -18dBFS --fs-ref ebu-r68 --to dBu\n"
                "  veltara-level '1 W @ 8' --to V\n"
+               "  veltara-level 1V --waveform square --to Vpk\n"
                "  veltara-level --table -60:24:6 dBu --format csv\n"
+               "  printf '4dBu\\n-10dBV\\n' | veltara-level --to V --format csv\n"
                "\n"
-               "Exit status: 0 on success, 2 when the command line or the quantity is not understood.");
+               "Alignments:\n" +
+               alignmentsHelp() +
+               "\n"
+               "Waveforms: peak = crest factor x r.m.s., average (rectified) = form factor x r.m.s.:\n"
+               "  sine      crest factor 3.01 dB (1.414), average 0.9003 x r.m.s.\n"
+               "  square    crest factor 0 dB (1),        average 1 x r.m.s.\n"
+               "  triangle  crest factor 4.77 dB (1.732), average 0.8660 x r.m.s.\n"
+               "\n"
+               "Exit status: 0 on success, 2 when the command line or a quantity is not understood (reading\n"
+               "standard input: at the end, after every other line was converted), 1 when the output cannot "
+               "be written.");
 }
 
 OutputFormat formatOf(const std::string& name)
@@ -105,23 +168,108 @@ OutputFormat formatOf(const std::string& name)
     return OutputFormat::Text;
 }
 
+// A message of CLI11's as one printable line.
 std::string oneLine(std::string text)
 {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\r' || c == '\t')
+            out += ' ';
+        else if (byte < 0x20 || byte == 0x7F)
+            continue;
+        else
+            out += c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The first long option that CLI11 does not know, with the closest it does.
+std::optional<std::string> unknownOption(const CLI::App& app, const std::vector<std::string>& args)
+{
+    std::vector<std::string> known = {"--help"};
+    for (const CLI::Option* option : app.get_options())
+        for (const std::string& name : option->get_lnames())
+            known.push_back("--" + name);
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            break;
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0)
+            continue;
+        const std::string name = arg.substr(0, arg.find('='));
+        if (std::find(known.begin(), known.end(), name) != known.end())
+            continue;
+        std::string closest;
+        std::size_t best = std::max<std::size_t>(3, name.size() / 3) + 1;
+        for (const std::string& k : known) {
+            const std::size_t d = editDistance(name.substr(0, 64), k);
+            if (d < best) {
+                best = d;
+                closest = k;
+            }
+        }
+        return "unknown option " + level::quoted(name) +
+               (closest.empty() ? std::string() : ": did you mean " + closest + "?");
+    }
+    return std::nullopt;
+}
+
+std::string usageError(const std::string& message)
+{
+    return errorLine(message + " (see --help)");
+}
+
+std::optional<int> digitsOf(const std::string& text, std::string& error)
+{
+    int digits = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), digits);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && ptr == text.data() + text.size())) {
+        if (ec == std::errc() && digits >= 0 && digits <= kMaxDigits)
+            return digits;
+        error = "--digits " + level::quoted(text) + " is out of range: give a whole number from 0 to " +
+                std::to_string(kMaxDigits);
+        return std::nullopt;
+    }
+    error = "--digits " + level::quoted(text) + " is not a number: give a whole number from 0 to " +
+            std::to_string(kMaxDigits);
+    return std::nullopt;
 }
 
 } // namespace
 
-CommandLine parseCommandLine(std::vector<std::string> args)
+CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal)
 {
     CommandLine result;
     RawArgs raw;
     CLI::App app;
     configure(app, raw);
+    auto usage = [&](const std::string& message) {
+        result.text = usageError(message);
+        result.exitCode = 2;
+        return result;
+    };
 
+    if (const std::optional<std::string> unknown = unknownOption(app, args))
+        return usage(*unknown);
     bool positionalOnly = false;
     for (std::string& arg : args) {
         if (!positionalOnly && looksNegative(arg))
@@ -138,9 +286,7 @@ CommandLine parseCommandLine(std::vector<std::string> args)
         result.text = std::string(e.what()) + "\n";
         return result;
     } catch (const CLI::ParseError& e) {
-        result.text = std::string(kProgram) + ": " + oneLine(unmask(e.what())) + " (see --help)";
-        result.exitCode = 2;
-        return result;
+        return usage(oneLine(e.what()));
     }
 
     Options options;
@@ -153,32 +299,43 @@ CommandLine parseCommandLine(std::vector<std::string> args)
         options.to = unmask(raw.to);
     if (app.count("--fs-ref"))
         options.fsRef = unmask(raw.fsRef);
+    if (app.count("--waveform"))
+        options.waveform = unmask(raw.waveform);
+    if (app.count("--crest-factor"))
+        options.crestFactor = unmask(raw.crestFactor);
     if (app.count("--load"))
         options.load = unmask(raw.load);
-    if (raw.digits >= 0)
-        options.digits = raw.digits;
+    if (app.count("--digits")) {
+        std::string error;
+        options.digits = digitsOf(unmask(raw.digits), error);
+        if (!options.digits)
+            return usage(error);
+    }
+    options.alignments = raw.alignments;
     if (raw.table.size() == 2) {
         options.tableRange = unmask(raw.table[0]);
         options.tableUnit = unmask(raw.table[1]);
     }
     options.format = formatOf(raw.format);
 
-    const bool hasQuantity = !raw.words.empty();
-    if (options.tableRange && options.to) {
-        result.text = std::string(kProgram) + ": --table writes every level; it takes no --to (see --help)";
-        result.exitCode = 2;
+    if (options.fsRef == "list") {
+        result
+            .text = "Alignments for --fs-ref (dBFS after AES17: a sine whose peak reaches full scale reads 0 dBFS):\n" +
+                    alignmentsHelp();
         return result;
     }
-    if (options.tableRange && hasQuantity) {
-        result.text = std::string(kProgram) + ": --table takes no QUANTITY; give one or the other (see --help)";
-        result.exitCode = 2;
-        return result;
-    }
-    if (!options.tableRange && !hasQuantity) {
-        result.text = std::string(kProgram) + ": a QUANTITY is needed, for example +4dBu or 1.228V (see --help)";
-        result.exitCode = 2;
-        return result;
-    }
+    const bool hasQuantity = !raw.words.empty() && options.quantity != "-";
+    options.batch = options.quantity == "-" || (!hasQuantity && !options.tableRange && !stdinIsTerminal);
+    if (options.batch)
+        options.quantity.clear();
+    if (options.tableRange && options.to)
+        return usage("--table writes every level; it takes no --to");
+    if (options.tableRange && (hasQuantity || options.quantity == "-" || (!raw.words.empty())))
+        return usage("--table takes no QUANTITY; give one or the other");
+    if (options.waveform && options.crestFactor)
+        return usage("--waveform and --crest-factor both say what peak means; give one of them");
+    if (!options.tableRange && !hasQuantity && !options.batch)
+        return usage("a QUANTITY is needed, for example +4dBu or 1.228V");
     result.options = std::move(options);
     return result;
 }

@@ -10,25 +10,34 @@ namespace cli {
 enum class OutputFormat { Text, Csv, Json };
 
 struct Options {
-    std::string quantity;                  // the positional words joined by blanks; empty with --table
-    std::optional<std::string> to;         // --to UNIT
-    std::optional<std::string> fsRef;      // --fs-ref DBU, as typed
-    std::optional<std::string> load;       // --load OHMS, as typed
-    std::optional<int> digits;             // --digits N
-    std::optional<std::string> tableRange; // --table FROM:TO:STEP UNIT
+    std::string quantity;                   // the positional words joined by blanks; empty with --table or batch
+    bool batch = false;                     // one quantity per line of standard input
+    std::optional<std::string> to;          // --to UNIT
+    std::optional<std::string> fsRef;       // --fs-ref DBU or an alignment's name, as typed
+    bool alignments = false;                // --alignments
+    std::optional<std::string> waveform;    // --waveform, as typed
+    std::optional<std::string> crestFactor; // --crest-factor DB, as typed
+    std::optional<std::string> load;        // --load OHMS, as typed
+    std::optional<int> digits;              // --digits N
+    std::optional<std::string> tableRange;  // --table FROM:TO:STEP UNIT
     std::string tableUnit;
     OutputFormat format = OutputFormat::Text;
 };
 
 // What the command line asks for: options to run, or a text to print and an
-// exit status (help and version on standard output with 0; a usage error as
-// one line for standard error with 2).
+// exit status (help, version and the alignment list on standard output with
+// 0; a usage error as one line for standard error with 2).
 struct CommandLine {
     std::optional<Options> options;
     std::string text;
     int exitCode = 0;
 };
 
-CommandLine parseCommandLine(std::vector<std::string> args);
+// `stdinIsTerminal`: without a quantity, a standard input that is no
+// terminal is read line by line.
+CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal);
+
+// The largest --digits.
+inline constexpr int kMaxDigits = 17;
 
 } // namespace cli

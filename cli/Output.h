@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <sys/types.h>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,39 @@ public:
 
 private:
     std::FILE* m_file;
+};
+
+// Lines of text to read, as standard input gives them.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    // The next line without its line end; false at the end.
+    virtual bool readLine(std::string& line) = 0;
+};
+
+// Lines of a C stream.
+class FileLineSource : public LineSource {
+public:
+    explicit FileLineSource(std::FILE* file) : m_file(file) {}
+    ~FileLineSource() override { std::free(m_buffer); }
+    FileLineSource(const FileLineSource&) = delete;
+    FileLineSource& operator=(const FileLineSource&) = delete;
+
+    bool readLine(std::string& line) override
+    {
+        const ssize_t n = getline(&m_buffer, &m_capacity, m_file);
+        if (n < 0)
+            return false;
+        line.assign(m_buffer, static_cast<std::size_t>(n));
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        return true;
+    }
+
+private:
+    std::FILE* m_file;
+    char* m_buffer = nullptr;
+    std::size_t m_capacity = 0;
 };
 
 // Collects text and hands it on to a sink in pieces of about 64 KiB, for

@@ -1,25 +1,23 @@
 #pragma once
 
-#include "level/LevelSheet.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/TableRange.h"
+#include "level/LevelSheet.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// The three outputs of the command (the sheet of one quantity, one number of
-// --to, a table), each in text, CSV or JSON.
+// The outputs of the command (the sheet of one quantity, one number of --to,
+// a table), each in text, CSV or JSON, and the rows of each for batch input.
 namespace cli {
-
-inline constexpr const char* kSineNote = "Peak values assume a sine.";
 
 struct SheetReport {
     std::string quantity; // as typed
     const level::LevelSheet& sheet;
     const std::vector<level::Conversion>& values;
-    int levelDigits;
+    std::optional<int> digits;
 };
 
 struct ValueReport {
@@ -28,6 +26,7 @@ struct ValueReport {
     level::Unit unit;
     double value;
     std::optional<int> digits;
+    const level::ConversionSettings& settings;
 };
 
 struct TableReport {
@@ -35,16 +34,24 @@ struct TableReport {
     level::Unit unit;
     TableRange range;
     const level::LevelSheet& sheet;
-    int levelDigits;
+    std::optional<int> digits;
 };
 
+// The text form. A sheet ends with the note on the waveform.
 std::string sheetText(const SheetReport& report, const TextStyle& style);
-std::string sheetCsv(const SheetReport& report);
-std::string sheetJson(const SheetReport& report);
-
 std::string valueText(const ValueReport& report, const TextStyle& style);
+
+// CSV: a sheet as one line per row; in batch, a header and one line per quantity.
+std::string sheetCsv(const SheetReport& report);
 std::string valueCsv(const ValueReport& report);
-std::string valueJson(const ValueReport& report);
+void appendSheetCsvHeader(std::string& out, const level::LevelSheet& sheet);
+void appendSheetCsvLine(std::string& out, const SheetReport& report);
+void appendValueCsvHeader(std::string& out, const std::string& unitText);
+void appendValueCsvLine(std::string& out, const ValueReport& report);
+
+// JSON: indented for one quantity, one object per line in batch.
+std::string sheetJson(const SheetReport& report, bool oneLine = false);
+std::string valueJson(const ValueReport& report, bool oneLine = false);
 
 // Tables are written in pieces as they are made: everything that can fail is
 // checked before.

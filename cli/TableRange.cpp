@@ -1,6 +1,7 @@
 #include "cli/TableRange.h"
 
 #include "level/Quantity.h"
+#include "level/QuotedText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -53,7 +54,7 @@ TableRangeResult parseTableRange(std::string_view text, std::string_view decimal
     for (;;) {
         const std::size_t colon = text.find(':', start);
         if (count == 3) {
-            result.error = "--table \"" + std::string(text) + "\" has more than three numbers: " + usage;
+            result.error = "--table " + level::quoted(text) + " has more than three numbers: " + usage;
             return result;
         }
         pieces[count++] = text.substr(start, colon == std::string_view::npos ? colon : colon - start);
@@ -62,7 +63,7 @@ TableRangeResult parseTableRange(std::string_view text, std::string_view decimal
         start = colon + 1;
     }
     if (count != 3) {
-        result.error = "--table \"" + std::string(text) + "\" needs three numbers: " + usage;
+        result.error = "--table " + level::quoted(text) + " needs three numbers: " + usage;
         return result;
     }
 
@@ -73,8 +74,8 @@ TableRangeResult parseTableRange(std::string_view text, std::string_view decimal
         // The quantity parser reads the number; any unit will do, dBV has no prefix.
         const level::QuantityResult parsed = level::parseQuantity(std::string(pieces[i]) + " dBV", decimalSeparator);
         if (!parsed.ok()) {
-            result.error = std::string("--table ") + names[i] + " \"" + std::string(pieces[i]) +
-                           "\" is no number: " + usage;
+            result.error = std::string("--table ") + names[i] + " " + level::quoted(pieces[i]) +
+                           " is no number: " + usage;
             return result;
         }
         numbers[i] = parsed.quantity->number;
@@ -86,21 +87,35 @@ TableRangeResult parseTableRange(std::string_view text, std::string_view decimal
 
     const double steps = (range.to - range.from) / range.step;
     if (range.step == 0.0) {
-        result.error = "--table STEP \"" + std::string(pieces[2]) + "\" is zero: " + usage;
+        result.error = "--table STEP " + level::quoted(pieces[2]) + " is zero: " + usage;
         return result;
     }
     if (!std::isfinite(steps) || steps < 0.0) {
-        result.error = "--table STEP \"" + std::string(pieces[2]) + "\" does not lead from FROM to TO: " +
+        result.error = "--table STEP " + level::quoted(pieces[2]) + " does not lead from FROM to TO: " +
                        "use a negative STEP to count down, as in --table 24:-60:-6 dBu";
         return result;
     }
     // A last row that floating point puts a hair beyond TO still counts.
     const double whole = std::floor(steps + 1e-9 * std::max(1.0, steps));
     if (whole + 1.0 > static_cast<double>(kMaxTableRows)) {
-        result.error = "--table \"" + std::string(text) + "\" makes more than 10000000 rows: use a larger STEP";
+        result.error = "--table " + level::quoted(text) + " makes more than 10000000 rows: use a larger STEP";
         return result;
     }
     range.rows = static_cast<std::int64_t>(whole) + 1;
+
+    constexpr double kExactWhole = 9007199254740992.0; // 2^53
+    const double perOne = std::pow(10.0, range.decimals);
+    const double fromUnits = std::round(range.from * perOne);
+    const double stepUnits = std::round(range.step * perOne);
+    const double lastUnits = fromUnits + static_cast<double>(range.rows - 1) * stepUnits;
+    if (std::fabs(fromUnits) < kExactWhole && std::fabs(lastUnits) < kExactWhole &&
+        std::fabs(fromUnits / perOne - range.from) <= 1e-9 * std::fabs(range.from) &&
+        std::fabs(stepUnits / perOne - range.step) <= 1e-9 * std::fabs(range.step)) {
+        range.decimal = true;
+        range.fromUnits = static_cast<std::int64_t>(fromUnits);
+        range.stepUnits = static_cast<std::int64_t>(stepUnits);
+        range.unitsPerOne = perOne;
+    }
     result.range = range;
     return result;
 }

@@ -1,6 +1,7 @@
 // The readable form: aligned columns, numbers in the user's locale.
 #include "cli/Cells.h"
 #include "level/NumberText.h"
+#include "level/QuantityText.h"
 #include "cli/Report.h"
 
 #include <algorithm>
@@ -27,15 +28,15 @@ void pad(std::string& out, std::string_view text, std::size_t width, bool right)
 
 // The text of a table cell: a level's number alone (its unit heads the
 // column), a voltage or power with its prefixed unit.
-void tableCell(std::string& out, const level::SheetRow& row, const level::Conversion& value, int levelDigits,
-               const TextStyle& style)
+void tableCell(std::string& out, const level::SheetRow& row, const level::Conversion& value,
+               const level::TextRule& rule)
 {
     out.clear();
     if (!value.ok()) {
         out = "-";
         return;
     }
-    const TextCell cell = textCell(row, *value.value, levelDigits, style);
+    const level::QuantityParts cell = level::quantityParts(*value.value, row.unit, rule);
     out = cell.number;
     if (!level::isLevel(row.unit.kind)) {
         out += ' ';
@@ -59,11 +60,12 @@ std::string sheetText(const SheetReport& report, const TextStyle& style)
     std::size_t integerWidth = 0;
     std::size_t fractionWidth = 0;
     const auto& rows = report.sheet.rows();
+    const level::TextRule rule = textRule(style, report.digits);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Line line;
         line.label = forTerminal(rows[i].label, style);
         if (report.values[i].ok()) {
-            TextCell cell = textCell(rows[i], *report.values[i].value, report.levelDigits, style);
+            level::QuantityParts cell = level::quantityParts(*report.values[i].value, rows[i].unit, rule);
             const std::size_t mark = cell.number.find(style.decimalSeparator);
             line.integer = cell.number.substr(0, mark);
             line.fraction = mark == std::string::npos ? std::string() : cell.number.substr(mark);
@@ -90,7 +92,7 @@ std::string sheetText(const SheetReport& report, const TextStyle& style)
         }
         out += '\n';
     }
-    out += kSineNote;
+    out += waveformNote(report.sheet.settings().waveform);
     out += '\n';
     return out;
 }
@@ -98,7 +100,7 @@ std::string sheetText(const SheetReport& report, const TextStyle& style)
 std::string valueText(const ValueReport& report, const TextStyle& style)
 {
     std::string out;
-    appendTargetValue(out, report.unit, report.value, report.digits, style.decimalSeparator);
+    level::appendNumberInUnit(out, report.value, report.unit, textRule(style, report.digits));
     out += '\n';
     return out;
 }
@@ -117,6 +119,7 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
     for (const auto& heading : headings)
         widths.push_back(displayWidth(heading));
     std::string cell;
+    const level::TextRule rule = textRule(style, report.digits);
     auto inputText = [&](double input) {
         cell.clear();
         level::appendFixed(cell, input, report.range.decimals, style.decimalSeparator);
@@ -126,7 +129,7 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
                         inputText(input);
                         widths[0] = std::max(widths[0], displayWidth(cell));
                         for (std::size_t c = 0; c < rows.size(); ++c) {
-                            tableCell(cell, rows[c], values[c], report.levelDigits, style);
+                            tableCell(cell, rows[c], values[c], rule);
                             widths[c + 1] = std::max(widths[c + 1], displayWidth(cell));
                         }
                     });
@@ -143,14 +146,14 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
                         inputText(input);
                         pad(out, cell, widths[0], true);
                         for (std::size_t c = 0; c < rows.size(); ++c) {
-                            tableCell(cell, rows[c], values[c], report.levelDigits, style);
+                            tableCell(cell, rows[c], values[c], rule);
                             out += "  ";
                             pad(out, cell, widths[c + 1], true);
                         }
                         out += '\n';
                         writer.maybeFlush();
                     });
-    out += kSineNote;
+    out += waveformNote(report.sheet.settings().waveform);
     out += '\n';
 }
 

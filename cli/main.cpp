@@ -2,12 +2,14 @@
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "cli/Program.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <langinfo.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -37,13 +39,20 @@ int fail(const std::string& line, int status)
     return status;
 }
 
+// Standard error unbuffered, so that a batch's messages come as they happen.
+class ErrorSink : public cli::Sink {
+public:
+    void write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     try {
         const cli::TextStyle style = styleFromLocale();
-        const cli::CommandLine commandLine = cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        const cli::CommandLine commandLine = cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                                   isatty(STDIN_FILENO) == 1);
         if (!commandLine.options) {
             if (commandLine.exitCode != 0)
                 return fail(commandLine.text, commandLine.exitCode);
@@ -51,14 +60,13 @@ int main(int argc, char** argv)
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         cli::FileSink out(stdout);
-        std::string error;
-        const int status = cli::runCommand(*commandLine.options, style, out, error);
-        if (status != 0)
-            return fail(error, status);
+        cli::FileLineSource in(stdin);
+        ErrorSink errors;
+        const int status = cli::runCommand(*commandLine.options, style, in, out, errors);
         if (std::fflush(stdout) != 0 || std::ferror(stdout))
-            return fail("veltara-level: could not write the output", 1);
-        return 0;
+            return fail(cli::errorLine("could not write the output"), 1);
+        return status;
     } catch (const std::exception& e) {
-        return fail(std::string("veltara-level: ") + e.what(), 1);
+        return fail(cli::errorLine(e.what()), 1);
     }
 }

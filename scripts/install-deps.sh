@@ -22,6 +22,7 @@ test_packages=(
   units     # make bench times veltara-level against GNU units converting the same value
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox wmctrl
   desktop-file-utils appstream dpkg-dev
+  mandoc    # its lint checks the man page of veltara-level
   clang-format-14   # the format check; the version is part of the style
 )
 

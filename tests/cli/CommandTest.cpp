@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <cmath>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -33,9 +35,24 @@ std::string readAll(int fd)
     return text;
 }
 
+// A file holding `text`, for standard input.
+std::string inputFile(const std::string& text)
+{
+    static int count = 0;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("veltara-cli-input-" + std::to_string(getpid()) + "-" + std::to_string(++count)))
+                                 .string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    return path;
+}
+
 // Runs the command with DISPLAY and WAYLAND_DISPLAY removed from the
-// environment and `extraEnv` ("NAME=value") added.
-Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {})
+// environment, `extraEnv` ("NAME=value") added and `input` on standard input
+// (never a terminal).
+Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+            const std::string& input = {})
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -57,8 +74,10 @@ Outcome run(const std::vector<std::string>& args, const std::vector<std::string>
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         return {};
+    const std::string inputPath = inputFile(input);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
@@ -74,6 +93,7 @@ Outcome run(const std::vector<std::string>& args, const std::vector<std::string>
     int status = 0;
     if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
+    std::filesystem::remove(inputPath);
     return result;
 }
 
@@ -107,9 +127,9 @@ struct OutputCase {
     std::string out; // the whole standard output
 };
 
-// Values worked by hand from the references: +4 dBu = 0.775 V × 10^(4/20) =
-// 1.2283 V; 1 W into 8 ohms = sqrt(8) V; 60 dBµV = 1 mV; -10 dBV = 0.31623 V;
-// 0 dBm into 50 ohms = sqrt(0.05) V.
+// Values worked by hand from the references: +4 dBu = 0.7746 V × 10^(4/20) =
+// 1.2277 V; 1 W into 8 ohms = sqrt(8) V; 60 dBµV = 1 mV; -10 dBV = 0.31623 V;
+// 0 dBm into 50 ohms = sqrt(0.05) V; 1 kW into 50 ohms = sqrt(50000) V.
 TEST(Command, PrintsTheNumberOfTo)
 {
     const OutputCase cases[] = {
@@ -118,7 +138,7 @@ TEST(Command, PrintsTheNumberOfTo)
         {{"1 W @ 8", "--to", "V"}, "2.828\n"},
         {{"1", "W", "@", "8", "--to", "V"}, "2.828\n"}, // the words of an unquoted quantity
         {{"60 dBuV", "--to", "mV"}, "1.000\n"},
-        {{"60 dBµV", "--to", "mV", "--digits", "3"}, "1.000\n"},
+        {{"60 dBµV", "--to", "mV", "--digits", "3"}, "1.00\n"}, // significant digits of a voltage
         {{"-10dBV", "--to", "V"}, "0.3162\n"},
         // clang-format off
         {{"\xE2\x88\x92" "10 dBV", "--to", "mV"}, "316.2\n"},
@@ -133,6 +153,29 @@ TEST(Command, PrintsTheNumberOfTo)
         {{"2.8284 Vpp", "--to", "V"}, "1.000\n"},
         {{"1 V", "--to", "Vpk"}, "1.414\n"},
         {{"1.228V", "--to", "dBu", "--format", "csv", "--digits", "1"}, "dBu\n4.0\n"},
+        {{"+4 dbu", "--to", "V"}, "1.228\n"},
+        {{"1DBU", "--to", "mV", "--digits", "6"}, "869.112\n"},
+        {{"0dBFS", "--fs-ref", "4.5", "--to", "dBu", "--format", "csv"}, "dBu\n4.5\n"},
+        {{"0dBu", "--to", "dBm600", "--format", "csv"}, "dBm600\n0\n"},
+        {{"20dBu", "--to", "V", "--format", "csv"}, "V\n7.745966692414834\n"},
+        {{"-18dBFS", "--fs-ref", "ebu-r68", "--to", "dBu"}, "0.00\n"},
+        {{"-20dBFS", "--fs-ref", "smpte-rp155", "--to", "dBu"}, "4.00\n"},
+        {{"-9dBFS", "--fs-ref", "ard", "--to", "dBu"}, "6.00\n"},
+        {{"1V", "--waveform", "square", "--to", "Vpk"}, "1.000\n"},
+        {{"1V", "--waveform", "square", "--to", "Vavg"}, "1.000\n"},
+        {{"1V", "--waveform", "triangle", "--to", "Vpk"}, "1.732\n"},
+        {{"2Vpp", "--crest-factor", "0", "--to", "V"}, "1.000\n"},
+        {{"0dBmV", "--to", "mV"}, "1.000\n"},
+        {{"60dBuV", "--to", "dBmV"}, "0.00\n"},
+        {{"30dBm", "--load", "50", "--to", "dBW"}, "0.00\n"},
+        {{"1 kW @ 50", "--to", "V"}, "223.6\n"},
+        {{"2 MW @ 50", "--to", "kV"}, "10.00\n"},
+        {{"1e-30V", "--to", "V"}, "1.000e-30\n"},
+        {{"1.2345678V", "--to", "V", "--digits", "6"}, "1.23457\n"},
+        {{"4dBu\r", "--to", "dBu"}, "4.00\n"}, // a line from Windows
+        {{"1e303V", "--to", "dBuV"}, "6180.00\n"},
+        {{"2e154V", "--to", "W"}, "6.667e305\n"},
+        {{"1e306W", "--to", "V"}, "2.449e154\n"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);
@@ -149,17 +192,19 @@ TEST(Command, PrintsEveryLevelInOneAlignedBlock)
     // Each line and its value: the r.m.s. voltage of +4 dBu, the levels of 1.2283 V.
     // clang-format off
     const std::pair<const char*, const char*> expected[] = {
-        {"Voltage r.m.s. ", "1.228 V"},   {"Voltage peak ", "1.737 V"}, {"Voltage peak-to-peak ", "3.474 V"},
-        {"dBu ", "4.00  dBu"},            {"dBV ", "1.79  dBV"},        {"dBm into 50 ohms ", "14.80  dBm"},
+        {"Voltage r.m.s. ", "1.228 V"},   {"Voltage peak (sine) ", "1.736 Vpk"}, {"Voltage peak-to-peak ", "3.472 Vpp"},
+        {"Voltage average (rectified) (sine) ", "1.105 Vavg"},
+        {"dBu ", "4.00  dBu"},            {"dBV ", "1.78  dBV"},        {"dBm into 50 ohms ", "14.79  dBm"},
         {"dBm into 600 ohms ", "4.00  dBm"}, {"dBFS (ref 20 dBu) ", "-16.00  dBFS"},
-        {"Power into 600 ohms ", "2.515 mW"}, {"Power into 50 ohms ", "30.17  mW"},
+        {"dBFS peak (ref 20 dBu) ", "-16.00  dBFS"}, {"dBmV ", "61.78  dBmV"},
+        {"Power into 600 ohms ", "2.512 mW"}, {"Power into 50 ohms ", "30.14  mW"},
     };
     // clang-format on
     for (const auto& [label, value] : expected) {
         const std::string line = lineStartingWith(r.out, label);
         EXPECT_NE(line.find(value), std::string::npos) << label << " in\n" << r.out;
     }
-    EXPECT_NE(r.out.find("assume a sine"), std::string::npos);
+    EXPECT_NE(r.out.find("those of a sine"), std::string::npos);
     // Aligned: every value's decimal mark in one column.
     std::size_t column = std::string::npos;
     for (const auto& line : lines(r.out)) {
@@ -185,8 +230,8 @@ TEST(Command, WritesATableRowPerStep)
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(lines(text.out).size(), 1u + 15u + 1u); // heading, rows, the sine note
     const std::string zero = lineStartingWith(text.out, "  0 ");
-    EXPECT_NE(zero.find("775.0 mV"), std::string::npos) << text.out;
-    EXPECT_NE(zero.find("-2.21"), std::string::npos) << zero; // dBV of 0.775 V
+    EXPECT_NE(zero.find("774.6 mV"), std::string::npos) << text.out;
+    EXPECT_NE(zero.find("-2.22"), std::string::npos) << zero; // dBV of 0.7746 V
 
     struct RangeCase {
         std::vector<std::string> args;
@@ -232,14 +277,14 @@ TEST(Command, JsonParses)
 
     const Outcome value = run({"1 W @ 8", "--to", "V", "--format", "json"});
     ASSERT_EQ(value.status, 0) << value.err;
-    EXPECT_DOUBLE_EQ(nlohmann::json::parse(value.out).at("value").get<double>(), 2.828);
+    EXPECT_EQ(nlohmann::json::parse(value.out).at("value").get<double>(), std::sqrt(8.0));
 
     const Outcome table = run({"--table", "-60:24:6", "dBu", "--format", "json"});
     ASSERT_EQ(table.status, 0) << table.err;
     const auto rows = nlohmann::json::parse(table.out).at("rows");
     ASSERT_EQ(rows.size(), 15u);
     EXPECT_DOUBLE_EQ(rows[10].at("input").get<double>(), 0.0);
-    EXPECT_DOUBLE_EQ(rows[10].at("V_rms").get<double>(), 0.775);
+    EXPECT_EQ(rows[10].at("V_rms").get<double>(), 0.7745966692414834);
 }
 
 // A locale with a decimal comma: the system's de_DE.UTF-8, else one made with
@@ -270,8 +315,8 @@ TEST(Command, OnlyTheTextFormFollowsTheLocale)
     ASSERT_EQ(csv.status, 0) << csv.err;
     const auto rows = lines(csv.out);
     for (const auto& row : rows)
-        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 13) << row;
-    EXPECT_NE(csv.out.find(",-62.21,"), std::string::npos);
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), std::count(rows[0].begin(), rows[0].end(), ',')) << row;
+    EXPECT_NE(csv.out.find(",-62.2184874961635"), std::string::npos);
     EXPECT_NO_THROW(nlohmann::json::parse(run({"+4dBu", "--format", "json"}, env).out));
 }
 
@@ -286,21 +331,33 @@ TEST(Command, RefusesWithOneLineAndStatus2)
         {{"nonsense"}, "\"nonsense\""},
         {{"4 dBv"}, "did you mean dBu or dBV"},
         {{"4"}, "unit"},
-        {{}, "QUANTITY"},
         {{""}, "no quantity"},
         {{"1e999 V"}, "1e999"},
-        {{"-1 W", "--to", "V"}, "below 0 W"},
+        {{"-1 W", "--to", "V"}, "a power cannot be negative"},
+        {{"-5V"}, "a voltage r.m.s. cannot be negative"},
+        {{"-inf dBV"}, "\"-inf\" is no number"},
+        {{"1 W @ 8 @ 8"}, "two loads"},
+        {{"4dBu", "--fromat", "csv"}, "did you mean --format?"},
+        {{"4dBu", "--digits", "x"}, "--digits \"x\" is not a number"},
+        {{"4dBu", "--waveform", "saw"}, "--waveform \"saw\""},
+        {{"4dBu", "--crest-factor", "-3"}, "--crest-factor \"-3\""},
+        {{"4dBu", "--waveform", "sine", "--crest-factor", "3"}, "give one of them"},
         {{"0V", "--to", "dBu"}, "no level"},
         {{"4dBu", "--to", "dBq"}, "\"dBq\""},
         {{"4dBu", "--to", "V", "V"}, "after the unit"},
         {{"--bogus", "4dBu"}, "--bogus"},
         {{"-x"}, "-x"},
         {{"4dBu", "--format", "xml"}, "xml"},
-        {{"4dBu", "--digits", "16"}, "--digits"},
+        {{"4dBu", "--digits", "18"}, "--digits \"18\" is out of range"},
         {{"4dBu", "--digits", "-1"}, "--digits"},
         {{"4dBu", "--load", "0"}, "--load \"0\""},
         {{"4dBu", "--load", "ohm"}, "--load"},
         {{"4dBu", "--fs-ref", "x"}, "--fs-ref \"x\""},
+        {{"4dBu", "--fs-ref", "ebu-r86"}, "--fs-ref list"},
+        {{"4dBu", "--to", "dBu\nx"}, "\"dBu?x\""},
+        {{"4dBu", "--to", "dBu\r\x1b[2J" + std::string(120000, 'x')}, "\xE2\x80\xA6"},
+        {{"4dBu", "--load", "8\n8"}, "--load \"8?8\""},
+        {{"--table", "0:1:1\n", "V"}, "STEP \"1?\""},
         {{"4dBu", "--fs-ref", "1e308"}, "--fs-ref"},
         {{"--table", "0:1:0", "V"}, "zero"},
         {{"--table", "0:1:-1", "V"}, "STEP"},
@@ -322,7 +379,67 @@ TEST(Command, RefusesWithOneLineAndStatus2)
         EXPECT_EQ(r.out, "") << joined(c.args);
         ASSERT_EQ(lines(r.err).size(), 1u) << joined(c.args) << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << joined(c.args) << r.err;
+        EXPECT_LT(r.err.size(), 400u) << joined(c.args);
+        EXPECT_EQ(std::count_if(r.err.begin(), r.err.end() - 1,
+                                [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }),
+                  0)
+            << joined(c.args) << r.err;
     }
+}
+
+TEST(Command, TableRowsAreTheDecimalValuesTyped)
+{
+    const Outcome r = run({"--table", "-0.3:0.3:0.1", "V", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 8u);
+    // The headers name each column once.
+    std::vector<std::string> headers;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = rows[0].find(',', start);
+        headers.push_back(rows[0].substr(start, end == std::string::npos ? end : end - start));
+    }
+    std::vector<std::string> sorted = headers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << rows[0];
+    EXPECT_EQ(rows[4].substr(0, 13), "0.0,0,0,0,0,,") << rows[4]; // exactly 0 V: no level
+    EXPECT_EQ(rows[5].substr(0, 8), "0.1,0.1,") << rows[5];
+}
+
+TEST(Command, ReadsOneQuantityPerLineOfStandardInput)
+{
+    const std::string input = "+4dBu\n\n  \nnonsense\n-10dBV\r\n1 W @ 8\n";
+    // CSV: a header, one row per good line with the line as its first column.
+    const Outcome csv = run({"--to", "V", "--format", "csv"}, {}, input);
+    EXPECT_EQ(csv.status, 2);
+    EXPECT_EQ(csv.out, "input,V\n+4dBu,1.22765298798388\n-10dBV,0.31622776601683794\n1 W @ 8,2.8284271247461903\n");
+    EXPECT_EQ(lines(csv.err).size(), 1u) << csv.err;
+    EXPECT_NE(csv.err.find("line 4: \"nonsense\" is no number"), std::string::npos) << csv.err;
+
+    const Outcome sheets = run({"-", "--format", "csv"}, {}, input);
+    const auto rows = lines(sheets.out);
+    ASSERT_EQ(rows.size(), 4u) << sheets.out;
+    EXPECT_EQ(rows[0].substr(0, 18), "input,V_rms,V_peak");
+    EXPECT_EQ(rows[3].substr(0, 8), "1 W @ 8,");
+
+    // JSON Lines: one object per line, each value the double itself.
+    const Outcome json = run({"--format", "json"}, {}, input);
+    EXPECT_EQ(json.status, 2);
+    const auto objects = lines(json.out);
+    ASSERT_EQ(objects.size(), 3u) << json.out;
+    const auto first = nlohmann::json::parse(objects[0]);
+    EXPECT_EQ(first.at("quantity"), "+4dBu");
+    EXPECT_EQ(first.at("rows")[0].at("value").get<double>(), 0.7745966692414834 * std::pow(10.0, 4.0 / 20.0));
+    EXPECT_EQ(nlohmann::json::parse(objects[2]).at("quantity"), "1 W @ 8");
+
+    // Text: one block per line.
+    const Outcome text = run({"--to", "dBV"}, {}, input);
+    EXPECT_EQ(text.out, "1.78\n-10.00\n9.03\n");
+    EXPECT_EQ(text.status, 2);
+
+    const Outcome good = run({"-", "--to", "dBu"}, {}, "0dBm600\n");
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, "0.00\n");
 }
 
 TEST(Command, HasHelpAndVersion)
@@ -331,6 +448,12 @@ TEST(Command, HasHelpAndVersion)
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"Usage:", "--to", "--fs-ref", "--load", "--digits", "--table", "--format"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    for (const char* fact : {"0.7746 V", "AES17", "ebu-r68", "--waveform", "--crest-factor", "becomes the default"})
+        EXPECT_NE(help.out.find(fact), std::string::npos) << fact;
+    const Outcome list = run({"--fs-ref", "list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("smpte-rp155   0 dBFS = +24 dBu; alignment level -20 dBFS = +4 dBu"), std::string::npos)
+        << list.out;
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "veltara-level " VELTARA_VERSION "\n");

@@ -2,8 +2,8 @@
 # The Debian package: built with CPack from the build folder, unpacked with
 # dpkg-deb into a scratch folder; its files stand where they belong, its
 # version is 1.0.0.0, its command veltara-level runs without a display and has
-# its man page, and its program starts and ends cleanly when its window is
-# closed (on the test X server, see tests/e2e).
+# its man page and shell completions, and its program starts and ends cleanly
+# when its window is closed (on the test X server, see tests/e2e).
 set -euo pipefail
 build=${1:?build folder}
 export VELTARA_WORK=${2:?scratch folder}
@@ -17,7 +17,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 dpkg-deb -x "$deb" "$VELTARA_WORK/root"
 for f in usr/bin/veltara usr/bin/veltara-level usr/share/man/man1/veltara-level.1.gz \
          usr/share/applications/org.veltara.Veltara.desktop \
-         usr/share/icons/hicolor/scalable/apps/org.veltara.Veltara.svg usr/share/metainfo/org.veltara.Veltara.metainfo.xml; do
+         usr/share/icons/hicolor/scalable/apps/org.veltara.Veltara.svg usr/share/metainfo/org.veltara.Veltara.metainfo.xml \
+         usr/share/bash-completion/completions/veltara-level usr/share/zsh/vendor-completions/_veltara-level \
+         usr/share/fish/vendor_completions.d/veltara-level.fish; do
   [ -f "$VELTARA_WORK/root/$f" ] || { echo "FAIL: $f is missing from the package" >&2; exit 1; }
 done
 . "$(dirname "$0")/command.sh"

@@ -1,0 +1,92 @@
+# shellcheck shell=bash
+# Bash completion of veltara-level: its options, the values of --format,
+# --waveform and --fs-ref, and the units after --to, after the FROM:TO:STEP of
+# --table and after a typed number. It needs no bash-completion helpers; with
+# bash-completion installed it is loaded from
+# share/bash-completion/completions/veltara-level on the first <Tab>.
+
+_veltara_level() {
+  local options='--to --fs-ref --alignments --waveform --crest-factor --load --digits --table --format --help --version'
+  local units='V Vrms Vpk Vp Vpp Vavg mV uV µV nV kV mVpp uVpp mVpk W mW uW µW nW kW MW
+    dBu dBV dBm dBm50 dBm75 dBm600 dBW dBFS dBuV dBµV dBmV'
+  local cword=${COMP_CWORD:-0}
+  local cur=${COMP_WORDS[cword]:-}
+  COMPREPLY=()
+
+  # Readline splits words at ':' and '=' (COMP_WORDBREAKS): "-60:24:6" comes
+  # as "-60" ":" "24" ":" "6", and "--to=dB" as "--to" "=" "dB". Join such
+  # pieces back into the words that were typed, up to the one at the cursor.
+  local -a words=()
+  local i word glue=0 option_value=''
+  for ((i = 1; i < cword; i++)); do
+    word=${COMP_WORDS[i]}
+    if [[ $word =~ ^[:=]+$ && ${#words[@]} -gt 0 ]]; then
+      words[${#words[@]} - 1]+=$word
+      glue=1
+    elif ((glue)); then
+      words[${#words[@]} - 1]+=$word
+      glue=0
+    else
+      words+=("$word")
+    fi
+  done
+  if ((glue)); then
+    # The cursor is in the piece after the ':' or '=': "--to=" asks for a
+    # value of --to; a range such as "-60:24:" has nothing to complete.
+    word=${words[${#words[@]} - 1]}
+    words=("${words[@]:0:${#words[@]}-1}")
+    if [[ $word == --*= ]]; then
+      option_value=${word%=}
+    else
+      return 0
+    fi
+  fi
+
+  local n=${#words[@]} prev='' prev2=''
+  ((n >= 1)) && prev=${words[n - 1]}
+  ((n >= 2)) && prev2=${words[n - 2]}
+  local prefix=''
+  if [[ -n $option_value ]]; then
+    prev=$option_value
+  elif [[ $cur == --*=* ]]; then
+    # COMP_WORDBREAKS without '=': the option and its value in one word.
+    prev=${cur%%=*}
+    prefix=$prev=
+    cur=${cur#*=}
+  fi
+
+  local values
+  case $prev in
+    --to) values=$units ;;
+    --format) values='text csv json' ;;
+    --waveform) values='sine square triangle' ;;
+    --fs-ref) values='ebu-r68 smpte-rp155 ard list' ;;
+    --load | --digits | --crest-factor | --table) return 0 ;; # a number or a range
+    *)
+      if [[ -n $prefix ]]; then
+        return 0
+      elif [[ $prev2 == --table || $prev == --table=* ]]; then
+        values=$units
+      elif [[ $cur == --* || $cur == - ]]; then
+        values=$options
+      elif [[ $cur =~ ^([+-]?[0-9.,]+)(.*)$ ]]; then
+        # A number typed so far: it takes a unit.
+        prefix=${BASH_REMATCH[1]}
+        cur=${BASH_REMATCH[2]}
+        values=$units
+      elif [[ -z $cur ]]; then
+        values=$options
+      else
+        return 0
+      fi
+      ;;
+  esac
+
+  local candidate
+  while IFS= read -r candidate; do
+    [[ -n $candidate ]] && COMPREPLY+=("$prefix$candidate")
+  done < <(compgen -W "$values" -- "$cur")
+  return 0
+}
+
+complete -F _veltara_level veltara-level
