@@ -83,6 +83,18 @@ std::string alignmentsHelp()
     return out;
 }
 
+std::string examplesHelp()
+{
+    const std::string program(kProgramName);
+    std::string out;
+    for (const char* example :
+         {"+4dBu", "1.228V --to dBu --digits 1", "-18dBFS --fs-ref ebu-r68 --to dBu", "'1 W @ 8' --to V",
+          "1V --waveform square --to Vpk", "--table -60:24:6 dBu --format csv"})
+        out += "  " + program + " " + example + "\n";
+    out += "  printf '4dBu\\n-10dBV\\n' | " + program + " --to V --format csv\n";
+    return out;
+}
+
 void configure(CLI::App& app, RawArgs& raw)
 {
     app.name(std::string(kProgramName));
@@ -137,19 +149,13 @@ void configure(CLI::App& app, RawArgs& raw)
                "dBFS follows AES17: a sine whose peak reaches full scale reads 0 dBFS; 0 dBFS = the --fs-ref level.\n"
                "dBFS peak is the peak against full scale: a full-scale square reads +3.01 dBFS and 0.00 dBFS peak.\n"
                "\n"
-               "Examples:\n"
-               "  veltara-level +4dBu\n"
-               "  veltara-level 1.228V --to dBu --digits 1\n"
-               "  veltara-level -18dBFS --fs-ref ebu-r68 --to dBu\n"
-               "  veltara-level '1 W @ 8' --to V\n"
-               "  veltara-level 1V --waveform square --to Vpk\n"
-               "  veltara-level --table -60:24:6 dBu --format csv\n"
-               "  printf '4dBu\\n-10dBV\\n' | veltara-level --to V --format csv\n"
+               "Examples:\n" +
+               examplesHelp() +
                "\n"
                "Alignments:\n" +
                alignmentsHelp() +
                "\n"
-               "Waveforms: peak = crest factor x r.m.s., average (rectified) = form factor x r.m.s.:\n"
+               "Waveforms: peak = crest factor x r.m.s.; the rectified average is a fixed share of the r.m.s.:\n"
                "  sine      crest factor 3.01 dB (1.414), average 0.9003 x r.m.s.\n"
                "  square    crest factor 0 dB (1),        average 1 x r.m.s.\n"
                "  triangle  crest factor 4.77 dB (1.732), average 0.8660 x r.m.s.\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -65,8 +66,18 @@ struct UnitInfo {
     std::string_view label; // the sheet row: "Voltage peak-to-peak", "dBm" (with " into 600 ohms" per load)
 };
 
-// The table, in the order of the sheet's rows.
-const std::array<UnitInfo, 13>& unitTable();
+// The table, in the order of QuantityKind, which is the order of the sheet's rows.
+struct UnitTable {
+    const UnitInfo* first;
+    std::size_t count;
+
+    const UnitInfo* begin() const { return first; }
+    const UnitInfo* end() const { return first + count; }
+    std::size_t size() const { return count; }
+    const UnitInfo& operator[](std::size_t i) const { return first[i]; }
+};
+
+UnitTable unitTable();
 
 const UnitInfo& unitInfo(QuantityKind kind);
 

@@ -1,15 +1,21 @@
-// The quantity parser on any bytes, with three decimal separators: it never
-// fails to answer, an error points inside the text, and a quantity written
-// back (number, unit and load) reads as the same quantity. A level turned
-// into volts and back comes out within 1e-9 dB.
+// The quantity parser and the conversions on any bytes. Four bytes pick the
+// decimal separator, the waveform, the full scale and how texts are written;
+// the rest is the typed text. The parser never fails to answer, an error
+// points inside the text, a voltage or power is never negative, and a
+// quantity written back (number, unit and load) reads as the same quantity.
+// A level turned into volts and back comes out within 1e-9 dB, and in its own
+// unit exactly as typed. Every conversion that succeeds is a finite number,
+// and its text never throws and holds no control character.
 #include "FuzzChecks.h"
 #include "level/NumberText.h"
 #include "level/Quantity.h"
+#include "level/QuantityText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,15 +30,60 @@ std::string shortest(double value, const std::string& separator)
     return text;
 }
 
+bool hasControl(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+// The text of a value in a unit: written without an exception, no control character in it.
+void checkText(double value, const level::Unit& unit, const level::TextRule& rule, const std::string& input)
+{
+    std::string text;
+    try {
+        text = level::quantityText(value, unit, rule);
+    } catch (...) {
+        FUZZ_CHECK(!"quantityText threw", input + " -> " + shortest(value, ".") + " " + level::unitSymbol(unit));
+    }
+    FUZZ_CHECK(!text.empty() && !hasControl(text), input + " -> " + text);
+}
+
+// Bytes 0-3: the separator, the waveform, the micro sign, the digits and the full scale.
+struct Setup {
+    std::string separator;
+    level::ConversionSettings settings;
+    level::TextRule rule;
+};
+
+Setup setupOf(const std::uint8_t* data)
+{
+    static const std::string separators[] = {".", ",", "\xD9\xAB"};
+    Setup setup;
+    setup.separator = separators[data[0] % 3];
+    level::Waveform& waveform = setup.settings.waveform;
+    waveform.shape = static_cast<level::WaveShape>(data[0] / 3 % 4);
+    if (waveform.shape == level::WaveShape::CrestFactor)
+        waveform.crestFactorDb = data[1] * (100.0 / 255.0); // 0 (a square) to 100 dB
+    setup.settings.fullScaleDbu = static_cast<std::int8_t>(data[2]) / 4.0;
+    setup.rule.decimalSeparator = setup.separator;
+    setup.rule.micro = data[0] / 12 % 2 ? "u" : "\xC2\xB5";
+    if (data[3] % 19 < 18)
+        setup.rule.digits = data[3] % 19; // 0 to 17, or the defaults
+    return setup;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 1)
+    if (size < 4)
         return 0;
-    static const std::string separators[] = {".", ",", "\xD9\xAB"};
-    const std::string& separator = separators[data[0] % 3];
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const Setup setup = setupOf(data);
+    const std::string& separator = setup.separator;
+    const level::ConversionSettings& settings = setup.settings;
+    const std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
 
     const level::QuantityResult parsed = level::parseQuantity(text, separator);
     if (!parsed.ok()) {
@@ -41,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const level::Quantity& q = *parsed.quantity;
+    const bool isLevel = level::isLevel(q.unit.kind);
     FUZZ_CHECK(std::isfinite(q.number), text);
+    FUZZ_CHECK(isLevel || !(q.number < 0.0), text);
 
     // Written back, it reads the same.
     std::string written = shortest(q.number, separator) + " " + level::unitSymbol(q.unit);
@@ -60,13 +113,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(rounded.ok(), fixed);
     FUZZ_CHECK(std::fabs(rounded.quantity->number - q.number) <= 5e-7 + std::fabs(q.number) * 1e-15, fixed);
 
-    // A level through volts and back.
-    const level::ConversionSettings settings;
-    const level::Conversion volts = level::toVoltsRms(q, settings);
-    if (volts.ok() && level::isLevel(q.unit.kind)) {
-        const level::Conversion back = level::fromVoltsRms(*volts.value, q.unit, settings);
+    checkText(q.number, q.unit, setup.rule, text);
+    checkText(-q.number, q.unit, setup.rule, text);
+
+    const level::SignalResult signal = level::toSignal(q, settings);
+    if (!signal.ok())
+        return 0;
+    const double volts = signal.signal->volts;
+    FUZZ_CHECK(std::isfinite(volts) && volts >= 0.0, text);
+
+    if (isLevel) {
+        // In its own unit, exactly as typed...
+        const level::Conversion own = level::fromSignal(*signal.signal, q.unit, settings);
+        FUZZ_CHECK(own.ok() && *own.value == q.value(), text);
+        // ...and through the voltage alone within 1e-9 dB.
+        const level::Conversion back = level::fromVoltsRms(volts, q.unit, settings);
         if (back.ok())
             FUZZ_CHECK(std::fabs(*back.value - q.value()) <= 1e-9, text);
+    }
+
+    // Into every unit, with every prefix it takes and with a load of its own where it takes one.
+    for (const level::UnitInfo& info : level::unitTable()) {
+        std::vector<double> scales = {1.0};
+        for (const level::PrefixInfo& prefix : level::prefixTable())
+            if (info.prefixes & prefix.flag)
+                scales.push_back(prefix.scale);
+        for (double scale : scales) {
+            level::Unit unit{info.kind, scale, std::nullopt, std::nullopt};
+            for (int loaded = 0; loaded < (info.takesLoad ? 2 : 1); ++loaded) {
+                if (loaded)
+                    unit.loadOhms = 8.0;
+                const level::Conversion value = level::fromSignal(*signal.signal, unit, settings);
+                if (!value.ok())
+                    continue;
+                FUZZ_CHECK(std::isfinite(*value.value), text + " in " + level::unitSymbol(unit));
+                checkText(*value.value, unit, setup.rule, text);
+            }
+        }
     }
     return 0;
 }
