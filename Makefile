@@ -79,18 +79,20 @@ soak: build
 leak-check: asan-build
 	@scripts/leak-check.sh $(ASAN_BUILD)/app/veltara
 
-# Each fuzz target for FUZZ_SECONDS, with clang's libFuzzer; corpora stay in $(FUZZ_BUILD).
+# Each fuzz target for FUZZ_SECONDS, with clang's libFuzzer and its dictionary
+# tests/fuzz/<target>.dict where there is one; corpora stay in $(FUZZ_BUILD).
 fuzz:
 	@scripts/install-deps.sh fuzz
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || cmake --preset fuzz
-	@cmake --build --preset fuzz
+	@cmake --build --preset fuzz --target fuzzers
 	@for path in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
 	    [ -f "$$path" ] && [ -x "$$path" ] || continue; \
 	    f=$$(basename "$$path"); \
+	    dict=; [ -f tests/fuzz/$$f.dict ] && dict=-dict=tests/fuzz/$$f.dict; \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
 	    echo "== $$f ($(FUZZ_SECONDS) s)"; \
-	    QT_QPA_PLATFORM=offscreen "$$path" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-	        $(FUZZ_BUILD)/corpus/$$f 2>&1 | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==|check failed|SUMMARY)' \
+	    QT_QPA_PLATFORM=offscreen "$$path" $$dict -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
+	        $(FUZZ_BUILD)/corpus/$$f 2>&1 | grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==|check failed|SUMMARY)' \
 	        || true; \
 	    [ -z "$$(ls $(FUZZ_BUILD)/crash-* 2>/dev/null)" ] || { echo "findings: $$(ls $(FUZZ_BUILD)/crash-*)"; exit 1; }; \
 	done
