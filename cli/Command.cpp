@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include "cli/Cells.h"
+#include "cli/OrderedBlocks.h"
 #include "cli/Program.h"
 #include "cli/Report.h"
 #include "cli/TableRange.h"
@@ -188,9 +189,24 @@ bool isBlank(const std::string& line)
     return line.find_first_not_of(" \t\r") == std::string::npos;
 }
 
-// One quantity per line. The sheet's rows come from the options alone, so
-// that every line has the same columns; a load typed on a line still counts
-// for that line's quantity.
+// A block of lines of standard input, and what becomes of it.
+struct LineBlock {
+    long firstNumber = 1; // of its first line
+    std::vector<std::string> lines;
+};
+
+struct BlockText {
+    std::string text;
+    // The messages of lines that are no quantity, each with the length of
+    // the text that goes before it, so that both streams keep their order.
+    std::vector<std::pair<std::size_t, std::string>> errors;
+};
+
+constexpr std::size_t kLinesPerBlock = 8192;
+
+// One quantity per line. CSV takes its columns from the options alone, so
+// that every line has the same ones; a load typed on a line still counts for
+// that line's quantity, and the text and JSON forms show its rows.
 int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors)
 {
     const std::string_view separator = style.decimalSeparator;
@@ -199,60 +215,96 @@ int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sin
                                               ? std::optional<level::Unit>(unitOf(*options.to, separator, "--to"))
                                               : std::nullopt;
     const level::LevelSheet sheet(base, level::SheetOptions{options.alignments});
+    const bool textSheets = options.format == OutputFormat::Text && !to;
 
-    ChunkWriter writer(out);
-    std::string& text = writer.buffer();
-    if (options.format == OutputFormat::Csv) {
-        if (to)
-            appendValueCsvHeader(text, *options.to);
-        else
-            appendSheetCsvHeader(text, sheet);
-    }
-    std::vector<level::Conversion> values;
-    std::string line;
-    bool failed = false;
-    bool firstBlock = true;
-    for (long number = 1; in.readLine(line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (isBlank(line))
-            continue;
-        try {
-            const Converted converted = convertedOf(line, options, base, separator);
-            if (to) {
-                const double value = valueIn(converted, line, options, *to);
-                const ValueReport report{line, *options.to, *to, value, options.digits, converted.settings};
-                if (options.format == OutputFormat::Csv)
-                    appendValueCsvLine(text, report);
-                else if (options.format == OutputFormat::Json)
-                    text += valueJson(report, true);
-                else
-                    text += valueText(report, style);
-            } else {
+    auto format = [&](LineBlock block) {
+        BlockText result;
+        std::string& text = result.text;
+        text.reserve(block.lines.size() * (to ? 32 : sheet.rows().size() * 20 + 32));
+        std::vector<level::Conversion> values;
+        long number = block.firstNumber;
+        for (std::string& line : block.lines) {
+            const long lineNumber = number++;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (isBlank(line))
+                continue;
+            try {
+                const Converted converted = convertedOf(line, options, base, separator);
+                if (to) {
+                    const double value = valueIn(converted, line, options, *to);
+                    const ValueReport report{line, *options.to, *to, value, options.digits, converted.settings};
+                    if (options.format == OutputFormat::Csv)
+                        appendValueCsvLine(text, report);
+                    else if (options.format == OutputFormat::Json)
+                        text += valueJson(report, true);
+                    else
+                        text += valueText(report, style);
+                    continue;
+                }
                 std::optional<level::LevelSheet> own;
                 if (options.format != OutputFormat::Csv && converted.settings.defaultLoadOhms != base.defaultLoadOhms)
                     own.emplace(converted.settings, level::SheetOptions{options.alignments});
                 const level::LevelSheet& used = own ? *own : sheet;
                 used.values(converted.signal, values);
                 const SheetReport report{line, used, values, options.digits};
-                if (options.format == OutputFormat::Csv) {
+                if (options.format == OutputFormat::Csv)
                     appendSheetCsvLine(text, report);
-                } else if (options.format == OutputFormat::Json) {
+                else if (options.format == OutputFormat::Json)
                     text += sheetJson(report, true);
-                } else {
-                    text += firstBlock ? "" : "\n";
-                    text += forTerminal(line, style) + ":\n" + sheetText(report, style);
-                }
+                else // blocks apart by a blank line: one before each, the first dropped
+                    text += "\n" + forTerminal(line, style) + ":\n" + sheetText(report, style);
+            } catch (const Failure& failure) {
+                result.errors.emplace_back(text.size(),
+                                           errorLine("line " + std::to_string(lineNumber) + ": " + failure.message));
             }
-            firstBlock = false;
-        } catch (const Failure& failure) {
-            // What went before this line goes out first, so the two streams keep their order on a terminal.
+        }
+        return result;
+    };
+
+    long nextNumber = 1;
+    auto next = [&]() -> std::optional<LineBlock> {
+        LineBlock block;
+        block.firstNumber = nextNumber;
+        std::string line;
+        while (block.lines.size() < kLinesPerBlock && in.readLine(line))
+            block.lines.push_back(std::move(line));
+        nextNumber += static_cast<long>(block.lines.size());
+        if (block.lines.empty())
+            return std::nullopt;
+        return block;
+    };
+
+    ChunkWriter writer(out);
+    if (options.format == OutputFormat::Csv) {
+        if (to)
+            appendValueCsvHeader(writer.buffer(), *options.to);
+        else
+            appendSheetCsvHeader(writer.buffer(), sheet);
+    }
+    bool failed = false;
+    bool written = false;
+    auto write = [&](BlockText block) {
+        std::string_view text = block.text;
+        if (textSheets && !written && !text.empty()) {
+            text.remove_prefix(1);
+            for (auto& error : block.errors)
+                error.first = error.first > 0 ? error.first - 1 : 0;
+        }
+        written = written || !text.empty();
+        std::size_t done = 0;
+        for (const auto& [at, message] : block.errors) {
+            writer.buffer().append(text.substr(done, at - done));
+            done = at;
+            // What went before the message goes out first, so the two streams keep their order on a terminal.
             writer.flush();
-            errors.write(errorLine("line " + std::to_string(number) + ": " + failure.message) + "\n");
+            errors.write(message + "\n");
             failed = true;
         }
+        writer.buffer().append(text.substr(done));
         writer.maybeFlush();
-    }
+    };
+    formatInOrderOnTwoThreads(next, format, write);
     return failed ? 2 : 0;
 }
 

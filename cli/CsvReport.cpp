@@ -91,16 +91,17 @@ void writeTableCsv(const TableReport& report, Sink& sink)
         appendCsvField(out, row.id);
     }
     out += '\n';
-    forEachTableRow(report.range, report.unit, report.sheet,
-                    [&](std::int64_t, double input, const std::vector<level::Conversion>& values) {
-                        level::appendFixed(out, input, report.range.decimals, ".");
-                        for (std::size_t c = 0; c < rows.size(); ++c) {
-                            out += ',';
-                            appendValue(out, rows[c].unit, values[c], report.digits);
-                        }
-                        out += '\n';
-                        writer.maybeFlush();
-                    });
+    writeTableRows(
+        report.range, report.unit, report.sheet,
+        [&](std::string& text, std::int64_t, double input, const std::vector<level::Conversion>& values) {
+            level::appendFixed(text, input, report.range.decimals, ".");
+            for (std::size_t c = 0; c < rows.size(); ++c) {
+                text += ',';
+                appendValue(text, rows[c].unit, values[c], report.digits);
+            }
+            text += '\n';
+        },
+        writer);
 }
 
 } // namespace cli

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <system_error>
 
 namespace cli {
 namespace {
@@ -21,7 +22,10 @@ Json numberOf(double value, const level::Unit& unit, std::optional<int> digits)
     std::string text;
     level::appendMachineNumber(text, value, unit, digits);
     double rounded = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), rounded);
+    // Rounded up beyond the largest double (1.7977e308 to 3 digits): the value as it is.
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        return value;
     return rounded;
 }
 
@@ -98,21 +102,21 @@ void writeTableJson(const TableReport& report, Sink& sink)
     std::string& out = writer.buffer();
     out += text;
     out += ",\n  \"rows\": [";
-    std::string scratch;
-    forEachTableRow(report.range, report.unit, report.sheet,
-                    [&](std::int64_t index, double input, const std::vector<level::Conversion>& values) {
-                        Json row;
-                        scratch.clear();
-                        level::appendFixed(scratch, input, report.range.decimals, ".");
-                        double typed = 0.0;
-                        std::from_chars(scratch.data(), scratch.data() + scratch.size(), typed);
-                        row["input"] = typed;
-                        for (std::size_t c = 0; c < rows.size(); ++c)
-                            row[rows[c].id] = cellOf(rows[c], values[c], report.digits);
-                        out += index == 0 ? "\n    " : ",\n    ";
-                        out += row.dump();
-                        writer.maybeFlush();
-                    });
+    writeTableRows(
+        report.range, report.unit, report.sheet,
+        [&](std::string& text, std::int64_t index, double input, const std::vector<level::Conversion>& values) {
+            Json row;
+            std::string typed;
+            level::appendFixed(typed, input, report.range.decimals, ".");
+            double number = 0.0;
+            std::from_chars(typed.data(), typed.data() + typed.size(), number);
+            row["input"] = number;
+            for (std::size_t c = 0; c < rows.size(); ++c)
+                row[rows[c].id] = cellOf(rows[c], values[c], report.digits);
+            text += index == 0 ? "\n    " : ",\n    ";
+            text += row.dump();
+        },
+        writer);
     out += report.range.rows > 0 ? "\n  ]\n}\n" : "]\n}\n";
 }
 

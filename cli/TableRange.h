@@ -1,7 +1,10 @@
 #pragma once
 
+#include "cli/OrderedBlocks.h"
+#include "cli/Output.h"
 #include "level/LevelSheet.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,10 +54,10 @@ TableRangeResult parseTableRange(std::string_view text, std::string_view decimal
 // voltage (a power below zero) has the reason in every value.
 template <class RowFunction>
 void forEachTableRow(const TableRange& range, const level::Unit& unit, const level::LevelSheet& sheet,
-                     RowFunction&& row)
+                     RowFunction&& row, std::int64_t first = 0, std::int64_t end = -1)
 {
     std::vector<level::Conversion> values;
-    for (std::int64_t i = 0; i < range.rows; ++i) {
+    for (std::int64_t i = first; i < (end < 0 ? range.rows : end); ++i) {
         const double input = range.at(i);
         const level::SignalResult signal = level::toSignal(level::Quantity{input, unit}, sheet.settings());
         if (signal.ok())
@@ -63,6 +66,40 @@ void forEachTableRow(const TableRange& range, const level::Unit& unit, const lev
             values.assign(sheet.rows().size(), level::Conversion{std::nullopt, signal.error});
         row(i, input, values);
     }
+}
+
+// Appends every row to `writer` through appendRow(out, index, input, values),
+// in blocks made on two threads (appendRow may run on either).
+template <class AppendRow>
+void writeTableRows(const TableRange& range, const level::Unit& unit, const level::LevelSheet& sheet,
+                    AppendRow&& appendRow, ChunkWriter& writer)
+{
+    constexpr std::int64_t kRowsPerBlock = 8192;
+    std::int64_t nextRow = 0;
+    auto next = [&]() -> std::optional<std::int64_t> {
+        if (nextRow >= range.rows)
+            return std::nullopt;
+        const std::int64_t first = nextRow;
+        nextRow = std::min(range.rows, nextRow + kRowsPerBlock);
+        return first;
+    };
+    auto format = [&](std::int64_t first) {
+        std::string out;
+        // About what a row takes, so that the text grows once or twice rather than twenty times.
+        out.reserve(static_cast<std::size_t>(kRowsPerBlock) * (sheet.rows().size() * 20 + 32));
+        forEachTableRow(
+            range, unit, sheet,
+            [&](std::int64_t index, double input, const std::vector<level::Conversion>& values) {
+                appendRow(out, index, input, values);
+            },
+            first, std::min(range.rows, first + kRowsPerBlock));
+        return out;
+    };
+    auto write = [&](const std::string& text) {
+        writer.buffer() += text;
+        writer.maybeFlush();
+    };
+    formatInOrderOnTwoThreads(next, format, write);
 }
 
 } // namespace cli

@@ -199,14 +199,16 @@ struct UnitScan {
     ParseError error;
 };
 
-// A unit word at `at`, an optional "@ load", then nothing but blanks to the end.
+// A unit word at `at`, an optional "@ load", then nothing but blanks to the
+// end. `number` is the text of the number before it, empty for a unit alone.
 UnitScan scanUnit(std::string_view text, std::size_t at, std::string_view separator, bool numberHadMark,
-                  std::string_view what)
+                  std::string_view number)
 {
     UnitScan scan;
     const std::size_t end = wordEnd(text, at);
     if (end == at) {
-        scan.error = errorAt(at, 0, std::string(what) + " has no unit: add one such as " + std::string(kSomeUnits));
+        const std::string what = number.empty() ? std::string("the target") : quoted(number);
+        scan.error = errorAt(at, 0, what + " has no unit: add one such as " + std::string(kSomeUnits));
         return scan;
     }
     const UnitMatch match = matchUnitWord(text.substr(at, end - at));
@@ -286,7 +288,7 @@ QuantityResult parseQuantity(std::string_view text, std::string_view decimalSepa
         return result;
     }
     const UnitScan unit = scanUnit(text, skipBlanks(text, number.end), decimalSeparator, number.hadMark,
-                                   quoted(text.substr(start, number.end - start)));
+                                   text.substr(start, number.end - start));
     if (!unit.unit) {
         result.error = unit.error;
         return result;
@@ -305,7 +307,7 @@ UnitResult parseUnit(std::string_view text, std::string_view decimalSeparator)
 {
     UnitResult result;
     const std::size_t start = skipBlanks(text, 0);
-    const UnitScan unit = scanUnit(text, start, decimalSeparator, false, "the target");
+    const UnitScan unit = scanUnit(text, start, decimalSeparator, false, {});
     if (unit.unit)
         result.unit = unit.unit;
     else

@@ -72,7 +72,7 @@ void appendMachineNumber(std::string& out, double value, const Unit& unit, std::
     }
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 } // namespace level

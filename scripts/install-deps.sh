@@ -13,7 +13,7 @@ set -euo pipefail
 run_packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 qt6-svg-dev
-  libcli11-dev nlohmann-json3-dev libfmt-dev help2man   # veltara-level, built with the program
+  libcli11-dev nlohmann-json3-dev help2man   # veltara-level, built with the program
   fonts-dejavu-core fonts-liberation
 )
 test_packages=(

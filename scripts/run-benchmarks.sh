@@ -3,7 +3,8 @@
 # bench_*, and the start-up probe beside a bare Qt window 20 times each, from
 # the start of the process to the end of the first frame), then prints one short table of
 # medians and the ratio of veltara-level's time to GNU units' for one conversion. Everything runs on one core (the first this process may use), so
-# that figures from run to run are comparable.
+# that figures from run to run are comparable, but for the whole processes of
+# bench_cli: veltara-level makes its long outputs on two threads.
 set -euo pipefail
 dir=${1:?usage: run-benchmarks.sh <folder of the benchmarks>}
 csv=$(mktemp)
@@ -18,7 +19,9 @@ export QT_QPA_PLATFORM=offscreen
 for bench in "$dir"/bench_*; do
   if [ ! -f "$bench" ] || [ ! -x "$bench" ]; then continue; fi
   echo "== $(basename "$bench")"
-  "${pin[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  pinned=("${pin[@]}")
+  [ "$(basename "$bench")" = bench_cli ] && pinned=()
+  "${pinned[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
            --benchmark_out="$csv" --benchmark_out_format=csv
   # name,iterations,real_time,cpu_time,time_unit,...
   awk -F, '$1 ~ /_median"$/ { gsub(/"/, "", $1); sub(/_median$/, "", $1);

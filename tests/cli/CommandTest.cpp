@@ -279,6 +279,11 @@ TEST(Command, JsonParses)
     ASSERT_EQ(value.status, 0) << value.err;
     EXPECT_EQ(nlohmann::json::parse(value.out).at("value").get<double>(), std::sqrt(8.0));
 
+    // Rounded beyond the largest double, a value keeps its own.
+    const Outcome largest = run({"1.7976931348623157e308 V", "--to", "V", "--format", "json", "--digits", "3"});
+    ASSERT_EQ(largest.status, 0) << largest.err;
+    EXPECT_EQ(nlohmann::json::parse(largest.out).at("value").get<double>(), 1.7976931348623157e308);
+
     const Outcome table = run({"--table", "-60:24:6", "dBu", "--format", "json"});
     ASSERT_EQ(table.status, 0) << table.err;
     const auto rows = nlohmann::json::parse(table.out).at("rows");
