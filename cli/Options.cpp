@@ -192,23 +192,6 @@ std::string oneLine(std::string text)
     return out;
 }
 
-std::size_t editDistance(std::string_view a, std::string_view b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 // The first long option that CLI11 does not know, with the closest it does.
 std::optional<std::string> unknownOption(const CLI::App& app, const std::vector<std::string>& args)
 {
@@ -227,7 +210,7 @@ std::optional<std::string> unknownOption(const CLI::App& app, const std::vector<
         std::string closest;
         std::size_t best = std::max<std::size_t>(3, name.size() / 3) + 1;
         for (const std::string& k : known) {
-            const std::size_t d = editDistance(name.substr(0, 64), k);
+            const std::size_t d = level::editDistance(std::string_view(name).substr(0, 64), k);
             if (d < best) {
                 best = d;
                 closest = k;

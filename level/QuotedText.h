@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,9 @@ namespace level {
 // bytes and broken UTF-8 become '?', and more than 40 characters are cut off
 // with an ellipsis, so the message stays one short line.
 std::string quoted(std::string_view text);
+
+// How many characters to insert, delete or replace to turn one text into
+// the other, for "did you mean" in messages.
+std::size_t editDistance(std::string_view a, std::string_view b);
 
 } // namespace level

@@ -27,10 +27,6 @@ inline constexpr double kLevelFloor = -200.0;
 // What the dBu reference divides by.
 inline constexpr double kDbuReferenceVolts = 0.775;
 
-// The voltage of 0 dBu for DbuToVolts (1 mW into 600 ohms), the square root of 0.6.
-// The dBu reference itself divides by kDbuReferenceVolts.
-inline constexpr double kDbuZeroVolts = 0.7745966692414834;
-
 // The level in dB of `volts` against `reference`; `refVolts0dBFS` is read only
 // for dBFS. Below kVoltsFloor (zero and negative voltages included) the level
 // is kLevelFloor. With no reference the level is not a number.
@@ -40,7 +36,8 @@ double VoltsToLevel(double volts, std::optional<LevelReference> reference, doubl
 // reference (dBFS without its full scale, which the caller gives).
 Unit referenceUnit(LevelReference reference);
 
-// The voltage of a level in dBu, counted from kDbuZeroVolts.
+// The voltage of a level in dBu, counted from the square root of 0.6 V
+// (1 mW into 600 ohms), not from the dBu reference's 0.775 V.
 double DbuToVolts(double dBu);
 
 // What the dBFS reference field yields: the voltage that 0 dBFS stands for,
