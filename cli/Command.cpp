@@ -292,17 +292,15 @@ int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sin
                 error.first = error.first > 0 ? error.first - 1 : 0;
         }
         written = written || !text.empty();
+        // What goes before a message goes out first, so that the two streams keep their order on a terminal.
         std::size_t done = 0;
         for (const auto& [at, message] : block.errors) {
-            writer.buffer().append(text.substr(done, at - done));
+            writer.writeThrough(text.substr(done, at - done));
             done = at;
-            // What went before the message goes out first, so the two streams keep their order on a terminal.
-            writer.flush();
             errors.write(message + "\n");
             failed = true;
         }
-        writer.buffer().append(text.substr(done));
-        writer.maybeFlush();
+        writer.writeThrough(text.substr(done));
     };
     formatInOrderOnTwoThreads(next, format, write);
     return failed ? 2 : 0;

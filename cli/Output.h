@@ -80,6 +80,13 @@ public:
         if (m_buffer.size() >= kChunk)
             flush();
     }
+    // A piece already long enough to go on by itself, after what is collected.
+    void writeThrough(std::string_view text)
+    {
+        flush();
+        if (!text.empty())
+            m_sink.write(text);
+    }
     void flush()
     {
         if (!m_buffer.empty())

@@ -95,10 +95,7 @@ void writeTableRows(const TableRange& range, const level::Unit& unit, const leve
             first, std::min(range.rows, first + kRowsPerBlock));
         return out;
     };
-    auto write = [&](const std::string& text) {
-        writer.buffer() += text;
-        writer.maybeFlush();
-    };
+    auto write = [&](const std::string& text) { writer.writeThrough(text); };
     formatInOrderOnTwoThreads(next, format, write);
 }
 

@@ -37,8 +37,13 @@ double VoltsToLevel(double volts, std::optional<LevelReference> reference, doubl
         return levelAgainstVolts(volts, kDbuReferenceVolts);
     case LevelReference::dBFS: // against the window's own full-scale voltage
         return levelAgainstVolts(volts, refVolts0dBFS);
-    default:
-        return *fromVoltsRms(volts, referenceUnit(*reference), settings).value;
+    default: { // straight to the level's formula, as fromVoltsRms would take it
+        const Unit unit = referenceUnit(*reference);
+        const UnitInfo& info = unitInfo(unit.kind);
+        if (info.base == LevelBase::Power)
+            return levelAgainstPower(volts, loadOf(unit, settings) / info.reference);
+        return levelAgainstVolts(volts, info.reference);
+    }
     }
 }
 
