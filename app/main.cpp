@@ -4,12 +4,12 @@
 
 int main(int argc, char* argv[])
 {
-    Application app(argc, argv);
-    Application::setApplicationName(QStringLiteral("Veltara"));
-    Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
-    Application::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
+    ui::Application app(argc, argv);
+    ui::Application::setApplicationName(QStringLiteral("Veltara"));
+    ui::Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
+    ui::Application::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
 
-    TForm1 form;
-    showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
-    return Application::exec();
+    ui::TForm1 form;
+    ui::showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
+    return ui::Application::exec();
 }

@@ -15,9 +15,9 @@
 namespace {
 
 // The window at its stored size, made and destroyed by main within the application's life.
-TForm1* g_window = nullptr;
+ui::TForm1* g_window = nullptr;
 
-TForm1& window()
+ui::TForm1& window()
 {
     return *g_window;
 }
@@ -26,9 +26,9 @@ TForm1& window()
 void fader_step(benchmark::State& state)
 {
     const qreal ratio = static_cast<qreal>(state.range(0));
-    TForm1& form = window();
-    auto* fader = form.findChild<Fader*>(QStringLiteral("tbVoltage"));
-    auto* chart = form.findChild<LevelChart*>(QStringLiteral("Chart1"));
+    ui::TForm1& form = window();
+    auto* fader = form.findChild<ui::Fader*>(QStringLiteral("tbVoltage"));
+    auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     int position = 775;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
         position = position == 775 ? 776 : 775;
@@ -45,9 +45,9 @@ BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // reading and is drawn as well.
 void fader_step_with_levels(benchmark::State& state)
 {
-    TForm1& form = window();
-    auto* fader = form.findChild<Fader*>(QStringLiteral("tbVoltage"));
-    auto* chart = form.findChild<LevelChart*>(QStringLiteral("Chart1"));
+    ui::TForm1& form = window();
+    auto* fader = form.findChild<ui::Fader*>(QStringLiteral("tbVoltage"));
+    auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     form.findChild<QAction*>(QStringLiteral("ActShowAllLevels"))->trigger();
     auto* levels = form.findChild<QWidget*>(QStringLiteral("frmLevels"));
     int position = 775;
@@ -66,8 +66,8 @@ BENCHMARK(fader_step_with_levels)->Unit(benchmark::kMicrosecond);
 // The chart alone, at the window's default size and at 3840 x 2160.
 void chart_paint(benchmark::State& state)
 {
-    const LevelChart* chart = window().findChild<LevelChart*>(QStringLiteral("Chart1"));
-    LevelChart alone;
+    const chart::LevelChart* chart = window().findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
+    chart::LevelChart alone;
     alone.resize(state.range(0) ? QSize(3840, 2160) : chart->size());
     alone.leftAxis().setMinMax(0, 2);
     alone.leftAxis().setValuePicture(QStringLiteral("0.000"));
@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     {
-        TForm1 form;
+        ui::TForm1 form;
         g_window = &form;
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

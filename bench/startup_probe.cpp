@@ -18,15 +18,15 @@ int main(int argc, char* argv[])
     const auto start = startupclock::processStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    Application::setApplicationName(QStringLiteral("Veltara"));
-    Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
-    Application::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
+    ui::Application app(argc, argv);
+    ui::Application::setApplicationName(QStringLiteral("Veltara"));
+    ui::Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
+    ui::Application::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
 
-    TForm1 form;
+    ui::TForm1 form;
     auto* firstFrame = new startupclock::FirstFrame(form, start);
-    showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
-    Application::exec();
+    ui::showMainWindow(form, QStringLiteral(":/" VELTARA_APP_ID ".svg"));
+    ui::Application::exec();
     // The icon is loaded after the first frame; loaded before, it would count.
     if (firstFrame->iconSetAtFrame)
         std::fprintf(stderr, "startup_probe: the icon was loaded before the first frame\n");

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace chart {
+
 void ChartAxis::setMaximum(double maximum)
 {
     if (maximum < m_minimum)
@@ -62,3 +64,5 @@ void ChartAxis::changed()
     if (m_owner)
         m_owner->update();
 }
+
+} // namespace chart

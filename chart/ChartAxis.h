@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace chart {
+
 // The error of an axis that refuses a bound crossing its other bound.
 class AxisRangeError : public std::runtime_error {
 public:
@@ -57,3 +59,5 @@ private:
     QColor m_titleColor = QColor(chartpalette::kAxisText);
     QColor m_gridColor = QColor(chartpalette::kGrid);
 };
+
+} // namespace chart

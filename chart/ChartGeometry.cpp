@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace chartgeometry {
+namespace chart::chartgeometry {
 namespace {
 
 // Margins of the chart panel (design 16, 16, 16, 24), the title's own margins
@@ -160,4 +160,4 @@ ChartLayout layoutChart(const ChartInput& input, const ChartFonts& fonts)
     return layout;
 }
 
-} // namespace chartgeometry
+} // namespace chart::chartgeometry

@@ -12,7 +12,7 @@
 
 // Pure geometry of the level chart. A plot rectangle holds its edges as rows
 // and columns: left() = L, top() = T, right() = R, bottom() = B, all drawn on.
-namespace chartgeometry {
+namespace chart::chartgeometry {
 
 // The pixel row of `value` on a vertical axis with the given bounds: B for the
 // minimum, T for the maximum, rounded to the nearest row (halves to even).
@@ -75,4 +75,4 @@ struct ChartLayout {
 // Everything the painter needs, in device-independent pixels.
 ChartLayout layoutChart(const ChartInput& input, const ChartFonts& fonts);
 
-} // namespace chartgeometry
+} // namespace chart::chartgeometry

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPen>
 
+namespace chart {
+
 namespace {
 
 using chartgeometry::AxisLayout;
@@ -91,3 +93,5 @@ void paintChart(QPainter& painter, const chartgeometry::ChartInput& input, const
     painter.setPen(colors.title);
     painter.drawText(layout.titleRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, input.title);
 }
+
+} // namespace chart

@@ -6,6 +6,8 @@
 
 class QPainter;
 
+namespace chart {
+
 // What the chart looks like beyond its geometry.
 struct AxisColors {
     QColor labels;
@@ -23,3 +25,5 @@ struct ChartColors {
 // Draws background, edge, grid, axes, labels, titles and the chart title.
 void paintChart(QPainter& painter, const chartgeometry::ChartInput& input, const chartgeometry::ChartLayout& layout,
                 const chartgeometry::ChartFonts& fonts, const ChartColors& colors);
+
+} // namespace chart

@@ -4,7 +4,7 @@
 
 // Every colour the level chart draws with, in one place: a black plot, a
 // yellow title, lime for the voltage side, orange for the level side.
-namespace chartpalette {
+namespace chart::chartpalette {
 
 inline constexpr QRgb kBackground = qRgb(0, 0, 0);
 inline constexpr QRgb kTitle = qRgb(255, 255, 0);
@@ -19,4 +19,4 @@ inline constexpr int kAxisLineDarker = 250; // an axis line: its labels' colour,
 inline constexpr QRgb kFocusFrame = qRgb(128, 128, 128);
 inline constexpr QRgb kArrow = qRgb(255, 0, 0); // out-of-range arrows
 
-} // namespace chartpalette
+} // namespace chart::chartpalette

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QPainter>
 
+namespace chart {
+
 namespace {
 
 QFont chartFont(const QStringList& families, int pixelSize)
@@ -138,3 +140,5 @@ chartgeometry::ChartLayout LevelChart::drawComplete(QPainter& painter)
     emit afterDraw(&painter);
     return layout;
 }
+
+} // namespace chart

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QWidget>
 
+namespace chart {
+
 // A line series of the chart. It never holds a point: it lends its colour to
 // its axis, and clearing it schedules a repaint.
 struct ChartSeries {
@@ -93,3 +95,5 @@ private:
     QRect m_chartRect;
     bool m_keyboardFocus = false;
 };
+
+} // namespace chart

@@ -2,7 +2,7 @@
 
 #include "chart/ChartGeometry.h"
 
-namespace markergeometry {
+namespace chart::markergeometry {
 namespace {
 
 // Both ends included; a comparison with not-a-number fails.
@@ -53,4 +53,4 @@ Overlay overlayGeometry(const OverlayInput& in)
     return out;
 }
 
-} // namespace markergeometry
+} // namespace chart::markergeometry

@@ -8,7 +8,7 @@
 
 // Where the level markers and the out-of-range arrows go. Every point is in
 // the chart's pixels; the painter only draws what this returns.
-namespace markergeometry {
+namespace chart::markergeometry {
 
 // Offsets in pixels: the label stands 22 above its line and, on the right,
 // 8 right of the middle; an arrow is 12 wide (18..30 in from the edge),
@@ -54,4 +54,4 @@ struct Overlay {
 
 Overlay overlayGeometry(const OverlayInput& input);
 
-} // namespace markergeometry
+} // namespace chart::markergeometry

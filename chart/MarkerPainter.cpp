@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+namespace chart {
+
 QFont markerFont(const QString& family)
 {
     QFont font(family);
@@ -40,3 +42,5 @@ void paintArrows(QPainter& painter, const markergeometry::Overlay& overlay)
     for (const auto& triangle : overlay.arrows)
         painter.drawPolygon(QPolygon({triangle[0], triangle[1], triangle[2]}));
 }
+
+} // namespace chart

@@ -8,6 +8,8 @@
 
 class QPainter;
 
+namespace chart {
+
 struct MarkerStyle {
     QString fontFamily; // the axis labels' typeface
     QColor color;       // the axis labels' colour
@@ -22,3 +24,5 @@ void paintArrows(QPainter& painter, const markergeometry::Overlay& overlay);
 
 // The font of a marker's label: bold, 10 points, in the given typeface.
 QFont markerFont(const QString& family);
+
+} // namespace chart

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace ui {
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -22,3 +24,5 @@ void showErrorBox(const QString& message)
 {
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), message);
 }
+
+} // namespace ui

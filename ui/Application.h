@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace ui {
+
 // The application object. An exception that escapes an event handler is shown
 // in an error box with its message, and the program goes on; nothing unwinds
 // through Qt's event dispatch.
@@ -16,3 +18,5 @@ public:
 
 // The application's error box: the message, titled with the program's name.
 void showErrorBox(const QString& message);
+
+} // namespace ui

@@ -2,12 +2,14 @@
 
 #include <QString>
 
+namespace chart {
 class LevelChart;
+} // namespace chart
 
 // The chart saved as a file: PNG, the same image as the clipboard copy at the
 // screen's pixel density, or SVG, a vector drawing with its texts as text.
 // Files are written whole or not at all.
-namespace chartfile {
+namespace ui::chartfile {
 
 enum class Format { Png, Svg };
 
@@ -27,6 +29,6 @@ QString suggestedName(const QString& chartTitle, Format format);
 
 // Writes the chart to `path`; on failure leaves any older file as it was
 // and returns why in `error`.
-bool save(LevelChart& chart, const QString& path, Format format, QString* error);
+bool save(chart::LevelChart& chart, const QString& path, Format format, QString* error);
 
-} // namespace chartfile
+} // namespace ui::chartfile

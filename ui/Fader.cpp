@@ -17,13 +17,15 @@
 #include <limits>
 #include <optional>
 
+namespace ui {
+
 namespace {
 
 // Sizes were drawn at 144 ppi; the widget works in device-independent
 // pixels (96 ppi), so each design size is scaled by 96/144 and rounded.
-constexpr int kButtonSize = fromDesign(20);  // 13: square step buttons
-constexpr int kThumbLength = fromDesign(30); // 20: along the track
-constexpr int kThumbWidth = fromDesign(24);  // 16: across the track
+constexpr int kButtonSize = chart::fromDesign(20);  // 13: square step buttons
+constexpr int kThumbLength = chart::fromDesign(30); // 20: along the track
+constexpr int kThumbWidth = chart::fromDesign(24);  // 16: across the track
 constexpr int kTrackWidth = 4;
 constexpr int kTrackGap = 3;     // between a step button and the track's end
 constexpr int kTickCount = 10;   // tick marks at tenths of the travel
@@ -194,7 +196,7 @@ void Fader::setPageSize(int pageSize)
 
 QSize Fader::sizeHint() const
 {
-    return {fromDesign(65), fromDesign(582)}; // 43 x 388
+    return {chart::fromDesign(65), chart::fromDesign(582)}; // 43 x 388
 }
 
 void Fader::stepUpClicked()
@@ -407,3 +409,5 @@ void Fader::leaveEvent(QEvent* event)
     trackMouse(false, m_mousePos);
     QWidget::leaveEvent(event);
 }
+
+} // namespace ui

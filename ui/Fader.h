@@ -6,6 +6,8 @@
 
 class QAbstractButton;
 
+namespace ui {
+
 // A vertical fader: maximum at the top, minimum at the bottom, a step button
 // at each end. Every change of the position, by the program or by the user,
 // goes through setPosition().
@@ -97,3 +99,5 @@ private:
     QRectF thumbRect() const;
     int positionAt(double thumbCentreY) const;
 };
+
+} // namespace ui

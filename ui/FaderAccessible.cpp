@@ -4,6 +4,8 @@
 
 #include <QAccessibleWidget>
 
+namespace ui {
+
 namespace {
 
 class FaderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -37,7 +39,10 @@ public:
 
 QAccessibleInterface* faderAccessibleFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("Fader") && object && object->isWidgetType())
+    // Qt asks with the class's name as its meta-object gives it, namespace included.
+    if (className == QLatin1String(Fader::staticMetaObject.className()) && object && object->isWidgetType())
         return new FaderAccessible(static_cast<Fader*>(object));
     return nullptr;
 }
+
+} // namespace ui

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ui {
+
 namespace {
 
 QString rangeName(level::VoltageRange range)
@@ -86,3 +88,5 @@ QString FaderPlanText::preview(const level::FaderTarget& target, const level::Fa
     }
     return text;
 }
+
+} // namespace ui

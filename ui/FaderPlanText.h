@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+namespace ui {
+
 // The words of a fader plan: which step OK sets and what that does, or why
 // there is nothing to set. "1228 steps: 1.228 V <=> 4.0 dBu", with a line for
 // each note (the range widens first, the fader stops at its end, the step lies
@@ -17,3 +19,5 @@ public:
     static QString preview(const level::FaderTarget& target, const level::FaderFrame& frame,
                            const QString& decimalSeparator);
 };
+
+} // namespace ui

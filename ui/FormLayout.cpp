@@ -1,6 +1,6 @@
 #include "ui/FormLayout.h"
 
-namespace formlayout {
+namespace ui::formlayout {
 
 const std::vector<Control>& controls()
 {
@@ -74,4 +74,4 @@ const std::vector<SpinSettings>& spinSettings()
     return table;
 }
 
-} // namespace formlayout
+} // namespace ui::formlayout

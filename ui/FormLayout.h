@@ -13,7 +13,7 @@
 // The stored layout of the main window as data: every control with its kind,
 // name, parent, place and size in design pixels (144 pixels per inch),
 // stored caption and tab order among its siblings.
-namespace formlayout {
+namespace ui::formlayout {
 
 // The names of the controls that the window's code reaches. The table and the
 // window both take them from here, so each is written once.
@@ -77,12 +77,12 @@ const std::vector<SpinSettings>& spinSettings();
 
 inline QRect fromDesign(const QRect& design)
 {
-    return QRect(::fromDesign(design.x()), ::fromDesign(design.y()), ::fromDesign(design.width()),
-                 ::fromDesign(design.height()));
+    return QRect(chart::fromDesign(design.x()), chart::fromDesign(design.y()), chart::fromDesign(design.width()),
+                 chart::fromDesign(design.height()));
 }
 
 // The window's client area and the panel's width, in design pixels.
 inline constexpr QSize kClientSize{1161, 693};
 inline constexpr int kPanelWidth = 487;
 
-} // namespace formlayout
+} // namespace ui::formlayout

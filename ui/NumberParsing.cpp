@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace numberparsing {
+namespace ui::numberparsing {
 namespace {
 
 QLocale withoutGroups(QLocale locale)
@@ -33,4 +33,4 @@ int parseInt(const QString& text, const QLocale& locale)
     return ok ? number : 0;
 }
 
-} // namespace numberparsing
+} // namespace ui::numberparsing

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+namespace ui {
+
 ReadingActions::ReadingActions(TForm1* window, QMenu* chartMenu)
     : QObject(window), m_window(window), m_chartMenu(chartMenu)
 {
@@ -127,3 +129,5 @@ void ReadingActions::updateLevels()
         m_levels->setReading(m_window->reading().ValueLin, m_window->reference(), m_window->fullScaleDbu(),
                              m_window->decimalSeparatorText());
 }
+
+} // namespace ui

@@ -6,6 +6,9 @@
 
 class QAction;
 class QMenu;
+
+namespace ui {
+
 class TForm1;
 class dlgSetLevel;
 class frmLevels;
@@ -37,3 +40,5 @@ private:
     QPointer<frmLevels> m_levels;
     QString m_saveFolder;
 };
+
+} // namespace ui

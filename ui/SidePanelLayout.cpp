@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 SidePanelLayout::SidePanelLayout(QWidget* window, QWidget* main, QWidget* panel, int panelWidth)
     : QLayout(window), m_main(main), m_panel(panel), m_panelWidth(panelWidth)
 {
@@ -69,3 +71,5 @@ void SidePanelLayout::setGeometry(const QRect& rect)
     if (m_panel)
         m_panel->setGeometry(areas.panel);
 }
+
+} // namespace ui

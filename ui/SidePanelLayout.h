@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QRect>
 
+namespace ui {
+
 // The window's two areas: a side panel that keeps its width at the right edge
 // and a main area that takes what the panel leaves. The window has no size
 // limits: narrower than the panel, the panel still ends at the right edge
@@ -34,3 +36,5 @@ private:
     int m_panelWidth;
     QList<QLayoutItem*> m_items;
 };
+
+} // namespace ui

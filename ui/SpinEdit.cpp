@@ -22,6 +22,8 @@
 #include <limits>
 #include <string>
 
+namespace ui {
+
 namespace {
 
 // The look of the field: a flat grey border, white spin buttons that turn
@@ -36,7 +38,7 @@ constexpr QRgb kDisabledArrowColor = qRgb(160, 160, 160);
 
 // Between the right edge of the field and its caption: 4 design pixels, like
 // every other place in the layout.
-constexpr int kCaptionGap = fromDesign(4);
+constexpr int kCaptionGap = chart::fromDesign(4);
 
 // A step of the integer kind beyond this saturates whatever the text held;
 // bounding it first keeps the 64-bit sum exact.
@@ -391,3 +393,5 @@ void SpinEdit::syncLabelVisibility()
     if (m_label->isHidden() != isHidden())
         m_label->setHidden(isHidden());
 }
+
+} // namespace ui

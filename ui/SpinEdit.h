@@ -5,6 +5,8 @@
 
 class QLabel;
 
+namespace ui {
+
 // An edit field with spin buttons whose text is the truth: the value is
 // parsed from the text whenever it is read, so any text is accepted and no
 // read ever fails. A caption label stands to the right of the field.
@@ -84,3 +86,5 @@ private:
     QLabel* m_label = nullptr;
     QString m_caption;
 };
+
+} // namespace ui

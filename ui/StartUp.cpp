@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace ui {
+
 namespace {
 
 // Runs a job once, right after the window's first paint has been handled.
@@ -44,3 +46,5 @@ void showMainWindow(QWidget& window, const QString& iconPath)
     new AfterFirstPaint(window, iconPath);
     showCentred(window);
 }
+
+} // namespace ui

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 namespace {
 
 QRect primaryScreen()
@@ -66,3 +68,5 @@ void showCentred(QWidget& window)
     new CentreOnceFramed(window);
     window.show();
 }
+
+} // namespace ui

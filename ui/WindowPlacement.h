@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // The top-left corner that centres a window of `frameSize` (its frame
 // included) on `screen`, kept no further up or left than the screen's corner.
 QPoint centredFramePosition(const QRect& screen, const QSize& frameSize);
@@ -19,3 +21,5 @@ QPoint besideFramePosition(const QRect& screen, const QRect& beside, const QSize
 // the window stands centred as if it had none, and it moves once when its
 // frame appears.
 void showCentred(QWidget& window);
+
+} // namespace ui

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ui {
+
 dlgSetLevel::dlgSetLevel(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgSetLevel"));
@@ -80,3 +82,5 @@ void dlgSetLevel::updatePreview()
     cbWidenFaderRange->setEnabled(m_target.outside);
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(m_target.ok());
 }
+
+} // namespace ui

@@ -10,6 +10,8 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 
+namespace ui {
+
 // "Set voltage or level": one line for any voltage, level or power, and a
 // preview that says, while typing, exactly which fader step OK will set, or
 // why there is none. The dialog keeps its text while the program runs.
@@ -37,3 +39,5 @@ private:
     QString m_decimalSeparator = QStringLiteral(".");
     level::FaderTarget m_target;
 };
+
+} // namespace ui

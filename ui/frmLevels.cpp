@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace ui {
+
 namespace {
 
 constexpr int kStartFullScaleDbu = 20; // until the first reading comes
@@ -174,3 +176,5 @@ bool frmLevels::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace ui

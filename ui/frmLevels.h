@@ -13,6 +13,8 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+namespace ui {
+
 // "All levels": a tool window beside the main window with the rows of the
 // level sheet for the reading's voltage: r.m.s., peak, peak-to-peak and
 // average, its level against every reference and its power into each load.
@@ -54,3 +56,5 @@ private:
     int m_highlighted = -1;
     level::TextRule m_textRule; // the window's decimal separator, and "µ"
 };
+
+} // namespace ui

@@ -31,6 +31,8 @@
 #include <exception>
 #include <limits>
 
+namespace ui {
+
 using formlayout::Kind;
 using level::LevelReference;
 using level::VoltageRange;
@@ -99,7 +101,7 @@ QWidget* createControl(const formlayout::Control& control, QWidget* parent)
     case Kind::Panel:
         return new QWidget(parent);
     case Kind::Chart:
-        return new LevelChart(parent);
+        return new chart::LevelChart(parent);
     case Kind::Label:
         return new QLabel(caption, parent);
     case Kind::BoldLabel: {
@@ -184,7 +186,7 @@ void applyPairToAxis(SpinEdit* min, SpinEdit* max, Apply&& apply)
     try {
         apply();
         colourPair(min, max, kWhite);
-    } catch (const AxisRangeError&) {
+    } catch (const chart::AxisRangeError&) {
         colourPair(min, max, kRed);
     }
 }
@@ -204,7 +206,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltara (by the Veltara developers)"));
     setFont(windowFont());
-    resize(fromDesign(formlayout::kClientSize.width()), fromDesign(formlayout::kClientSize.height()));
+    resize(chart::fromDesign(formlayout::kClientSize.width()), chart::fromDesign(formlayout::kClientSize.height()));
 
     const BuiltControls built = buildFromLayout();
     bindControls(built);
@@ -243,7 +245,7 @@ void TForm1::bindControls(const BuiltControls& built)
 {
     namespace name = formlayout::name;
     const auto& byName = built.byName;
-    Chart1 = controlNamed<LevelChart>(byName, name::Chart1);
+    Chart1 = controlNamed<chart::LevelChart>(byName, name::Chart1);
     Panel1 = controlNamed<QWidget>(byName, name::Panel1);
     GroupBox1 = controlNamed<QGroupBox>(byName, name::GroupBox1);
     GroupBox2 = controlNamed<QGroupBox>(byName, name::GroupBox2);
@@ -288,7 +290,7 @@ void TForm1::createRadioGroups(const BuiltControls& built)
 void TForm1::createWindowLayout()
 {
     // The panel keeps its width at the right edge; the chart takes the rest.
-    new SidePanelLayout(this, Chart1, Panel1, fromDesign(formlayout::kPanelWidth));
+    new SidePanelLayout(this, Chart1, Panel1, chart::fromDesign(formlayout::kPanelWidth));
 }
 
 void TForm1::applyStoredValues(const BuiltControls& built)
@@ -328,8 +330,8 @@ void TForm1::setupChart()
 {
     // The chart as stored: black, not automatic, empty series in lime and orange.
     Chart1->setAccessibleName(tr("Level chart"));
-    ChartAxis& left = Chart1->leftAxis();
-    ChartAxis& right = Chart1->rightAxis();
+    chart::ChartAxis& left = Chart1->leftAxis();
+    chart::ChartAxis& right = Chart1->rightAxis();
     left.setMinMax(0, 2);
     left.setTitle(QStringLiteral("Volts"));
     right.setMinMax(-80, 20);
@@ -391,7 +393,7 @@ void TForm1::wireEvents()
     wire(cbLinkTrackbarGraphScale, &QCheckBox::toggled, &TForm1::cbLinkTrackbarGraphScaleClick);
     wire(ActGraphCopyToClipboard, &QAction::triggered, &TForm1::ActGraphCopyToClipboardExecute);
 
-    connect(Chart1, &LevelChart::afterDraw, this,
+    connect(Chart1, &chart::LevelChart::afterDraw, this,
             [this](QPainter* painter) { guarded([&] { Chart1AfterDraw(painter); }); });
     connect(Chart1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Chart1->mapToGlobal(pos)); });
@@ -409,12 +411,12 @@ void TForm1::FormCreate(QObject*)
     }
 
     // Each vertical axis wears the colour of its series.
-    ChartAxis& left = Chart1->leftAxis();
-    ChartAxis& right = Chart1->rightAxis();
+    chart::ChartAxis& left = Chart1->leftAxis();
+    chart::ChartAxis& right = Chart1->rightAxis();
     left.setLabelColor(Chart1->serieLin().lineColor);
     right.setLabelColor(Chart1->serieLog().lineColor);
-    left.setGridColor(QColor(chartpalette::kGrid));
-    right.setGridColor(QColor(chartpalette::kGrid));
+    left.setGridColor(QColor(chart::chartpalette::kGrid));
+    right.setGridColor(QColor(chart::chartpalette::kGrid));
     left.setTitleColor(Chart1->serieLin().lineColor);
     right.setTitleColor(Chart1->serieLog().lineColor);
     left.setValuePicture(QStringLiteral("0.000"));
@@ -574,7 +576,7 @@ void TForm1::applyLeftAxisBounds(VoltageRange range)
     // Both bounds at once, so the axis cannot refuse the first of them. A pair
     // that is not in order is not applied; the axis then keeps showing the
     // same voltages in the new range's unit.
-    ChartAxis& axis = Chart1->leftAxis();
+    chart::ChartAxis& axis = Chart1->leftAxis();
     const double factor = level::rangeInfo(range).leftAxisBoundFactor;
     const double max = seGraphScaleLinMax->floatValue();
     const double min = seGraphScaleLinMin->floatValue();
@@ -713,27 +715,29 @@ void TForm1::ActGraphCopyToClipboardExecute(QObject*)
 
 void TForm1::Chart1AfterDraw(QPainter* painter)
 {
-    const ChartAxis& left = Chart1->leftAxis();
-    const ChartAxis& right = Chart1->rightAxis();
+    const chart::ChartAxis& left = Chart1->leftAxis();
+    const chart::ChartAxis& right = Chart1->rightAxis();
     // The canvas arrives in the typeface of the axes' labels; both marker labels use it.
     const QString family = painter->font().family();
-    const QFontMetrics metrics(markerFont(family), painter->device());
-    const markergeometry::OverlayInput input{
+    const QFontMetrics metrics(chart::markerFont(family), painter->device());
+    const chart::markergeometry::OverlayInput input{
         m_reading.ValueLinAxis, m_reading.ValueLog,  m_reading.ValueLogAxis,
         left.minimum(),         left.maximum(),      right.minimum(),
         right.maximum(),        Chart1->chartRect(), metrics.horizontalAdvance(fromStd(m_reading.TextLin))};
-    const markergeometry::Overlay overlay = markergeometry::overlayGeometry(input);
+    const chart::markergeometry::Overlay overlay = chart::markergeometry::overlayGeometry(input);
     DrawLevelMarkers(*painter, overlay, family);
     DrawOutOfRangeArrows(*painter, overlay);
 }
 
-void TForm1::DrawLevelMarkers(QPainter& painter, const markergeometry::Overlay& overlay, const QString& family)
+void TForm1::DrawLevelMarkers(QPainter& painter, const chart::markergeometry::Overlay& overlay, const QString& family)
 {
-    paintMarker(painter, overlay.voltage, fromStd(m_reading.TextLin), {family, Chart1->leftAxis().labelColor()});
-    paintMarker(painter, overlay.level, fromStd(m_reading.TextLog), {family, Chart1->rightAxis().labelColor()});
+    chart::paintMarker(painter, overlay.voltage, fromStd(m_reading.TextLin), {family, Chart1->leftAxis().labelColor()});
+    chart::paintMarker(painter, overlay.level, fromStd(m_reading.TextLog), {family, Chart1->rightAxis().labelColor()});
 }
 
-void TForm1::DrawOutOfRangeArrows(QPainter& painter, const markergeometry::Overlay& overlay)
+void TForm1::DrawOutOfRangeArrows(QPainter& painter, const chart::markergeometry::Overlay& overlay)
 {
-    paintArrows(painter, overlay);
+    chart::paintArrows(painter, overlay);
 }
+
+} // namespace ui

@@ -23,9 +23,15 @@ class QMenu;
 class QPainter;
 class QPushButton;
 class QRadioButton;
+
+namespace chart {
+class LevelChart;
+} // namespace chart
+
+namespace ui {
+
 class ReadingActions;
 class Fader;
-class LevelChart;
 class SpinEdit;
 
 // The one window: the chart on the left, the fader and the settings on the
@@ -45,7 +51,7 @@ public:
     // the checked reference, what 0 dBFS stands for and the decimal separator.
     level::FaderFrame faderFrame() const;
     void setFaderTarget(const level::FaderTarget& target);
-    LevelChart* chart() const { return Chart1; }
+    chart::LevelChart* chart() const { return Chart1; }
     std::optional<level::LevelReference> reference() const { return checkedReference(); }
     int fullScaleDbu() const;
     QString decimalSeparatorText() const;
@@ -95,15 +101,15 @@ private:
     void applyLeftAxisBounds(level::VoltageRange range);
     void applyGraphScaleLin();
     void copyLinked(SpinEdit* from, SpinEdit* to);
-    void DrawLevelMarkers(QPainter& painter, const markergeometry::Overlay& overlay, const QString& family);
-    void DrawOutOfRangeArrows(QPainter& painter, const markergeometry::Overlay& overlay);
+    void DrawLevelMarkers(QPainter& painter, const chart::markergeometry::Overlay& overlay, const QString& family);
+    void DrawOutOfRangeArrows(QPainter& painter, const chart::markergeometry::Overlay& overlay);
     QRadioButton* rangeButton(level::VoltageRange range) const;
     QRadioButton* referenceButton(level::LevelReference reference) const;
     std::optional<level::VoltageRange> checkedRange() const;
     std::optional<level::LevelReference> checkedReference() const;
     std::string decimalSeparator() const;
 
-    LevelChart* Chart1 = nullptr;
+    chart::LevelChart* Chart1 = nullptr;
     QWidget* Panel1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
@@ -139,3 +145,5 @@ private:
     // range switch with an unusable graph-scale pair can rescale them.
     double m_leftAxisFactor = 1.0;
 };
+
+} // namespace ui

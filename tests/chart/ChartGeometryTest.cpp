@@ -9,7 +9,10 @@
 #include <cmath>
 #include <limits>
 
-using namespace chartgeometry;
+using namespace chart::chartgeometry;
+using chart::AxisRangeError;
+using chart::ChartAxis;
+using chart::LevelChart;
 
 namespace {
 

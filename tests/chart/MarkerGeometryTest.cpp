@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace markergeometry;
+using namespace chart::markergeometry;
 
 namespace {
 

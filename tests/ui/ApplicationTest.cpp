@@ -52,8 +52,8 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
-    Application::setApplicationName("Veltara");
+    ui::Application app(argc, argv);
+    ui::Application::setApplicationName("Veltara");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

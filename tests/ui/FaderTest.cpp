@@ -15,6 +15,8 @@
 #include <ostream>
 #include <vector>
 
+using ui::Fader;
+
 // Colours in failure messages as rgb(r, g, b), alpha added when not opaque.
 void PrintTo(const QColor& color, std::ostream* os)
 {

@@ -22,6 +22,9 @@
 #include <limits>
 #include <memory>
 
+using ui::Fader;
+using ui::SpinEdit;
+
 namespace {
 
 TEST_F(MainWindow, StartsInTheStoredState)
@@ -273,7 +276,7 @@ TEST_F(MainWindow, CopiesTheChartAtItsSizeInDevicePixels)
 TEST_F(MainWindow, PanelKeepsItsWidthAtTheRightEdge)
 {
     auto* panel = control("Panel1");
-    const int panelWidth = fromDesign(formlayout::kPanelWidth);
+    const int panelWidth = chart::fromDesign(ui::formlayout::kPanelWidth);
     for (int width : {774, 1200, 500}) {
         m_form->resize(width, 462);
         QApplication::processEvents();
@@ -288,7 +291,7 @@ TEST_F(MainWindow, HasNoSizeLimits)
 {
     // Narrower than the panel: the panel still ends at the right edge and the chart has no width.
     auto* panel = control("Panel1");
-    const int panelWidth = fromDesign(formlayout::kPanelWidth);
+    const int panelWidth = chart::fromDesign(ui::formlayout::kPanelWidth);
     for (const QSize size : {QSize(200, 120), QSize(panelWidth, 300), QSize(1, 1)}) {
         m_form->resize(size);
         QApplication::processEvents();
@@ -341,11 +344,11 @@ TEST_F(MainWindow, SpinEditCaptionsStandFourDesignPixelsRightOfTheirField)
 
 TEST(FormLayout, ScalesDesignPixelsByTwoThirds)
 {
-    EXPECT_EQ(fromDesign(1161), 774);
-    EXPECT_EQ(fromDesign(693), 462);
-    EXPECT_EQ(fromDesign(487), 325);
-    EXPECT_EQ(formlayout::fromDesign(QRect(83, 276, 84, 30)), QRect(55, 184, 56, 20));
-    EXPECT_EQ(fromDesign(-5), -3);
+    EXPECT_EQ(chart::fromDesign(1161), 774);
+    EXPECT_EQ(chart::fromDesign(693), 462);
+    EXPECT_EQ(chart::fromDesign(487), 325);
+    EXPECT_EQ(ui::formlayout::fromDesign(QRect(83, 276, 84, 30)), QRect(55, 184, 56, 20));
+    EXPECT_EQ(chart::fromDesign(-5), -3);
 }
 
 } // namespace

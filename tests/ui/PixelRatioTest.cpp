@@ -26,7 +26,7 @@ TEST_F(PixelRatio, ChartDrawsAtTwiceTheResolutionWithTheSameMarkers)
 
     const QRect plot = chart()->chartRect();
     const int column = plot.left() + 10;
-    const int yLin = chartgeometry::CalcYPosValue(0.775, 0, 2, plot);
+    const int yLin = chart::chartgeometry::CalcYPosValue(0.775, 0, 2, plot);
     const auto lime = QColor(0, 255, 0);
     const auto singleRows = rowsOf(single, column, lime);
     const auto twiceRows = rowsOf(twice, column * 2, lime);
@@ -50,7 +50,7 @@ TEST_F(PixelRatio, WindowIsDrawnAtTheScreensPixelRatio)
     EXPECT_EQ(shot.size(), m_form->size() * ratio);
 
     const QRect plot = chart()->chartRect();
-    const int yLin = chartgeometry::CalcYPosValue(0.775, 0, 2, plot);
+    const int yLin = chart::chartgeometry::CalcYPosValue(0.775, 0, 2, plot);
     const auto rows = rowsOf(shot, static_cast<int>((plot.left() + 10) * ratio), QColor(0, 255, 0));
     ASSERT_FALSE(rows.empty());
     EXPECT_LE(rows.front(), yLin * ratio);

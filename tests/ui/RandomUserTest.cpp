@@ -32,6 +32,9 @@
 #include <string>
 #include <vector>
 
+using ui::Fader;
+using ui::SpinEdit;
+
 namespace {
 
 // clang-format off

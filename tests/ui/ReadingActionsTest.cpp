@@ -24,6 +24,8 @@
 
 #include <unistd.h>
 
+namespace chartfile = ui::chartfile;
+
 namespace {
 
 class ReadingActions : public MainWindow, public ::testing::WithParamInterface<QLocale> {
@@ -138,7 +140,7 @@ TEST_P(ReadingActions, ChartMenuKeepsItsEntryAndGainsFourAfterASeparator)
 TEST_P(ReadingActions, CopiesTheTitleAsTextFromAnywhereInTheWindow)
 {
     QApplication::clipboard()->clear();
-    auto* spin = control<SpinEdit>("seVoltageMax");
+    auto* spin = control<ui::SpinEdit>("seVoltageMax");
     spin->setFocus();
     press(spin, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), local("0.775 V <=> 0.0 dBu"));
@@ -300,7 +302,7 @@ TEST(FaderPlanText, SaysWhichStepOkSetsAndWhatItDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const level::FaderTarget target = level::planFaderTarget(c.text, c.frame, c.widen, c.separator);
-        EXPECT_EQ(FaderPlanText::preview(target, c.frame, QString::fromLatin1(c.separator)),
+        EXPECT_EQ(ui::FaderPlanText::preview(target, c.frame, QString::fromLatin1(c.separator)),
                   QString::fromUtf8(c.preview));
     }
 }

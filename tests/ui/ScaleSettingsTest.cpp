@@ -164,8 +164,8 @@ TEST_F(ScaleSettings, MarkersAndArrowsAreDrawnWhereTheGeometrySays)
 {
     QImage image = chart()->renderImage();
     const QRect plot = chart()->chartRect();
-    const int yLin = chartgeometry::CalcYPosValue(0.775, 0, 2, plot);
-    const int yLog = chartgeometry::CalcYPosValue(0.0, -120, 20, plot);
+    const int yLin = chart::chartgeometry::CalcYPosValue(0.775, 0, 2, plot);
+    const int yLog = chart::chartgeometry::CalcYPosValue(0.0, -120, 20, plot);
     EXPECT_EQ(image.pixelColor(plot.left() + 5, yLin), QColor(0, 255, 0));
     EXPECT_EQ(image.pixelColor(plot.right() - 5, yLog), QColor(243, 156, 53));
     EXPECT_NE(image.pixelColor(plot.right() - 5, yLin), QColor(0, 255, 0));

@@ -23,10 +23,12 @@
 #include <ostream>
 #include <vector>
 
+using ui::SpinEdit;
+
 namespace {
 
 // The caption stands 4 design pixels right of the field: 3 at 96 pixels per inch.
-constexpr int kCaptionGap = fromDesign(4);
+constexpr int kCaptionGap = chart::fromDesign(4);
 static_assert(kCaptionGap == 3);
 
 constexpr QRgb kBorder = qRgb(171, 171, 171);

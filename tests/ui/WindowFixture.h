@@ -28,7 +28,7 @@ protected:
     void create(const QLocale& locale)
     {
         QLocale::setDefault(locale);
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<ui::TForm1>();
         m_form->show();
     }
 
@@ -47,11 +47,11 @@ protected:
         return control<QAbstractButton>(name)->text();
     }
 
-    QString fieldText(const char* name) const { return control<SpinEdit>(name)->findChild<QLineEdit*>()->text(); }
-    QColor fieldColor(const char* name) const { return control<SpinEdit>(name)->color(); }
+    QString fieldText(const char* name) const { return control<ui::SpinEdit>(name)->findChild<QLineEdit*>()->text(); }
+    QColor fieldColor(const char* name) const { return control<ui::SpinEdit>(name)->color(); }
 
-    LevelChart* chart() const { return control<LevelChart>("Chart1"); }
-    Fader* fader() const { return control<Fader>("tbVoltage"); }
+    chart::LevelChart* chart() const { return control<chart::LevelChart>("Chart1"); }
+    ui::Fader* fader() const { return control<ui::Fader>("tbVoltage"); }
     QString title() const { return chart()->title(); }
 
     void click(const char* name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
@@ -60,7 +60,7 @@ protected:
     // one change per keystroke; an empty text is a press of Delete.
     void type(const char* name, const QString& text)
     {
-        auto* edit = control<SpinEdit>(name)->findChild<QLineEdit*>();
+        auto* edit = control<ui::SpinEdit>(name)->findChild<QLineEdit*>();
         edit->selectAll();
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
@@ -81,5 +81,5 @@ protected:
         QApplication::sendEvent(target, &release);
     }
 
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<ui::TForm1> m_form;
 };

@@ -20,7 +20,7 @@ TEST(WindowPlacement, CentresTheFrameAndKeepsItInsideTheTopLeft)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QPoint at = centredFramePosition(c.screen, c.frame);
+        const QPoint at = ui::centredFramePosition(c.screen, c.frame);
         EXPECT_EQ(at.x(), c.expected.x());
         EXPECT_EQ(at.y(), c.expected.y());
     }
@@ -41,7 +41,7 @@ TEST(WindowPlacement, PutsAToolWindowBesideTheFrameOnTheScreen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(besideFramePosition(screen, c.beside, tool), c.expected);
+        EXPECT_EQ(ui::besideFramePosition(screen, c.beside, tool), c.expected);
     }
 }
 
