@@ -71,7 +71,8 @@ std::string sheetText(const SheetReport& report, const TextStyle& style)
             line.fraction = mark == std::string::npos ? std::string() : cell.number.substr(mark);
             line.unit = std::move(cell.unit);
         } else {
-            line.reason = report.values[i].error;
+            const std::string& error = report.values[i].error;
+            line.reason = error == level::kZeroVoltsHasNoLevel ? "no level" : error;
         }
         labelWidth = std::max(labelWidth, displayWidth(line.label));
         integerWidth = std::max(integerWidth, displayWidth(line.integer));

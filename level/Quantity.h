@@ -74,7 +74,10 @@ struct ConversionSettings {
     Waveform waveform;
 };
 
-// A converted number, or why there is none ("0 V has no level").
+// Why a level of 0 V has no value; the text form says "no level".
+inline constexpr std::string_view kZeroVoltsHasNoLevel = "0 V has no level";
+
+// A converted number, or why there is none (kZeroVoltsHasNoLevel).
 struct Conversion {
     std::optional<double> value;
     std::string error;

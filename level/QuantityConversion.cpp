@@ -153,6 +153,12 @@ SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settin
     };
     if (!std::isfinite(v))
         return fail("the quantity is no number");
+    // As the parser: a table's or a program's quantity below zero is refused alike.
+    if (v < 0.0 && info.family != UnitFamily::Level) {
+        std::string what(info.label);
+        what.front() = static_cast<char>(what.front() - 'A' + 'a');
+        return fail("a " + what + " cannot be negative");
+    }
     if (info.takesLoad && !validLoad(loadOf(unit, settings)))
         return fail("the load must be a number of ohms above zero");
     if (info.base == LevelBase::FullScale && !std::isfinite(dbuVolts(fullScaleOf(unit, settings))))
@@ -179,8 +185,6 @@ SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settin
         break;
     }
     case QuantityKind::Watts: {
-        if (v < 0.0)
-            return fail("a power below 0 W has no voltage");
         const double load = loadOf(unit, settings);
         const double product = v * load;
         volts = std::isfinite(product) ? std::sqrt(product) : std::sqrt(v) * std::sqrt(load);
@@ -220,7 +224,7 @@ Conversion fromSignal(const Signal& signal, const Unit& unit, const ConversionSe
 
     if (info.family == UnitFamily::Level) {
         if (!(volts > 0.0))
-            return failed(zero ? "0 V has no level" : "a voltage below 0 V has no level");
+            return failed(zero ? std::string(kZeroVoltsHasNoLevel) : "a voltage below 0 V has no level");
         if (signal.level) {
             if (sameReference(signal.level->unit, unit, settings))
                 return Conversion{signal.level->value(), {}};

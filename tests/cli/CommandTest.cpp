@@ -218,6 +218,9 @@ TEST(Command, PrintsEveryLevelInOneAlignedBlock)
             column = mark;
         EXPECT_EQ(mark, column) << line;
     }
+    // 0 V has no level, in those words.
+    const Outcome zero = run({"0V"});
+    EXPECT_EQ(lineStartingWith(zero.out, "dBu "), "dBu                                 no level") << zero.out;
     // A load of its own shows its own dBm and power rows.
     const Outcome own = run({"1 W @ 8"});
     EXPECT_NE(lineStartingWith(own.out, "dBm into 8 ohms").find("30.00"), std::string::npos) << own.out;

@@ -363,6 +363,8 @@ TEST(Conversion, RefusesWhatHasNoValue)
     EXPECT_FALSE(fromVoltsRms(-1.0, watts, kDefaults).ok());
     EXPECT_EQ(fromVoltsRms(0.0, watts, kDefaults).value, 0.0);
     EXPECT_FALSE(toVoltsRms(Quantity{-1.0, watts}, kDefaults).ok());
+    EXPECT_EQ(toVoltsRms(Quantity{-1.0, *parseUnit("Vpp", ".").unit}, kDefaults).error,
+              "a voltage peak-to-peak cannot be negative");                        // a table's row as the parser
     EXPECT_FALSE(toVoltsRms(Quantity{1e6, dBu}, kDefaults).ok());                  // beyond a double
     EXPECT_FALSE(toVoltsRms(Quantity{-1e6, dBu}, kDefaults).ok());                 // below the smallest voltage
     EXPECT_FALSE(toVoltsRms(Quantity{1.0, watts}, withFullScale(20.0, 0.0)).ok()); // no load
