@@ -13,16 +13,6 @@ level::TextRule textRule(const TextStyle& style, std::optional<int> digits)
     return rule;
 }
 
-std::string forTerminal(std::string text, const TextStyle& style)
-{
-    const std::string_view micro = "\xC2\xB5";
-    if (style.micro == micro)
-        return text;
-    for (std::size_t at = text.find(micro); at != std::string::npos; at = text.find(micro, at))
-        text.replace(at, micro.size(), style.micro);
-    return text;
-}
-
 std::string waveformNote(const level::Waveform& waveform)
 {
     if (waveform.shape == level::WaveShape::CrestFactor)

@@ -17,9 +17,6 @@ level::TextRule textRule(const TextStyle& style, std::optional<int> digits);
 // A CSV field, quoted when it holds a comma, a quote or a line break.
 void appendCsvField(std::string& out, std::string_view text);
 
-// The text form replaces µ where the terminal cannot show it.
-std::string forTerminal(std::string text, const TextStyle& style);
-
 // What peak and average values are counted with: "Peak and average values are those of a sine."
 std::string waveformNote(const level::Waveform& waveform);
 

@@ -98,6 +98,14 @@ level::Unit unitOf(const std::string& text, std::string_view separator, const ch
     return *parsed.unit;
 }
 
+// The unit of --to, when it is given.
+std::optional<level::Unit> targetUnit(const Options& options, std::string_view separator)
+{
+    if (!options.to)
+        return std::nullopt;
+    return unitOf(*options.to, separator, "--to");
+}
+
 int runTable(const Options& options, const TextStyle& style, Sink& out)
 {
     const std::string_view separator = style.decimalSeparator;
@@ -161,9 +169,7 @@ int runQuantity(const Options& options, const TextStyle& style, Sink& out)
 {
     const std::string_view separator = style.decimalSeparator;
     const level::ConversionSettings base = baseSettings(options, separator);
-    const std::optional<level::Unit> to = options.to
-                                              ? std::optional<level::Unit>(unitOf(*options.to, separator, "--to"))
-                                              : std::nullopt;
+    const std::optional<level::Unit> to = targetUnit(options, separator);
     const Converted converted = convertedOf(options.quantity, options, base, separator);
 
     std::string text;
@@ -211,9 +217,7 @@ int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sin
 {
     const std::string_view separator = style.decimalSeparator;
     const level::ConversionSettings base = baseSettings(options, separator);
-    const std::optional<level::Unit> to = options.to
-                                              ? std::optional<level::Unit>(unitOf(*options.to, separator, "--to"))
-                                              : std::nullopt;
+    const std::optional<level::Unit> to = targetUnit(options, separator);
     const level::LevelSheet sheet(base, level::SheetOptions{options.alignments});
     const bool textSheets = options.format == OutputFormat::Text && !to;
 
@@ -253,7 +257,7 @@ int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sin
                 else if (options.format == OutputFormat::Json)
                     text += sheetJson(report, true);
                 else // blocks apart by a blank line: one before each, the first dropped
-                    text += "\n" + forTerminal(line, style) + ":\n" + sheetText(report, style);
+                    text += "\n" + level::withMicro(line, style.micro) + ":\n" + sheetText(report, style);
             } catch (const Failure& failure) {
                 result.errors.emplace_back(text.size(),
                                            errorLine("line " + std::to_string(lineNumber) + ": " + failure.message));

@@ -1,8 +1,8 @@
 // The readable form: aligned columns, numbers in the user's locale.
 #include "cli/Cells.h"
+#include "cli/Report.h"
 #include "level/NumberText.h"
 #include "level/QuantityText.h"
-#include "cli/Report.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ std::string sheetText(const SheetReport& report, const TextStyle& style)
     const level::TextRule rule = textRule(style, report.digits);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Line line;
-        line.label = forTerminal(rows[i].label, style);
+        line.label = level::withMicro(rows[i].label, style.micro);
         if (report.values[i].ok()) {
             level::QuantityParts cell = level::quantityParts(*report.values[i].value, rows[i].unit, rule);
             const std::size_t mark = cell.number.find(style.decimalSeparator);
@@ -110,9 +110,9 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
 {
     const auto& rows = report.sheet.rows();
     std::vector<std::string> headings;
-    headings.push_back(forTerminal(report.unitText, style));
+    headings.push_back(level::withMicro(report.unitText, style.micro));
     for (const auto& row : rows)
-        headings.push_back(forTerminal(row.heading, style));
+        headings.push_back(level::withMicro(row.heading, style.micro));
 
     // Two passes: the widths of every column first, then the rows.
     std::vector<std::size_t> widths;

@@ -64,6 +64,9 @@ QuantityResult parseQuantity(std::string_view text, std::string_view decimalSepa
 // A unit alone ("dBu", "mVpp", "dBm@8"), as a target of conversion.
 UnitResult parseUnit(std::string_view text, std::string_view decimalSeparator);
 
+// Why a voltage or a power below zero is refused: "a voltage peak-to-peak cannot be negative".
+std::string negativeRefusal(QuantityKind kind);
+
 // Every spelling the parser takes, for help texts: "V, Vrms, Vpk, ...".
 std::string acceptedUnitsText();
 

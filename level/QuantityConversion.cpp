@@ -105,6 +105,13 @@ double levelVolts(const Quantity& level, const ConversionSettings& settings)
 
 } // namespace
 
+std::string negativeRefusal(QuantityKind kind)
+{
+    std::string what(unitInfo(kind).label);
+    what.front() = static_cast<char>(what.front() - 'A' + 'a');
+    return "a " + what + " cannot be negative";
+}
+
 double loadOf(const Unit& unit, const ConversionSettings& settings)
 {
     return unit.loadOhms.value_or(settings.defaultLoadOhms);
@@ -154,11 +161,8 @@ SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settin
     if (!std::isfinite(v))
         return fail("the quantity is no number");
     // As the parser: a table's or a program's quantity below zero is refused alike.
-    if (v < 0.0 && info.family != UnitFamily::Level) {
-        std::string what(info.label);
-        what.front() = static_cast<char>(what.front() - 'A' + 'a');
-        return fail("a " + what + " cannot be negative");
-    }
+    if (v < 0.0 && info.family != UnitFamily::Level)
+        return fail(negativeRefusal(unit.kind));
     if (info.takesLoad && !validLoad(loadOf(unit, settings)))
         return fail("the load must be a number of ohms above zero");
     if (info.base == LevelBase::FullScale && !std::isfinite(dbuVolts(fullScaleOf(unit, settings))))
@@ -172,10 +176,10 @@ SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settin
         volts = v;
         break;
     case QuantityKind::VoltsPeak:
-        volts = waveform.shape == WaveShape::Sine ? v / kSqrt2 : v / waveform.crestFactor();
+        volts = v / waveform.crestFactor();
         break;
     case QuantityKind::VoltsPeakToPeak:
-        volts = waveform.shape == WaveShape::Sine ? v / (2.0 * kSqrt2) : v / (2.0 * waveform.crestFactor());
+        volts = v / (2.0 * waveform.crestFactor());
         break;
     case QuantityKind::VoltsAverage: {
         const std::optional<double> average = waveform.averageFactor();
@@ -253,14 +257,9 @@ Conversion fromSignal(const Signal& signal, const Unit& unit, const ConversionSe
 
     switch (unit.kind) {
     case QuantityKind::VoltsPeak:
-        return checked((waveform.shape == WaveShape::Sine ? volts * kSqrt2 : volts * waveform.crestFactor()) /
-                           unit.scale,
-                       zero, "the voltage");
+        return checked(volts * waveform.crestFactor() / unit.scale, zero, "the voltage");
     case QuantityKind::VoltsPeakToPeak:
-        return checked((waveform.shape == WaveShape::Sine ? volts * (2.0 * kSqrt2)
-                                                          : volts * (2.0 * waveform.crestFactor())) /
-                           unit.scale,
-                       zero, "the voltage");
+        return checked(volts * (2.0 * waveform.crestFactor()) / unit.scale, zero, "the voltage");
     case QuantityKind::VoltsAverage: {
         const std::optional<double> average = waveform.averageFactor();
         if (!average)

@@ -294,9 +294,7 @@ QuantityResult parseQuantity(std::string_view text, std::string_view decimalSepa
         return result;
     }
     if (number.value < 0.0 && !isLevel(unit.unit->kind)) {
-        std::string what(unitInfo(unit.unit->kind).label);
-        what.front() = static_cast<char>(what.front() - 'A' + 'a');
-        result.error = errorAt(start, number.end - start, "a " + what + " cannot be negative");
+        result.error = errorAt(start, number.end - start, negativeRefusal(unit.unit->kind));
         return result;
     }
     result.quantity = Quantity{number.value, *unit.unit};

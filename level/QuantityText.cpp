@@ -18,6 +18,8 @@ int significantDigits(std::optional<int> digits)
     return digits ? std::max(1, *digits) : kSignificantDigits;
 }
 
+} // namespace
+
 std::string withMicro(std::string text, std::string_view micro)
 {
     const std::string_view sign = "\xC2\xB5";
@@ -27,8 +29,6 @@ std::string withMicro(std::string text, std::string_view micro)
         text.replace(at, sign.size(), micro);
     return text;
 }
-
-} // namespace
 
 QuantityParts quantityParts(double value, const Unit& unit, const TextRule& rule)
 {

@@ -30,6 +30,10 @@ struct QuantityParts {
     std::string unit;
 };
 
+// The text with every micro sign written as `micro` ("u" where the
+// terminal's character set has no µ).
+std::string withMicro(std::string text, std::string_view micro);
+
 QuantityParts quantityParts(double value, const Unit& unit, const TextRule& rule);
 
 // "1.228 mV", "-31.77 dBu".
