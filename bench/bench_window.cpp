@@ -1,8 +1,8 @@
 // The window's paint path, offscreen: one fader step end to end (the handlers
 // and a complete drawing of the chart into an image), the same with the
 // levels window open, and the chart alone.
-#include "ui/Fader.h"
 #include "chart/LevelChart.h"
+#include "ui/Fader.h"
 #include "ui/frmMain.h"
 
 #include <QAction>

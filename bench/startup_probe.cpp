@@ -4,8 +4,8 @@
 // "<milliseconds> <kilobytes>" and exits; scripts/run-benchmarks.sh starts it
 // through startup_launch many times, in turns with startup_bare, and sets the
 // medians side by side.
-#include "ui/Application.h"
 #include "bench/FirstFrame.h"
+#include "ui/Application.h"
 #include "ui/StartUp.h"
 #include "ui/frmMain.h"
 

@@ -1,7 +1,7 @@
 #include "ui/Fader.h"
 
-#include "ui/ControlColors.h"
 #include "chart/DesignPixels.h"
+#include "ui/ControlColors.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

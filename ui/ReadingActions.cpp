@@ -1,7 +1,7 @@
 #include "ui/ReadingActions.h"
 
-#include "ui/ChartFile.h"
 #include "chart/LevelChart.h"
+#include "ui/ChartFile.h"
 #include "ui/WindowPlacement.h"
 #include "ui/dlgSetLevel.h"
 #include "ui/frmLevels.h"

@@ -1,7 +1,7 @@
 #include "ui/SpinEdit.h"
 
-#include "ui/ControlColors.h"
 #include "chart/DesignPixels.h"
+#include "ui/ControlColors.h"
 #include "ui/NumberParsing.h"
 
 #include "level/NumberText.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "level/LevelTypes.h"
-#include "level/FaderTarget.h"
 #include "chart/MarkerGeometry.h"
+#include "level/FaderTarget.h"
+#include "level/LevelTypes.h"
 #include "level/Ranges.h"
 #include "level/Reading.h"
 

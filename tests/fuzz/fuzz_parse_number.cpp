@@ -1,8 +1,8 @@
 // The spin edits' reading of typed text: any bytes, in four locales. The read
 // never fails and is always finite; a whole number reads the same both ways.
 #include "FuzzChecks.h"
-#include "ui/NumberParsing.h"
 #include "level/NumberText.h"
+#include "ui/NumberParsing.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
-#include "level/Reading.h"
 #include "level/Ranges.h"
+#include "level/Reading.h"
 #include "level/References.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
+#include "WindowFixture.h"
+#include "chart/LevelChart.h"
 #include "ui/Fader.h"
 #include "ui/FormLayout.h"
-#include "chart/LevelChart.h"
 #include "ui/SpinEdit.h"
 #include "ui/frmMain.h"
-#include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 // The window and the chart drawn at a higher device pixel ratio.
-#include "chart/ChartGeometry.h"
 #include "WindowFixture.h"
+#include "chart/ChartGeometry.h"
 
 #include <vector>
 

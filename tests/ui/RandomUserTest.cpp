@@ -9,9 +9,9 @@
 //
 // VELTARA_RANDOM_EVENTS and VELTARA_RANDOM_SEED override the defaults
 // (20,000 events, a fixed seed); `make soak` runs a million with a fresh seed.
-#include "level/References.h"
-#include "level/QuantityText.h"
 #include "WindowFixture.h"
+#include "level/QuantityText.h"
+#include "level/References.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // menu's new entries and their shortcuts, the text copy, saving the chart,
 // the "Set voltage or level" dialog and the "All levels" window. Each runs
 // in a point and a comma locale.
-#include "ui/ChartFile.h"
-#include "ui/FaderPlanText.h"
 #include "WindowFixture.h"
 #include "level/References.h"
+#include "ui/ChartFile.h"
+#include "ui/FaderPlanText.h"
 
 #include <QAction>
 #include <QCheckBox>

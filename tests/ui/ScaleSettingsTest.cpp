@@ -1,5 +1,5 @@
-#include "chart/ChartGeometry.h"
 #include "WindowFixture.h"
+#include "chart/ChartGeometry.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -3,8 +3,8 @@
 // The real main window, created afresh for each test, with helpers that act
 // as a user does: click a control, type into a spin edit.
 #include "../support/PrintQString.h"
-#include "ui/Fader.h"
 #include "chart/LevelChart.h"
+#include "ui/Fader.h"
 #include "ui/SpinEdit.h"
 #include "ui/frmMain.h"
 
