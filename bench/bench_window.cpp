@@ -2,7 +2,7 @@
 // and a complete drawing of the chart into an image), the same with the
 // levels window open, and the chart alone.
 #include "chart/LevelChart.h"
-#include "ui/Fader.h"
+#include "ui/controls/Fader.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ void fader_step(benchmark::State& state)
 {
     const qreal ratio = static_cast<qreal>(state.range(0));
     ui::TForm1& form = window();
-    auto* fader = form.findChild<ui::Fader*>(QStringLiteral("tbVoltage"));
+    auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
     auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     int position = 775;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
@@ -46,7 +46,7 @@ BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 void fader_step_with_levels(benchmark::State& state)
 {
     ui::TForm1& form = window();
-    auto* fader = form.findChild<ui::Fader*>(QStringLiteral("tbVoltage"));
+    auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
     auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     form.findChild<QAction*>(QStringLiteral("ActShowAllLevels"))->trigger();
     auto* levels = form.findChild<QWidget*>(QStringLiteral("frmLevels"));

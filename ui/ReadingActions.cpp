@@ -1,7 +1,7 @@
 #include "ui/ReadingActions.h"
 
 #include "chart/LevelChart.h"
-#include "ui/ChartFile.h"
+#include "chart/ChartFile.h"
 #include "ui/WindowPlacement.h"
 #include "ui/dlgSetLevel.h"
 #include "ui/frmLevels.h"
@@ -66,13 +66,13 @@ void ReadingActions::ActSaveChartAsExecute()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({chartfile::pngFilter(), chartfile::svgFilter()});
+    dialog->setNameFilters({chart::chartfile::pngFilter(), chart::chartfile::svgFilter()});
     dialog->setDirectory(m_saveFolder);
-    dialog->selectFile(chartfile::suggestedName(m_window->chart()->title(), chartfile::Format::Png));
+    dialog->selectFile(chart::chartfile::suggestedName(m_window->chart()->title(), chart::chartfile::Format::Png));
     // The suggested name follows the chosen format.
     connect(dialog, &QFileDialog::filterSelected, dialog, [this, dialog](const QString& filter) {
         dialog->selectFile(
-            chartfile::suggestedName(m_window->chart()->title(), chartfile::formatOf(QString(), filter)));
+            chart::chartfile::suggestedName(m_window->chart()->title(), chart::chartfile::formatOf(QString(), filter)));
     });
     connect(dialog, &QFileDialog::fileSelected, this,
             [this, dialog](const QString& path) { saveChart(path, dialog->selectedNameFilter()); });
@@ -81,11 +81,11 @@ void ReadingActions::ActSaveChartAsExecute()
 
 void ReadingActions::saveChart(const QString& chosen, const QString& selectedFilter)
 {
-    const chartfile::Format format = chartfile::formatOf(chosen, selectedFilter);
-    const QString path = chartfile::withSuffix(chosen, format);
+    const chart::chartfile::Format format = chart::chartfile::formatOf(chosen, selectedFilter);
+    const QString path = chart::chartfile::withSuffix(chosen, format);
     m_saveFolder = QFileInfo(path).absolutePath();
     QString error;
-    if (chartfile::save(*m_window->chart(), path, format, &error))
+    if (chart::chartfile::save(*m_window->chart(), path, format, &error))
         return;
     auto* box = new QMessageBox(
         QMessageBox::Warning, tr("Save chart as"),

@@ -6,12 +6,12 @@
 #include "level/NumberText.h"
 #include "level/References.h"
 #include "ui/Application.h"
-#include "ui/Fader.h"
-#include "ui/FaderAccessible.h"
+#include "ui/controls/Fader.h"
+#include "ui/controls/FaderAccessible.h"
 #include "ui/FormLayout.h"
 #include "ui/ReadingActions.h"
 #include "ui/SidePanelLayout.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/SpinEdit.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -32,6 +32,9 @@
 #include <limits>
 
 namespace ui {
+
+using controls::Fader;
+using controls::SpinEdit;
 
 using formlayout::Kind;
 using level::LevelReference;
@@ -202,7 +205,7 @@ int saturatedAdd(int position, int delta)
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
-    QAccessible::installFactory(faderAccessibleFactory);
+    QAccessible::installFactory(controls::faderAccessibleFactory);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltara (by the Veltara developers)"));
     setFont(windowFont());

@@ -28,11 +28,14 @@ namespace chart {
 class LevelChart;
 } // namespace chart
 
+namespace ui::controls {
+class Fader;
+class SpinEdit;
+} // namespace ui::controls
+
 namespace ui {
 
 class ReadingActions;
-class Fader;
-class SpinEdit;
 
 // The one window: the chart on the left, the fader and the settings on the
 // right. It holds the reading and the dBFS reference voltage; the handlers
@@ -100,7 +103,7 @@ private:
     void writeFaderBoundLabels(level::VoltageRange range);
     void applyLeftAxisBounds(level::VoltageRange range);
     void applyGraphScaleLin();
-    void copyLinked(SpinEdit* from, SpinEdit* to);
+    void copyLinked(controls::SpinEdit* from, controls::SpinEdit* to);
     void DrawLevelMarkers(QPainter& painter, const chart::markergeometry::Overlay& overlay, const QString& family);
     void DrawOutOfRangeArrows(QPainter& painter, const chart::markergeometry::Overlay& overlay);
     QRadioButton* rangeButton(level::VoltageRange range) const;
@@ -114,16 +117,16 @@ private:
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QGroupBox* GroupBox3 = nullptr;
-    SpinEdit* seGraphScaleLinMin = nullptr;
-    SpinEdit* seGraphScaleLinMax = nullptr;
-    SpinEdit* seGraphScaleLogMin = nullptr;
-    SpinEdit* seGraphScaleLogMax = nullptr;
-    SpinEdit* seVoltageMax = nullptr;
-    SpinEdit* seVoltageMin = nullptr;
-    SpinEdit* seTrackbarButtonStep = nullptr;
-    SpinEdit* ser0dbFSRefdBu = nullptr;
+    controls::SpinEdit* seGraphScaleLinMin = nullptr;
+    controls::SpinEdit* seGraphScaleLinMax = nullptr;
+    controls::SpinEdit* seGraphScaleLogMin = nullptr;
+    controls::SpinEdit* seGraphScaleLogMax = nullptr;
+    controls::SpinEdit* seVoltageMax = nullptr;
+    controls::SpinEdit* seVoltageMin = nullptr;
+    controls::SpinEdit* seTrackbarButtonStep = nullptr;
+    controls::SpinEdit* ser0dbFSRefdBu = nullptr;
     QCheckBox* cbLinkTrackbarGraphScale = nullptr;
-    Fader* tbVoltage = nullptr;
+    controls::Fader* tbVoltage = nullptr;
     QLabel* lblVoltageMax = nullptr;
     QLabel* lblVoltageMin = nullptr;
     QLabel* lblTrackbarPos = nullptr;

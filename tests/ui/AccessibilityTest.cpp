@@ -60,7 +60,7 @@ TEST_F(Accessibility, FaderSpeaksItsVoltage)
     ASSERT_NE(a->valueInterface(), nullptr);
     EXPECT_EQ(a->valueInterface()->currentValue().toInt(), 100);
     EXPECT_EQ(a->valueInterface()->maximumValue().toInt(), 2000);
-    EXPECT_EQ(accessibleName(control<ui::SpinEdit>("seVoltageMax")).toStdString(), "Fader range V at Max");
+    EXPECT_EQ(accessibleName(control<ui::controls::SpinEdit>("seVoltageMax")).toStdString(), "Fader range V at Max");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 #include "chart/LevelChart.h"
-#include "ui/Fader.h"
+#include "ui/controls/Fader.h"
 #include "ui/FormLayout.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/SpinEdit.h"
 #include "ui/frmMain.h"
 
 #include <QAbstractButton>
@@ -22,8 +22,8 @@
 #include <limits>
 #include <memory>
 
-using ui::Fader;
-using ui::SpinEdit;
+using ui::controls::Fader;
+using ui::controls::SpinEdit;
 
 namespace {
 

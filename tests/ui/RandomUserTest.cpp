@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-using ui::Fader;
-using ui::SpinEdit;
+using ui::controls::Fader;
+using ui::controls::SpinEdit;
 
 namespace {
 

@@ -4,7 +4,7 @@
 // in a point and a comma locale.
 #include "WindowFixture.h"
 #include "level/References.h"
-#include "ui/ChartFile.h"
+#include "chart/ChartFile.h"
 #include "ui/FaderPlanText.h"
 
 #include <QAction>
@@ -24,7 +24,7 @@
 
 #include <unistd.h>
 
-namespace chartfile = ui::chartfile;
+namespace chartfile = chart::chartfile;
 
 namespace {
 
@@ -140,7 +140,7 @@ TEST_P(ReadingActions, ChartMenuKeepsItsEntryAndGainsFourAfterASeparator)
 TEST_P(ReadingActions, CopiesTheTitleAsTextFromAnywhereInTheWindow)
 {
     QApplication::clipboard()->clear();
-    auto* spin = control<ui::SpinEdit>("seVoltageMax");
+    auto* spin = control<ui::controls::SpinEdit>("seVoltageMax");
     spin->setFocus();
     press(spin, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), local("0.775 V <=> 0.0 dBu"));

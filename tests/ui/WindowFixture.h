@@ -4,8 +4,8 @@
 // as a user does: click a control, type into a spin edit.
 #include "../support/PrintQString.h"
 #include "chart/LevelChart.h"
-#include "ui/Fader.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/Fader.h"
+#include "ui/controls/SpinEdit.h"
 #include "ui/frmMain.h"
 
 #include <QAbstractButton>
@@ -47,11 +47,14 @@ protected:
         return control<QAbstractButton>(name)->text();
     }
 
-    QString fieldText(const char* name) const { return control<ui::SpinEdit>(name)->findChild<QLineEdit*>()->text(); }
-    QColor fieldColor(const char* name) const { return control<ui::SpinEdit>(name)->color(); }
+    QString fieldText(const char* name) const
+    {
+        return control<ui::controls::SpinEdit>(name)->findChild<QLineEdit*>()->text();
+    }
+    QColor fieldColor(const char* name) const { return control<ui::controls::SpinEdit>(name)->color(); }
 
     chart::LevelChart* chart() const { return control<chart::LevelChart>("Chart1"); }
-    ui::Fader* fader() const { return control<ui::Fader>("tbVoltage"); }
+    ui::controls::Fader* fader() const { return control<ui::controls::Fader>("tbVoltage"); }
     QString title() const { return chart()->title(); }
 
     void click(const char* name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
@@ -60,7 +63,7 @@ protected:
     // one change per keystroke; an empty text is a press of Delete.
     void type(const char* name, const QString& text)
     {
-        auto* edit = control<ui::SpinEdit>(name)->findChild<QLineEdit*>();
+        auto* edit = control<ui::controls::SpinEdit>(name)->findChild<QLineEdit*>();
         edit->selectAll();
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);

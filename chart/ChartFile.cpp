@@ -1,4 +1,4 @@
-#include "ui/ChartFile.h"
+#include "chart/ChartFile.h"
 
 #include "chart/LevelChart.h"
 
@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-namespace ui::chartfile {
+namespace chart::chartfile {
 namespace {
 
 QString suffixOf(Format format)
@@ -17,7 +17,7 @@ QString suffixOf(Format format)
     return format == Format::Svg ? QStringLiteral("svg") : QStringLiteral("png");
 }
 
-QByteArray svgOf(chart::LevelChart& chart)
+QByteArray svgOf(LevelChart& chart)
 {
     QBuffer buffer;
     QSvgGenerator svg;
@@ -36,7 +36,7 @@ QByteArray svgOf(chart::LevelChart& chart)
     return buffer.data();
 }
 
-QByteArray pngOf(chart::LevelChart& chart)
+QByteArray pngOf(LevelChart& chart)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -84,7 +84,7 @@ QString suggestedName(const QString& chartTitle, Format format)
            suffixOf(format);
 }
 
-bool save(chart::LevelChart& chart, const QString& path, Format format, QString* error)
+bool save(LevelChart& chart, const QString& path, Format format, QString* error)
 {
     if (chart.width() <= 0 || chart.height() <= 0) {
         *error = QObject::tr("The chart has no area to save.");
@@ -100,4 +100,4 @@ bool save(chart::LevelChart& chart, const QString& path, Format format, QString*
     return true;
 }
 
-} // namespace ui::chartfile
+} // namespace chart::chartfile

@@ -6,7 +6,7 @@
 
 class QAbstractButton;
 
-namespace ui {
+namespace ui::controls {
 
 // A vertical fader: maximum at the top, minimum at the bottom, a step button
 // at each end. Every change of the position, by the program or by the user,
@@ -100,4 +100,4 @@ private:
     int positionAt(double thumbCentreY) const;
 };
 
-} // namespace ui
+} // namespace ui::controls

@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace ui {
+namespace ui::controls {
 
 // An edit field with spin buttons whose text is the truth: the value is
 // parsed from the text whenever it is read, so any text is accepted and no
@@ -87,4 +87,4 @@ private:
     QString m_caption;
 };
 
-} // namespace ui
+} // namespace ui::controls

@@ -1,8 +1,8 @@
-#include "ui/SpinEdit.h"
+#include "ui/controls/SpinEdit.h"
 
 #include "chart/DesignPixels.h"
-#include "ui/ControlColors.h"
-#include "ui/NumberParsing.h"
+#include "ui/controls/ControlColors.h"
+#include "ui/controls/NumberParsing.h"
 
 #include "level/NumberText.h"
 
@@ -22,7 +22,7 @@
 #include <limits>
 #include <string>
 
-namespace ui {
+namespace ui::controls {
 
 namespace {
 
@@ -394,4 +394,4 @@ void SpinEdit::syncLabelVisibility()
         m_label->setHidden(isHidden());
 }
 
-} // namespace ui
+} // namespace ui::controls

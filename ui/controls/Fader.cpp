@@ -1,7 +1,7 @@
-#include "ui/Fader.h"
+#include "ui/controls/Fader.h"
 
 #include "chart/DesignPixels.h"
-#include "ui/ControlColors.h"
+#include "ui/controls/ControlColors.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -17,7 +17,7 @@
 #include <limits>
 #include <optional>
 
-namespace ui {
+namespace ui::controls {
 
 namespace {
 
@@ -410,4 +410,4 @@ void Fader::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
-} // namespace ui
+} // namespace ui::controls

@@ -9,7 +9,7 @@ class LevelChart;
 // The chart saved as a file: PNG, the same image as the clipboard copy at the
 // screen's pixel density, or SVG, a vector drawing with its texts as text.
 // Files are written whole or not at all.
-namespace ui::chartfile {
+namespace chart::chartfile {
 
 enum class Format { Png, Svg };
 
@@ -31,4 +31,4 @@ QString suggestedName(const QString& chartTitle, Format format);
 // and returns why in `error`.
 bool save(chart::LevelChart& chart, const QString& path, Format format, QString* error);
 
-} // namespace ui::chartfile
+} // namespace chart::chartfile

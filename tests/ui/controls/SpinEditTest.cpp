@@ -1,6 +1,6 @@
-#include "../support/PrintQString.h"
+#include "../../support/PrintQString.h"
 #include "chart/DesignPixels.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/SpinEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +23,7 @@
 #include <ostream>
 #include <vector>
 
-using ui::SpinEdit;
+using ui::controls::SpinEdit;
 
 namespace {
 

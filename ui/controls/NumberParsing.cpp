@@ -1,8 +1,8 @@
-#include "ui/NumberParsing.h"
+#include "ui/controls/NumberParsing.h"
 
 #include <cmath>
 
-namespace ui::numberparsing {
+namespace ui::controls::numberparsing {
 namespace {
 
 QLocale withoutGroups(QLocale locale)
@@ -33,4 +33,4 @@ int parseInt(const QString& text, const QLocale& locale)
     return ok ? number : 0;
 }
 
-} // namespace ui::numberparsing
+} // namespace ui::controls::numberparsing

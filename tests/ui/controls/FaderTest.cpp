@@ -1,4 +1,4 @@
-#include "ui/Fader.h"
+#include "ui/controls/Fader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +15,7 @@
 #include <ostream>
 #include <vector>
 
-using ui::Fader;
+using ui::controls::Fader;
 
 // Colours in failure messages as rgb(r, g, b), alpha added when not opaque.
 void PrintTo(const QColor& color, std::ostream* os)

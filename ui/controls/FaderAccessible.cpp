@@ -1,10 +1,10 @@
-#include "ui/FaderAccessible.h"
+#include "ui/controls/FaderAccessible.h"
 
-#include "ui/Fader.h"
+#include "ui/controls/Fader.h"
 
 #include <QAccessibleWidget>
 
-namespace ui {
+namespace ui::controls {
 
 namespace {
 
@@ -45,4 +45,4 @@ QAccessibleInterface* faderAccessibleFactory(const QString& className, QObject* 
     return nullptr;
 }
 
-} // namespace ui
+} // namespace ui::controls
