@@ -2,9 +2,12 @@
 
 #include "chart/ChartPainter.h"
 #include "chart/ChartPalette.h"
+#include "chart/MarkerGeometry.h"
+#include "chart/MarkerPainter.h"
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 
@@ -31,9 +34,23 @@ LevelChart::LevelChart(QWidget* parent) : QWidget(parent), m_left(this), m_right
     m_serieLog.lineColor = QColor(chartpalette::kLog);
 }
 
+bool ChartMarkers::operator==(const ChartMarkers& other) const
+{
+    return voltageOnAxis == other.voltageOnAxis && voltageText == other.voltageText && level == other.level &&
+           levelOnAxis == other.levelOnAxis && levelText == other.levelText;
+}
+
 void LevelChart::setTitle(const QString& title)
 {
     m_title = title;
+    update();
+}
+
+void LevelChart::setMarkers(const std::optional<ChartMarkers>& markers)
+{
+    if (markers == m_markers)
+        return;
+    m_markers = markers;
     update();
 }
 
@@ -137,8 +154,26 @@ chartgeometry::ChartLayout LevelChart::drawComplete(QPainter& painter)
     QFont font = chartFonts.labels;
     font.setPointSizeF(10);
     painter.setFont(font);
+    paintMarkers(painter);
     emit afterDraw(&painter);
     return layout;
+}
+
+void LevelChart::paintMarkers(QPainter& painter) const
+{
+    if (!m_markers)
+        return;
+    // The canvas is in the typeface of the axes' labels; both marker labels use it.
+    const QString family = painter.font().family();
+    const QFontMetrics metrics(markerFont(family), painter.device());
+    const markergeometry::OverlayInput input{
+        m_markers->voltageOnAxis, m_markers->level, m_markers->levelOnAxis,
+        m_left.minimum(),         m_left.maximum(), m_right.minimum(),
+        m_right.maximum(),        m_chartRect,      metrics.horizontalAdvance(m_markers->voltageText)};
+    const markergeometry::Overlay overlay = markergeometry::overlayGeometry(input);
+    paintMarker(painter, overlay.voltage, m_markers->voltageText, {family, m_left.labelColor()});
+    paintMarker(painter, overlay.level, m_markers->levelText, {family, m_right.labelColor()});
+    paintArrows(painter, overlay);
 }
 
 } // namespace chart

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <optional>
+
 namespace chart {
 
 // A line series of the chart. It never holds a point: it lends its colour to
@@ -17,9 +19,23 @@ struct ChartSeries {
     QColor lineColor;
 };
 
+// The reading the chart marks: the voltage on the left axis and the level on
+// the right, each with its label. A value beyond its axis shows as an arrow.
+struct ChartMarkers {
+    double voltageOnAxis = 0.0; // in the left axis's unit
+    QString voltageText;
+    double level = 0.0;       // decides marker or arrow
+    double levelOnAxis = 0.0; // places the marker
+    QString levelText;
+
+    bool operator==(const ChartMarkers& other) const;
+    bool operator!=(const ChartMarkers& other) const { return !(*this == other); }
+};
+
 // The level chart: a black plot with a title, a linear axis on the left and a
-// dB axis on the right. It shows no data of its own; after every complete
-// drawing it emits afterDraw() with the painter, where the markers are drawn.
+// dB axis on the right, and the markers of the reading it is given. Every
+// complete drawing, on screen, into an image or into a file, ends with the
+// markers and then emits afterDraw() with the painter.
 class LevelChart : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)
@@ -48,6 +64,10 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
+
+    // The reading to mark; none, the plain chart.
+    const std::optional<ChartMarkers>& markers() const { return m_markers; }
+    void setMarkers(const std::optional<ChartMarkers>& markers);
 
     double leftMinimum() const { return m_left.minimum(); }
     double leftMaximum() const { return m_left.maximum(); }
@@ -86,8 +106,10 @@ protected:
 
 private:
     chartgeometry::ChartLayout drawComplete(QPainter& painter);
+    void paintMarkers(QPainter& painter) const;
 
     QString m_title;
+    std::optional<ChartMarkers> m_markers;
     ChartAxis m_left;
     ChartAxis m_right;
     ChartSeries m_serieLin;

@@ -2,7 +2,6 @@
 
 #include "chart/ChartPalette.h"
 #include "chart/LevelChart.h"
-#include "chart/MarkerPainter.h"
 #include "level/NumberText.h"
 #include "level/References.h"
 #include "ui/Application.h"
@@ -396,8 +395,6 @@ void TForm1::wireEvents()
     wire(cbLinkTrackbarGraphScale, &QCheckBox::toggled, &TForm1::cbLinkTrackbarGraphScaleClick);
     wire(ActGraphCopyToClipboard, &QAction::triggered, &TForm1::ActGraphCopyToClipboardExecute);
 
-    connect(Chart1, &chart::LevelChart::afterDraw, this,
-            [this](QPainter* painter) { guarded([&] { Chart1AfterDraw(painter); }); });
     connect(Chart1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Chart1->mapToGlobal(pos)); });
     // The menu item shows the action's caption and runs the action.
@@ -518,6 +515,9 @@ void TForm1::RefreshChart()
                                                           checkedReference(), decimalSeparator()));
     Chart1->setTitle(title);
     Chart1->setAccessibleDescription(title);
+    // The chart marks the reading itself, at every drawing.
+    Chart1->setMarkers(chart::ChartMarkers{m_reading.ValueLinAxis, fromStd(m_reading.TextLin), m_reading.ValueLog,
+                                           m_reading.ValueLogAxis, fromStd(m_reading.TextLog)});
     Chart1->clearSeries();
     emit readingChanged();
 }
@@ -714,33 +714,6 @@ void TForm1::ActGraphCopyToClipboardExecute(QObject*)
     const QImage image = Chart1->renderImage();
     if (!image.isNull())
         QApplication::clipboard()->setImage(image);
-}
-
-void TForm1::Chart1AfterDraw(QPainter* painter)
-{
-    const chart::ChartAxis& left = Chart1->leftAxis();
-    const chart::ChartAxis& right = Chart1->rightAxis();
-    // The canvas arrives in the typeface of the axes' labels; both marker labels use it.
-    const QString family = painter->font().family();
-    const QFontMetrics metrics(chart::markerFont(family), painter->device());
-    const chart::markergeometry::OverlayInput input{
-        m_reading.ValueLinAxis, m_reading.ValueLog,  m_reading.ValueLogAxis,
-        left.minimum(),         left.maximum(),      right.minimum(),
-        right.maximum(),        Chart1->chartRect(), metrics.horizontalAdvance(fromStd(m_reading.TextLin))};
-    const chart::markergeometry::Overlay overlay = chart::markergeometry::overlayGeometry(input);
-    DrawLevelMarkers(*painter, overlay, family);
-    DrawOutOfRangeArrows(*painter, overlay);
-}
-
-void TForm1::DrawLevelMarkers(QPainter& painter, const chart::markergeometry::Overlay& overlay, const QString& family)
-{
-    chart::paintMarker(painter, overlay.voltage, fromStd(m_reading.TextLin), {family, Chart1->leftAxis().labelColor()});
-    chart::paintMarker(painter, overlay.level, fromStd(m_reading.TextLog), {family, Chart1->rightAxis().labelColor()});
-}
-
-void TForm1::DrawOutOfRangeArrows(QPainter& painter, const chart::markergeometry::Overlay& overlay)
-{
-    chart::paintArrows(painter, overlay);
 }
 
 } // namespace ui

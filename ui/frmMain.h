@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chart/MarkerGeometry.h"
 #include "level/FaderTarget.h"
 #include "level/LevelTypes.h"
 #include "level/Ranges.h"
@@ -74,7 +73,6 @@ public:
     void seGraphScaleLinMaxChange(QObject* Sender);
     void cbLinkTrackbarGraphScaleClick(QObject* Sender);
     void ActGraphCopyToClipboardExecute(QObject* Sender);
-    void Chart1AfterDraw(QPainter* painter);
 
 signals:
     // The reading, or how it is shown, changed: after every refresh of the chart.
@@ -104,8 +102,6 @@ private:
     void applyLeftAxisBounds(level::VoltageRange range);
     void applyGraphScaleLin();
     void copyLinked(controls::SpinEdit* from, controls::SpinEdit* to);
-    void DrawLevelMarkers(QPainter& painter, const chart::markergeometry::Overlay& overlay, const QString& family);
-    void DrawOutOfRangeArrows(QPainter& painter, const chart::markergeometry::Overlay& overlay);
     QRadioButton* rangeButton(level::VoltageRange range) const;
     QRadioButton* referenceButton(level::LevelReference reference) const;
     std::optional<level::VoltageRange> checkedRange() const;

@@ -1,5 +1,6 @@
 #include "chart/ChartAxis.h"
 #include "chart/ChartGeometry.h"
+#include "chart/ChartPalette.h"
 #include "chart/LevelChart.h"
 
 #include <QImage>
@@ -142,6 +143,40 @@ TEST(LevelChart, RendersAtDevicePixelsAndRemembersThePlot)
     // The plot is black inside.
     const QPoint inside = chart.chartRect().center() + QPoint(3, 3);
     EXPECT_EQ(image.pixelColor(inside), QColor(Qt::black));
+}
+
+// The chart alone, with no window around it, marks the reading it was given:
+// a line in its axis's colour across the plot, or a red arrow beyond the axis.
+TEST(LevelChart, DrawsTheMarkersItIsGivenIntoEveryImage)
+{
+    LevelChart chart;
+    chart.resize(400, 300);
+    chart.leftAxis().setMinMax(0, 2);
+    chart.rightAxis().setMinMax(-80, 20);
+    chart.leftAxis().setLabelColor(QColor(chart::chartpalette::kLin));
+    const auto colourOnRow = [](const QImage& image, int y, int from, int to, const QColor& colour) {
+        for (int x = from; x < to; ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        return false;
+    };
+    const QColor lime(chart::chartpalette::kLin);
+    const QColor red(chart::chartpalette::kArrow);
+
+    chart.setMarkers(chart::ChartMarkers{1.0, QStringLiteral("1.000 V"), 0.0, 0.0, QStringLiteral("0.0 dBu")});
+    QImage image = chart.renderImage(1.0);
+    const QRect plot = chart.chartRect();
+    EXPECT_TRUE(colourOnRow(image, plot.center().y(), plot.left() + 2, plot.center().x(), lime));
+
+    // A level above the right axis shows as an arrow near the plot's top.
+    chart.setMarkers(chart::ChartMarkers{1.0, QStringLiteral("1.000 V"), 40.0, 40.0, QStringLiteral("40.0 dBu")});
+    image = chart.renderImage(1.0);
+    EXPECT_TRUE(colourOnRow(image, plot.top() + 5, plot.center().x(), plot.right(), red));
+
+    chart.setMarkers(std::nullopt);
+    image = chart.renderImage(1.0);
+    EXPECT_FALSE(colourOnRow(image, plot.center().y(), plot.left() + 2, plot.center().x(), lime));
+    EXPECT_FALSE(colourOnRow(image, plot.top() + 5, plot.center().x(), plot.right(), red));
 }
 
 } // namespace
