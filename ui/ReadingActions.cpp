@@ -3,8 +3,8 @@
 #include "chart/LevelChart.h"
 #include "chart/ChartFile.h"
 #include "ui/WindowPlacement.h"
-#include "ui/dlgSetLevel.h"
-#include "ui/frmLevels.h"
+#include "ui/SetLevelDialog.h"
+#include "ui/LevelsWindow.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -100,7 +100,7 @@ void ReadingActions::saveChart(const QString& chosen, const QString& selectedFil
 void ReadingActions::ActSetLevelExecute()
 {
     if (!m_setLevel) {
-        m_setLevel = new dlgSetLevel(m_window);
+        m_setLevel = new SetLevelDialog(m_window);
         connect(m_setLevel, &QDialog::accepted, this, [this] { m_window->setFaderTarget(m_setLevel->target()); });
     }
     m_setLevel->setFrame(m_window->faderFrame(), m_window->decimalSeparatorText());
@@ -110,7 +110,7 @@ void ReadingActions::ActSetLevelExecute()
 void ReadingActions::ActShowAllLevelsExecute()
 {
     if (!m_levels) {
-        m_levels = new frmLevels(m_window);
+        m_levels = new LevelsWindow(m_window);
         connect(m_window, &TForm1::readingChanged, this, &ReadingActions::updateLevels);
         m_levels->move(besideFramePosition(m_window->screen() ? m_window->screen()->availableGeometry()
                                                               : m_window->frameGeometry(),

@@ -10,8 +10,8 @@ class QMenu;
 namespace ui {
 
 class TForm1;
-class dlgSetLevel;
-class frmLevels;
+class SetLevelDialog;
+class LevelsWindow;
 
 // The commands beside the window's own: copy the reading as text, save the
 // chart as a file, set a typed voltage or level, show every level at once.
@@ -36,8 +36,8 @@ private:
 
     TForm1* m_window;
     QMenu* m_chartMenu;
-    QPointer<dlgSetLevel> m_setLevel;
-    QPointer<frmLevels> m_levels;
+    QPointer<SetLevelDialog> m_setLevel;
+    QPointer<LevelsWindow> m_levels;
     QString m_saveFolder;
 };
 

@@ -15,11 +15,11 @@ namespace ui {
 // "Set voltage or level": one line for any voltage, level or power, and a
 // preview that says, while typing, exactly which fader step OK will set, or
 // why there is none. The dialog keeps its text while the program runs.
-class dlgSetLevel : public QDialog {
+class SetLevelDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit dlgSetLevel(QWidget* parent = nullptr);
+    explicit SetLevelDialog(QWidget* parent = nullptr);
 
     // The window as it stands when the dialog opens; the preview follows it.
     void setFrame(const level::FaderFrame& frame, const QString& decimalSeparator);

@@ -20,11 +20,11 @@ namespace ui {
 // average, its level against every reference and its power into each load.
 // The row of the checked reference stands out. Ctrl+C copies the selected
 // rows, "Copy all" the whole table, both as tab-separated text.
-class frmLevels : public QWidget {
+class LevelsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmLevels(QWidget* parent);
+    explicit LevelsWindow(QWidget* parent);
 
     // The reading to show: its voltage, the checked reference and what 0 dBFS stands for.
     void setReading(double volts, std::optional<level::LevelReference> reference, int fullScaleDbu,

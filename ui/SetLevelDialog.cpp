@@ -1,4 +1,4 @@
-#include "ui/dlgSetLevel.h"
+#include "ui/SetLevelDialog.h"
 
 #include "ui/FaderPlanText.h"
 
@@ -12,7 +12,7 @@
 
 namespace ui {
 
-dlgSetLevel::dlgSetLevel(QWidget* parent) : QDialog(parent)
+SetLevelDialog::SetLevelDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgSetLevel"));
     setWindowTitle(tr("Set voltage or level"));
@@ -55,14 +55,14 @@ dlgSetLevel::dlgSetLevel(QWidget* parent) : QDialog(parent)
     setTabOrder(edLevel, cbWidenFaderRange);
     setTabOrder(cbWidenFaderRange, m_buttons);
 
-    connect(edLevel, &QLineEdit::textChanged, this, &dlgSetLevel::updatePreview);
-    connect(cbWidenFaderRange, &QCheckBox::toggled, this, &dlgSetLevel::updatePreview);
+    connect(edLevel, &QLineEdit::textChanged, this, &SetLevelDialog::updatePreview);
+    connect(cbWidenFaderRange, &QCheckBox::toggled, this, &SetLevelDialog::updatePreview);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     updatePreview();
 }
 
-void dlgSetLevel::setFrame(const level::FaderFrame& frame, const QString& decimalSeparator)
+void SetLevelDialog::setFrame(const level::FaderFrame& frame, const QString& decimalSeparator)
 {
     m_frame = frame;
     m_decimalSeparator = decimalSeparator;
@@ -71,7 +71,7 @@ void dlgSetLevel::setFrame(const level::FaderFrame& frame, const QString& decima
     edLevel->setFocus();
 }
 
-void dlgSetLevel::updatePreview()
+void SetLevelDialog::updatePreview()
 {
     m_target = level::planFaderTarget(edLevel->text().toStdString(), m_frame, cbWidenFaderRange->isChecked(),
                                       m_decimalSeparator.toStdString());

@@ -1,4 +1,4 @@
-#include "ui/frmLevels.h"
+#include "ui/LevelsWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,7 +24,7 @@ level::ConversionSettings sheetSettings(int fullScaleDbu)
 
 } // namespace
 
-frmLevels::frmLevels(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet(sheetSettings(kStartFullScaleDbu))
+LevelsWindow::LevelsWindow(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet(sheetSettings(kStartFullScaleDbu))
 {
     setObjectName(QStringLiteral("frmLevels"));
     setWindowTitle(tr("All levels"));
@@ -72,8 +72,8 @@ frmLevels::frmLevels(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet(sheet
                btnCopyAllLevels->sizeHint().height() + 4 * layout->spacing() + 2 * layout->contentsMargins().top());
 }
 
-void frmLevels::setReading(double volts, std::optional<level::LevelReference> reference, int fullScaleDbu,
-                           const QString& decimalSeparator)
+void LevelsWindow::setReading(double volts, std::optional<level::LevelReference> reference, int fullScaleDbu,
+                              const QString& decimalSeparator)
 {
     m_volts = volts;
     m_reference = reference;
@@ -86,7 +86,7 @@ void frmLevels::setReading(double volts, std::optional<level::LevelReference> re
     }
 }
 
-void frmLevels::rebuildRows()
+void LevelsWindow::rebuildRows()
 {
     const auto& rows = m_sheet.rows();
     tblLevels->setRowCount(static_cast<int>(rows.size()));
@@ -101,7 +101,7 @@ void frmLevels::rebuildRows()
     fillValues();
 }
 
-QString frmLevels::valueText(std::size_t row) const
+QString LevelsWindow::valueText(std::size_t row) const
 {
     const level::SheetRow& r = m_sheet.rows()[row];
     const level::Conversion& c = m_values[row];
@@ -110,7 +110,7 @@ QString frmLevels::valueText(std::size_t row) const
     return QString::fromStdString(level::quantityText(*c.value, r.unit, m_textRule));
 }
 
-void frmLevels::fillValues()
+void LevelsWindow::fillValues()
 {
     m_sheet.values(m_volts, m_values);
     for (std::size_t i = 0; i < m_values.size(); ++i)
@@ -119,7 +119,7 @@ void frmLevels::fillValues()
 }
 
 // The row of the checked reference stands out: bold, on a light highlight.
-void frmLevels::highlightRow(int row)
+void LevelsWindow::highlightRow(int row)
 {
     if (row == m_highlighted)
         return;
@@ -141,12 +141,12 @@ void frmLevels::highlightRow(int row)
     m_highlighted = row;
 }
 
-QString frmLevels::rowText(int row) const
+QString LevelsWindow::rowText(int row) const
 {
     return tblLevels->item(row, 0)->text() + QLatin1Char('\t') + tblLevels->item(row, 1)->text();
 }
 
-QString frmLevels::allLevelsText() const
+QString LevelsWindow::allLevelsText() const
 {
     QStringList lines;
     lines << tr("Levels of %1").arg(valueText(0));
@@ -155,7 +155,7 @@ QString frmLevels::allLevelsText() const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString frmLevels::selectedLevelsText() const
+QString LevelsWindow::selectedLevelsText() const
 {
     QStringList lines;
     for (int row = 0; row < tblLevels->rowCount(); ++row)
@@ -164,7 +164,7 @@ QString frmLevels::selectedLevelsText() const
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-bool frmLevels::eventFilter(QObject* watched, QEvent* event)
+bool LevelsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The table's own copy takes one cell; here it takes the selected rows.
     if (watched == tblLevels && event->type() == QEvent::KeyPress &&
