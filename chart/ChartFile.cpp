@@ -73,10 +73,9 @@ QString withSuffix(const QString& path, Format format)
     return path + QLatin1Char('.') + suffixOf(format);
 }
 
-QString suggestedName(const QString& chartTitle, Format format)
+QString suggestedName(const QString& voltageText, const QString& levelText, Format format)
 {
-    QString name = chartTitle;
-    name.replace(QStringLiteral("<=>"), QStringLiteral(" "));
+    QString name = voltageText + QLatin1Char(' ') + levelText;
     // Characters that some file systems refuse.
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
     name = name.simplified();

@@ -24,8 +24,8 @@ Format formatOf(const QString& path, const QString& selectedFilter);
 // The path with the format's suffix, added when it has none of the two.
 QString withSuffix(const QString& path, Format format);
 
-// "veltara 0.775 V 0.0 dBu.png" for the title "0.775 V <=> 0.0 dBu".
-QString suggestedName(const QString& chartTitle, Format format);
+// "veltara 0.775 V 0.0 dBu.png" for the voltage "0.775 V" and the level "0.0 dBu".
+QString suggestedName(const QString& voltageText, const QString& levelText, Format format);
 
 // Writes the chart to `path`; on failure leaves any older file as it was
 // and returns why in `error`.

@@ -34,10 +34,22 @@ std::string FormatChartTitle(double lin, double log, std::optional<VoltageRange>
 {
     if (!reference)
         return {};
-    std::string voltage;
+    ChartTitleHalves halves = chartTitleHalves(lin, log, range, reference, decimalSeparator);
+    halves.voltage += " <=> ";
+    halves.voltage += halves.level;
+    return std::move(halves.voltage);
+}
+
+ChartTitleHalves chartTitleHalves(double lin, double log, std::optional<VoltageRange> range,
+                                  std::optional<LevelReference> reference, std::string_view decimalSeparator)
+{
+    if (!reference)
+        return {};
+    ChartTitleHalves halves;
     if (range)
-        voltage = voltageText(valueLinAxisFromVolts(lin, *range), *range, decimalSeparator);
-    return formatText(referenceTexts(*reference).chartTitleFormat, {voltage, log}, decimalSeparator);
+        halves.voltage = voltageText(valueLinAxisFromVolts(lin, *range), *range, decimalSeparator);
+    halves.level = formatText(referenceTexts(*reference).chartLevelFormat, {log}, decimalSeparator);
+    return halves;
 }
 
 } // namespace level

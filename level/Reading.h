@@ -38,8 +38,15 @@ struct ReadingUpdate {
 // the level text keeps its value.
 ReadingUpdate UpdateReading(LevelReading previous, const ReadingInputs& inputs, std::string_view decimalSeparator);
 
-// The chart title for a voltage in volts and a level in dB. With no range the
-// voltage text is empty; with no reference the title is empty.
+// The chart title for a voltage in volts and a level in dB, "0.775 V <=> 0.0 dBu",
+// and its two halves. With no range the voltage text is empty; with no
+// reference the title and both halves are empty.
+struct ChartTitleHalves {
+    std::string voltage;
+    std::string level;
+};
+ChartTitleHalves chartTitleHalves(double lin, double log, std::optional<VoltageRange> range,
+                                  std::optional<LevelReference> reference, std::string_view decimalSeparator);
 std::string FormatChartTitle(double lin, double log, std::optional<VoltageRange> range,
                              std::optional<LevelReference> reference, std::string_view decimalSeparator);
 

@@ -10,12 +10,12 @@ namespace level {
 namespace {
 
 constexpr std::array<ReferenceTexts, 6> kTexts = {{
-    {"dBu (ref 0,775V)", "dBu", "%.1f dBu", "%s <=> %.1f dBu"},
-    {"dBV (ref 1,0V)", "dBV", "%.1f dBV", "%s <=> %.1f dBV"},
-    {"dBm (ref 1 mW / 50 ohms)", "dBm / 50R", "%.1f dBm", "%s <=> %.1f dBm (50R)"},
-    {"dBm (ref 1 mW / 75 ohms)", "dBm / 75R", "%.1f dBm", "%s <=> %.1f dBm (75R)"},
-    {"dBm (ref 1 mW / 600 ohms)", "dBm / 600R", "%.1f dBm", "%s <=> %.1f dBm (600R)"},
-    {"dBFS (ref %d dBu)", "dBFS", "%.1f dBFS", "%s <=> %.1f dBFS"},
+    {"dBu (ref 0,775V)", "dBu", "%.1f dBu", "%.1f dBu"},
+    {"dBV (ref 1,0V)", "dBV", "%.1f dBV", "%.1f dBV"},
+    {"dBm (ref 1 mW / 50 ohms)", "dBm / 50R", "%.1f dBm", "%.1f dBm (50R)"},
+    {"dBm (ref 1 mW / 75 ohms)", "dBm / 75R", "%.1f dBm", "%.1f dBm (75R)"},
+    {"dBm (ref 1 mW / 600 ohms)", "dBm / 600R", "%.1f dBm", "%.1f dBm (600R)"},
+    {"dBFS (ref %d dBu)", "dBFS", "%.1f dBFS", "%.1f dBFS"},
 }};
 
 } // namespace

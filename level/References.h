@@ -15,7 +15,7 @@ struct ReferenceTexts {
     std::string_view caption;          // the radio button; a format with %d for dBFS
     std::string_view rightAxisTitle;   // title of the chart's dB axis
     std::string_view textLogFormat;    // the level text
-    std::string_view chartTitleFormat; // %s the voltage text, %.1f the level
+    std::string_view chartLevelFormat; // the chart title's level, after the voltage and " <=> "
 };
 
 const ReferenceTexts& referenceTexts(LevelReference reference);

@@ -72,14 +72,24 @@ LevelsWindow::LevelsWindow(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet
                btnCopyAllLevels->sizeHint().height() + 4 * layout->spacing() + 2 * layout->contentsMargins().top());
 }
 
-void LevelsWindow::setReading(double volts, std::optional<level::LevelReference> reference, int fullScaleDbu,
-                              const QString& decimalSeparator)
+void LevelsWindow::setReading(const WindowReading& reading)
 {
-    m_volts = volts;
-    m_reference = reference;
-    m_textRule.decimalSeparator = decimalSeparator.toStdString();
-    if (m_sheet.settings().fullScaleDbu != fullScaleDbu) {
-        m_sheet = level::LevelSheet(sheetSettings(fullScaleDbu));
+    m_reading = reading;
+    if (isVisible())
+        showReading();
+}
+
+void LevelsWindow::showEvent(QShowEvent* event)
+{
+    showReading();
+    QWidget::showEvent(event);
+}
+
+void LevelsWindow::showReading()
+{
+    m_textRule.decimalSeparator = m_reading.decimalSeparator.toStdString();
+    if (m_sheet.settings().fullScaleDbu != m_reading.fullScaleDbu) {
+        m_sheet = level::LevelSheet(sheetSettings(m_reading.fullScaleDbu));
         rebuildRows();
     } else {
         fillValues();
@@ -112,10 +122,10 @@ QString LevelsWindow::valueText(std::size_t row) const
 
 void LevelsWindow::fillValues()
 {
-    m_sheet.values(m_volts, m_values);
+    m_sheet.values(m_reading.volts, m_values);
     for (std::size_t i = 0; i < m_values.size(); ++i)
         tblLevels->item(static_cast<int>(i), 1)->setText(valueText(i));
-    highlightRow(m_reference ? m_sheet.rowOf(*m_reference) : -1);
+    highlightRow(m_reading.reference ? m_sheet.rowOf(*m_reading.reference) : -1);
 }
 
 // The row of the checked reference stands out: bold, on a light highlight.

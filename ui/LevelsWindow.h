@@ -3,6 +3,7 @@
 #include "level/LevelSheet.h"
 #include "level/LevelTypes.h"
 #include "level/QuantityText.h"
+#include "ui/WindowReading.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,9 +27,9 @@ class LevelsWindow : public QWidget {
 public:
     explicit LevelsWindow(QWidget* parent);
 
-    // The reading to show: its voltage, the checked reference and what 0 dBFS stands for.
-    void setReading(double volts, std::optional<level::LevelReference> reference, int fullScaleDbu,
-                    const QString& decimalSeparator);
+    // The reading to show: its voltage, the checked reference and what 0 dBFS
+    // stands for. A hidden window keeps it and shows it as it opens.
+    void setReading(const ui::WindowReading& reading);
 
     // The rows as tab-separated text: all of them after a line naming the
     // voltage, or only the selected ones.
@@ -37,8 +38,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void showReading();
     void rebuildRows();
     void fillValues();
     void highlightRow(int row);
@@ -51,8 +54,7 @@ private:
 
     level::LevelSheet m_sheet;
     std::vector<level::Conversion> m_values;
-    double m_volts = 0.0;
-    std::optional<level::LevelReference> m_reference;
+    WindowReading m_reading;
     int m_highlighted = -1;
     level::TextRule m_textRule; // the window's decimal separator, and "µ"
 };

@@ -5,7 +5,6 @@
 #include "ui/WindowPlacement.h"
 #include "ui/SetLevelDialog.h"
 #include "ui/LevelsWindow.h"
-#include "ui/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +19,8 @@
 
 namespace ui {
 
-ReadingActions::ReadingActions(TForm1* window, QMenu* chartMenu)
-    : QObject(window), m_window(window), m_chartMenu(chartMenu)
+ReadingActions::ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu* chartMenu)
+    : QObject(window), m_window(window), m_chart(chart), m_chartMenu(chartMenu)
 {
     setObjectName(QStringLiteral("ReadingActions"));
     m_chartMenu->addSeparator();
@@ -33,6 +32,12 @@ ReadingActions::ReadingActions(TForm1* window, QMenu* chartMenu)
               &ReadingActions::ActSetLevelExecute);
     addAction("ActShowAllLevels", tr("All levels"), QKeySequence(tr("Ctrl+T")),
               &ReadingActions::ActShowAllLevelsExecute);
+}
+
+void ReadingActions::setReading(const WindowReading& reading)
+{
+    m_reading = reading;
+    emit readingChanged(m_reading);
 }
 
 QAction* ReadingActions::addAction(const char* name, const QString& text, const QKeySequence& shortcut,
@@ -51,7 +56,7 @@ QAction* ReadingActions::addAction(const char* name, const QString& text, const 
 
 void ReadingActions::ActCopyReadingAsTextExecute()
 {
-    QApplication::clipboard()->setText(m_window->chart()->title());
+    QApplication::clipboard()->setText(m_reading.title);
 }
 
 void ReadingActions::ActSaveChartAsExecute()
@@ -68,11 +73,12 @@ void ReadingActions::ActSaveChartAsExecute()
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({chart::chartfile::pngFilter(), chart::chartfile::svgFilter()});
     dialog->setDirectory(m_saveFolder);
-    dialog->selectFile(chart::chartfile::suggestedName(m_window->chart()->title(), chart::chartfile::Format::Png));
+    dialog->selectFile(
+        chart::chartfile::suggestedName(m_reading.voltageText, m_reading.levelText, chart::chartfile::Format::Png));
     // The suggested name follows the chosen format.
     connect(dialog, &QFileDialog::filterSelected, dialog, [this, dialog](const QString& filter) {
-        dialog->selectFile(
-            chart::chartfile::suggestedName(m_window->chart()->title(), chart::chartfile::formatOf(QString(), filter)));
+        dialog->selectFile(chart::chartfile::suggestedName(m_reading.voltageText, m_reading.levelText,
+                                                           chart::chartfile::formatOf(QString(), filter)));
     });
     connect(dialog, &QFileDialog::fileSelected, this,
             [this, dialog](const QString& path) { saveChart(path, dialog->selectedNameFilter()); });
@@ -85,7 +91,7 @@ void ReadingActions::saveChart(const QString& chosen, const QString& selectedFil
     const QString path = chart::chartfile::withSuffix(chosen, format);
     m_saveFolder = QFileInfo(path).absolutePath();
     QString error;
-    if (chart::chartfile::save(*m_window->chart(), path, format, &error))
+    if (chart::chartfile::save(*m_chart, path, format, &error))
         return;
     auto* box = new QMessageBox(
         QMessageBox::Warning, tr("Save chart as"),
@@ -101,9 +107,10 @@ void ReadingActions::ActSetLevelExecute()
 {
     if (!m_setLevel) {
         m_setLevel = new SetLevelDialog(m_window);
-        connect(m_setLevel, &QDialog::accepted, this, [this] { m_window->setFaderTarget(m_setLevel->target()); });
+        connect(this, &ReadingActions::readingChanged, m_setLevel, &SetLevelDialog::setReading);
+        connect(m_setLevel, &QDialog::accepted, this, [this] { emit faderTargetChosen(m_setLevel->target()); });
     }
-    m_setLevel->setFrame(m_window->faderFrame(), m_window->decimalSeparatorText());
+    m_setLevel->setReading(m_reading);
     m_setLevel->open();
 }
 
@@ -111,23 +118,15 @@ void ReadingActions::ActShowAllLevelsExecute()
 {
     if (!m_levels) {
         m_levels = new LevelsWindow(m_window);
-        connect(m_window, &TForm1::readingChanged, this, &ReadingActions::updateLevels);
+        connect(this, &ReadingActions::readingChanged, m_levels, &LevelsWindow::setReading);
         m_levels->move(besideFramePosition(m_window->screen() ? m_window->screen()->availableGeometry()
                                                               : m_window->frameGeometry(),
                                            m_window->frameGeometry(), m_levels->frameGeometry().size()));
     }
-    // A hidden window does not follow the reading; it catches up as it opens.
+    m_levels->setReading(m_reading);
     m_levels->show();
-    updateLevels();
     m_levels->raise();
     m_levels->activateWindow();
-}
-
-void ReadingActions::updateLevels()
-{
-    if (m_levels && m_levels->isVisible())
-        m_levels->setReading(m_window->reading().ValueLin, m_window->reference(), m_window->fullScaleDbu(),
-                             m_window->decimalSeparatorText());
 }
 
 } // namespace ui

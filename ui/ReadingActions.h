@@ -1,44 +1,61 @@
 #pragma once
 
+#include "level/FaderTarget.h"
+#include "ui/WindowReading.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QAction;
 class QMenu;
+class QWidget;
+
+namespace chart {
+class LevelChart;
+} // namespace chart
 
 namespace ui {
 
-class TForm1;
 class SetLevelDialog;
 class LevelsWindow;
 
 // The commands beside the window's own: copy the reading as text, save the
 // chart as a file, set a typed voltage or level, show every level at once.
 // Each is an action of the window with its shortcut, and an entry of the
-// chart's menu after its own.
+// chart's menu after its own. They follow the reading the window publishes,
+// and hand a typed target back through faderTargetChosen().
 class ReadingActions : public QObject {
     Q_OBJECT
 
 public:
-    ReadingActions(TForm1* window, QMenu* chartMenu);
+    ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu* chartMenu);
+
+    // The window's reading, after every change.
+    void setReading(const ui::WindowReading& reading);
 
     void ActCopyReadingAsTextExecute();
     void ActSaveChartAsExecute();
     void ActSetLevelExecute();
     void ActShowAllLevelsExecute();
 
+signals:
+    // A typed voltage or level the user accepted, for the window to set.
+    void faderTargetChosen(const level::FaderTarget& target);
+    // The reading, passed on to the windows and dialogs made here.
+    void readingChanged(const ui::WindowReading& reading);
+
 private:
     QAction* addAction(const char* name, const QString& text, const QKeySequence& shortcut,
                        void (ReadingActions::*handler)());
     void saveChart(const QString& chosen, const QString& selectedFilter);
-    void updateLevels();
-
-    TForm1* m_window;
+    QWidget* m_window;
+    chart::LevelChart* m_chart;
     QMenu* m_chartMenu;
     QPointer<SetLevelDialog> m_setLevel;
     QPointer<LevelsWindow> m_levels;
     QString m_saveFolder;
+    WindowReading m_reading;
 };
 
 } // namespace ui

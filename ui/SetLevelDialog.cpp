@@ -62,13 +62,18 @@ SetLevelDialog::SetLevelDialog(QWidget* parent) : QDialog(parent)
     updatePreview();
 }
 
-void SetLevelDialog::setFrame(const level::FaderFrame& frame, const QString& decimalSeparator)
+void SetLevelDialog::setReading(const WindowReading& reading)
 {
-    m_frame = frame;
-    m_decimalSeparator = decimalSeparator;
+    m_frame = reading.faderFrame;
+    m_decimalSeparator = reading.decimalSeparator;
     updatePreview();
+}
+
+void SetLevelDialog::showEvent(QShowEvent* event)
+{
     edLevel->selectAll();
     edLevel->setFocus();
+    QDialog::showEvent(event);
 }
 
 void SetLevelDialog::updatePreview()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/FaderTarget.h"
+#include "ui/WindowReading.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,11 +22,14 @@ class SetLevelDialog : public QDialog {
 public:
     explicit SetLevelDialog(QWidget* parent = nullptr);
 
-    // The window as it stands when the dialog opens; the preview follows it.
-    void setFrame(const level::FaderFrame& frame, const QString& decimalSeparator);
+    // The window's reading, as it stands and after every change; the preview follows it.
+    void setReading(const ui::WindowReading& reading);
 
     // What OK does for the text and the check box as they are.
     const level::FaderTarget& target() const { return m_target; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void updatePreview();

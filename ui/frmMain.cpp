@@ -352,7 +352,9 @@ void TForm1::createActions()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copytoclipboard1 = PopupMenu1->addAction(ActGraphCopyToClipboard->text());
     Copytoclipboard1->setObjectName(QStringLiteral("Copytoclipboard1"));
-    m_readingActions = new ReadingActions(this, PopupMenu1);
+    m_readingActions = new ReadingActions(this, Chart1, PopupMenu1);
+    connect(this, &TForm1::readingPublished, m_readingActions, &ReadingActions::setReading);
+    connect(m_readingActions, &ReadingActions::faderTargetChosen, this, &TForm1::setFaderTarget);
 }
 
 void TForm1::setTabChain(const BuiltControls& built)
@@ -457,17 +459,7 @@ std::optional<LevelReference> TForm1::checkedReference() const
 
 std::string TForm1::decimalSeparator() const
 {
-    return decimalSeparatorText().toStdString();
-}
-
-QString TForm1::decimalSeparatorText() const
-{
-    return locale().decimalPoint();
-}
-
-int TForm1::fullScaleDbu() const
-{
-    return ser0dbFSRefdBu->value();
+    return locale().decimalPoint().toStdString();
 }
 
 level::FaderFrame TForm1::faderFrame() const
@@ -482,19 +474,37 @@ level::FaderFrame TForm1::faderFrame() const
     return frame;
 }
 
+WindowReading TForm1::publishedReading() const
+{
+    const std::string separator = decimalSeparator();
+    const level::ChartTitleHalves halves = level::chartTitleHalves(m_reading.ValueLin, m_reading.ValueLog,
+                                                                   checkedRange(), checkedReference(), separator);
+    WindowReading published;
+    published.volts = m_reading.ValueLin;
+    published.reference = checkedReference();
+    published.fullScaleDbu = ser0dbFSRefdBu->value();
+    published.decimalSeparator = fromStd(separator);
+    published.title = Chart1->title();
+    published.voltageText = fromStd(halves.voltage);
+    published.levelText = fromStd(halves.level);
+    published.faderFrame = faderFrame();
+    return published;
+}
+
 // A wider fader range goes in through its spin edit, as typed there, so that
 // the labels and the graph-scale link follow; then the fader takes the step.
 void TForm1::setFaderTarget(const level::FaderTarget& target)
 {
     if (!target.ok())
         return;
+    // The spin edit's handler runs as for a typed value, with the spin edit as the sender.
     if (target.widenMaximumTo) {
         seVoltageMax->setFloatValue(*target.widenMaximumTo);
-        emit seVoltageMax->changed();
+        guarded([&] { seVoltageMaxChange(seVoltageMax); });
     }
     if (target.widenMinimumTo) {
         seVoltageMin->setFloatValue(*target.widenMinimumTo);
-        emit seVoltageMin->changed();
+        guarded([&] { seVoltageMaxChange(seVoltageMin); });
     }
     tbVoltage->setPosition(target.position);
 }
@@ -519,7 +529,7 @@ void TForm1::RefreshChart()
     Chart1->setMarkers(chart::ChartMarkers{m_reading.ValueLinAxis, fromStd(m_reading.TextLin), m_reading.ValueLog,
                                            m_reading.ValueLogAxis, fromStd(m_reading.TextLog)});
     Chart1->clearSeries();
-    emit readingChanged();
+    emit readingPublished(publishedReading());
 }
 
 void TForm1::tbVoltageChange(QObject*)

@@ -4,6 +4,7 @@
 #include "level/LevelTypes.h"
 #include "level/Ranges.h"
 #include "level/Reading.h"
+#include "ui/WindowReading.h"
 
 #include <QHash>
 #include <QWidget>
@@ -46,18 +47,15 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
     const level::LevelReading& reading() const { return m_reading; }
-
-    // For the commands and windows beside the window: the window as a typed
-    // quantity meets it, the setting of a planned fader step (through the
-    // fader-range spin edits and the fader, as the user would), the chart,
-    // the checked reference, what 0 dBFS stands for and the decimal separator.
-    level::FaderFrame faderFrame() const;
-    void setFaderTarget(const level::FaderTarget& target);
-    chart::LevelChart* chart() const { return Chart1; }
-    std::optional<level::LevelReference> reference() const { return checkedReference(); }
-    int fullScaleDbu() const;
-    QString decimalSeparatorText() const;
     double refVolts0dBFS() const { return m_refVolts0dBFS; }
+
+    // The reading as the windows and commands beside this one see it.
+    WindowReading publishedReading() const;
+
+    // A typed target planned against the published fader frame: a wider
+    // fader range goes in through the fader-range spin edits, then the fader
+    // takes the step, as the user would set them.
+    void setFaderTarget(const level::FaderTarget& target);
 
     // Handlers. A null sender stands for a call by the program itself.
     void FormCreate(QObject* Sender);
@@ -76,7 +74,7 @@ public:
 
 signals:
     // The reading, or how it is shown, changed: after every refresh of the chart.
-    void readingChanged();
+    void readingPublished(const ui::WindowReading& reading);
 
 private:
     // The controls made from the layout table, by name, and their tab orders.
@@ -107,6 +105,7 @@ private:
     std::optional<level::VoltageRange> checkedRange() const;
     std::optional<level::LevelReference> checkedReference() const;
     std::string decimalSeparator() const;
+    level::FaderFrame faderFrame() const;
 
     chart::LevelChart* Chart1 = nullptr;
     QWidget* Panel1 = nullptr;

@@ -117,6 +117,13 @@ TEST(UpdateReading, AGroupWithNothingCheckedKeepsWhatItWouldHaveWritten)
 
     EXPECT_EQ(FormatChartTitle(1.0, 0.0, std::nullopt, LevelReference::dBV, "."), " <=> 0.0 dBV");
     EXPECT_EQ(FormatChartTitle(1.0, 0.0, VoltageRange::V, std::nullopt, "."), "");
+
+    // The halves of a title are its texts on either side of " <=> ".
+    const ChartTitleHalves halves = chartTitleHalves(0.000775, -60.0, VoltageRange::uV, LevelReference::dBm_600R, ",");
+    EXPECT_EQ(halves.voltage + " <=> " + halves.level,
+              FormatChartTitle(0.000775, -60.0, VoltageRange::uV, LevelReference::dBm_600R, ","));
+    EXPECT_EQ(halves.level, "-60,0 dBm (600R)");
+    EXPECT_TRUE(chartTitleHalves(1.0, 0.0, VoltageRange::V, std::nullopt, ".").level.empty());
 }
 
 TEST(UpdateReading, ExtremePositionsStayFinite)

@@ -98,7 +98,7 @@ TEST(ReferenceTexts, NameTheLoadOnlyInTheAxisAndTheTitle)
     for (LevelReference r : {LevelReference::dBm_50R, LevelReference::dBm_75R, LevelReference::dBm_600R})
         EXPECT_EQ(referenceTexts(r).textLogFormat, "%.1f dBm");
     EXPECT_EQ(referenceTexts(LevelReference::dBm_75R).rightAxisTitle, "dBm / 75R");
-    EXPECT_EQ(referenceTexts(LevelReference::dBm_600R).chartTitleFormat, "%s <=> %.1f dBm (600R)");
+    EXPECT_EQ(referenceTexts(LevelReference::dBm_600R).chartLevelFormat, "%.1f dBm (600R)");
     EXPECT_EQ(referenceTexts(LevelReference::dBu).caption, "dBu (ref 0,775V)");
 }
 

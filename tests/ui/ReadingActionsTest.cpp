@@ -234,11 +234,16 @@ TEST_P(ReadingActions, AFailedSaveSaysWhyAndWritesNothing)
 
 TEST(ChartFile, SuggestsANameFromTheReading)
 {
-    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("0.775 V <=> 0.0 dBu"), chartfile::Format::Png),
+    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("0.775 V"), QStringLiteral("0.0 dBu"), chartfile::Format::Png),
               "veltara 0.775 V 0.0 dBu.png");
-    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("775 uV <=> -60.0 dBm (600R)"), chartfile::Format::Svg),
+    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("775 uV"), QStringLiteral("-60.0 dBm (600R)"),
+                                       chartfile::Format::Svg),
               "veltara 775 uV -60.0 dBm (600R).svg");
-    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("a/b:c"), chartfile::Format::Png), "veltara a-b-c.png");
+    // A reading's text that holds the "<=>" of a title or a path's separators
+    // still gives one plain name.
+    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("a/b:c"), QStringLiteral("<=>"), chartfile::Format::Png),
+              "veltara a-b-c -=-.png");
+    EXPECT_EQ(chartfile::suggestedName(QString(), QString(), chartfile::Format::Png), "veltara.png");
     EXPECT_EQ(chartfile::formatOf(QStringLiteral("x.SVG"), chartfile::pngFilter()), chartfile::Format::Svg);
     EXPECT_EQ(chartfile::formatOf(QStringLiteral("x"), chartfile::svgFilter()), chartfile::Format::Svg);
     EXPECT_EQ(chartfile::withSuffix(QStringLiteral("x"), chartfile::Format::Svg), "x.svg");

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "level/FaderTarget.h"
+#include "level/LevelTypes.h"
+
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+namespace ui {
+
+// The main window's reading as the windows and commands beside it see it:
+// published whole after every change, so that none of them reaches into the
+// window.
+struct WindowReading {
+    double volts = 0.0;
+    std::optional<level::LevelReference> reference; // the checked one, if any
+    int fullScaleDbu = 20;                          // what 0 dBFS stands for
+    QString decimalSeparator = QStringLiteral(".");
+    QString title;       // the chart's title
+    QString voltageText; // its two halves: "0.775 V"
+    QString levelText;   // and "0.0 dBu"
+    level::FaderFrame faderFrame; // the fader's range, bounds and references, for typed targets
+};
+
+} // namespace ui
+
+Q_DECLARE_METATYPE(ui::WindowReading)
