@@ -9,7 +9,10 @@ set -euo pipefail
 dir=${1:?usage: run-benchmarks.sh <folder of the benchmarks>}
 csv=$(mktemp)
 table=$(mktemp)
-trap 'rm -f "$csv" "$table"' EXIT
+# The windows' settings go to a folder of this run's own, never the user's.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+trap 'rm -rf "$csv" "$table" "$XDG_CONFIG_HOME"' EXIT
 
 core=$(taskset -pc $$ 2>/dev/null | sed 's/.*: *//; s/[,-].*//' || true)
 pin=()

@@ -2,6 +2,7 @@
 
 #include "chart/LevelChart.h"
 #include "chart/ChartFile.h"
+#include "ui/AppSettings.h"
 #include "ui/WindowPlacement.h"
 #include "ui/SetLevelDialog.h"
 #include "ui/LevelsWindow.h"
@@ -23,6 +24,7 @@ ReadingActions::ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu*
     : QObject(window), m_window(window), m_chart(chart), m_chartMenu(chartMenu)
 {
     setObjectName(QStringLiteral("ReadingActions"));
+    warnAboutSettingsProblem();
     m_chartMenu->addSeparator();
     addAction("ActCopyReadingAsText", tr("Copy reading as text"), QKeySequence(tr("Ctrl+Shift+C")),
               &ReadingActions::ActCopyReadingAsTextExecute);

@@ -18,9 +18,9 @@ struct WindowReading {
     std::optional<level::LevelReference> reference; // the checked one, if any
     int fullScaleDbu = 20;                          // what 0 dBFS stands for
     QString decimalSeparator = QStringLiteral(".");
-    QString title;       // the chart's title
-    QString voltageText; // its two halves: "0.775 V"
-    QString levelText;   // and "0.0 dBu"
+    QString title;                // the chart's title
+    QString voltageText;          // its two halves: "0.775 V"
+    QString levelText;            // and "0.0 dBu"
     level::FaderFrame faderFrame; // the fader's range, bounds and references, for typed targets
 };
 

@@ -9,6 +9,9 @@ set -euo pipefail
 export DISPLAY
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$VELTARA_WORK/runtime}
 mkdir -p "$VELTARA_WORK" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# Each test starts from no settings, in a folder of its own.
+export XDG_CONFIG_HOME=$VELTARA_WORK/config
+rm -rf "$XDG_CONFIG_HOME" && mkdir -p "$XDG_CONFIG_HOME"
 
 APP_PID=""
 WINDOW=""

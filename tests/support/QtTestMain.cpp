@@ -1,6 +1,7 @@
 // The main of the widget suites: one QApplication for all tests of a binary.
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@ int main(int argc, char* argv[])
     // runs a binary only to list its tests.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings go to a folder of this run's own, never the user's; the tests
+    // of one binary share it, one after the other.
+    const QTemporaryDir settingsFolder;
+    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
     // Tests choose their own locale where it matters; the default is a point.
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);

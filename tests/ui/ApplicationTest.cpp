@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QTimer>
 
@@ -52,6 +53,8 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir settingsFolder; // never the user's settings
+    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
     ui::Application app(argc, argv);
     ui::Application::setApplicationName("Veltara");
     ::testing::InitGoogleTest(&argc, argv);

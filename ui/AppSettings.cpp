@@ -1,0 +1,216 @@
+#include "ui/AppSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace ui {
+namespace {
+
+const QString kLevelsOpen = QStringLiteral("levels/open");
+const QString kLevelsGeometry = QStringLiteral("levels/geometry");
+const QString kLevelsWaveform = QStringLiteral("levels/waveform");
+const QString kLevelsCrestFactor = QStringLiteral("levels/crestFactorDb");
+const QString kLevelHistory = QStringLiteral("setLevel/history");
+const QString kSaveFolder = QStringLiteral("saveChart/folder");
+const QString kSaveFormat = QStringLiteral("saveChart/format");
+const QString kPngScale = QStringLiteral("saveChart/pngScale");
+
+constexpr int kHistoryLength = 20;
+
+bool isPngScale(int scale)
+{
+    return scale == 1 || scale == 2 || scale == 4;
+}
+
+std::optional<level::WaveShape> shapeNamed(const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    if (text == level::waveformName(level::WaveShape::CrestFactor))
+        return level::WaveShape::CrestFactor;
+    return level::waveShapeNamed(text);
+}
+
+std::optional<double> crestFactorOf(const QVariant& value)
+{
+    bool ok = false;
+    const double dB = value.toDouble(&ok);
+    if (!ok || !std::isfinite(dB) || !level::isCrestFactorDb(dB))
+        return std::nullopt;
+    return dB;
+}
+
+std::optional<bool> boolOf(const QVariant& value)
+{
+    const QString text = value.toString().toLower();
+    if (value.typeId() == QMetaType::Bool || text == QLatin1String("true") || text == QLatin1String("false"))
+        return value.toBool();
+    return std::nullopt;
+}
+
+// A list of strings as QSettings writes it: a list, or one string for one entry.
+std::optional<QStringList> stringListOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return QStringList{value.toString()};
+    if (value.typeId() != QMetaType::QStringList && value.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList list;
+    for (const QVariant& entry : value.toList()) {
+        if (entry.typeId() != QMetaType::QString)
+            return std::nullopt;
+        list << entry.toString();
+    }
+    return list;
+}
+
+} // namespace
+
+AppSettings::AppSettings()
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Veltara"), QStringLiteral("Veltara"))
+{
+}
+
+QVariant AppSettings::read(const QString& key) const
+{
+    return readable() ? m_settings.value(key) : QVariant();
+}
+
+// A file that could not be read is kept for the user to mend, never overwritten.
+void AppSettings::write(const QString& key, const QVariant& value)
+{
+    if (readable())
+        m_settings.setValue(key, value);
+}
+
+QStringList AppSettings::nonsenseKeys() const
+{
+    QStringList keys;
+    const auto check = [&](const QString& key, bool sensible) {
+        if (m_settings.contains(key) && !sensible)
+            keys << key;
+    };
+    check(kLevelsOpen, boolOf(read(kLevelsOpen)).has_value());
+    check(kLevelsGeometry, read(kLevelsGeometry).typeId() == QMetaType::QByteArray);
+    check(kLevelsWaveform, shapeNamed(read(kLevelsWaveform).toString()).has_value());
+    check(kLevelsCrestFactor, crestFactorOf(read(kLevelsCrestFactor)).has_value());
+    check(kLevelHistory, stringListOf(read(kLevelHistory)).has_value());
+    check(kSaveFolder, read(kSaveFolder).typeId() == QMetaType::QString);
+    const QString format = read(kSaveFormat).toString();
+    check(kSaveFormat, format == QLatin1String("png") || format == QLatin1String("svg"));
+    check(kPngScale, isPngScale(read(kPngScale).toInt()));
+    return keys;
+}
+
+QString AppSettings::problem() const
+{
+    const QString file = QDir::toNativeSeparators(m_settings.fileName());
+    switch (m_settings.status()) {
+    case QSettings::AccessError:
+        return QStringLiteral("the settings file %1 cannot be read; the defaults are used").arg(file);
+    case QSettings::FormatError:
+        return QStringLiteral("the settings file %1 is not in a format that can be read; the defaults are used")
+            .arg(file);
+    case QSettings::NoError:
+        break;
+    }
+    const QStringList keys = nonsenseKeys();
+    if (keys.isEmpty())
+        return {};
+    return QStringLiteral("the settings file %1 holds values that make no sense (%2); their defaults are used")
+        .arg(file, keys.join(QStringLiteral(", ")));
+}
+
+bool AppSettings::levelsWindowOpen() const
+{
+    return boolOf(read(kLevelsOpen)).value_or(false);
+}
+
+void AppSettings::setLevelsWindowOpen(bool open)
+{
+    write(kLevelsOpen, open);
+}
+
+QByteArray AppSettings::levelsWindowGeometry() const
+{
+    const QVariant value = read(kLevelsGeometry);
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+void AppSettings::setLevelsWindowGeometry(const QByteArray& geometry)
+{
+    write(kLevelsGeometry, geometry);
+}
+
+level::Waveform AppSettings::levelsWaveform() const
+{
+    level::Waveform waveform;
+    waveform.shape = shapeNamed(read(kLevelsWaveform).toString()).value_or(level::WaveShape::Sine);
+    waveform.crestFactorDb = crestFactorOf(read(kLevelsCrestFactor)).value_or(level::Waveform().crestFactorInDb());
+    return waveform;
+}
+
+void AppSettings::setLevelsWaveform(const level::Waveform& waveform)
+{
+    write(kLevelsWaveform, QString::fromUtf8(level::waveformName(waveform.shape).data(),
+                                             static_cast<int>(level::waveformName(waveform.shape).size())));
+    write(kLevelsCrestFactor, waveform.crestFactorDb);
+}
+
+QStringList AppSettings::levelHistory() const
+{
+    QStringList entries = stringListOf(read(kLevelHistory)).value_or(QStringList());
+    entries.removeAll(QString());
+    entries.removeDuplicates();
+    return entries.mid(0, kHistoryLength);
+}
+
+void AppSettings::setLevelHistory(const QStringList& entries)
+{
+    write(kLevelHistory, entries.mid(0, kHistoryLength));
+}
+
+QString AppSettings::saveFolder() const
+{
+    const QVariant value = read(kSaveFolder);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+void AppSettings::setSaveFolder(const QString& folder)
+{
+    write(kSaveFolder, folder);
+}
+
+chart::chartfile::Format AppSettings::saveFormat() const
+{
+    return read(kSaveFormat).toString() == QLatin1String("svg") ? chart::chartfile::Format::Svg
+                                                                 : chart::chartfile::Format::Png;
+}
+
+void AppSettings::setSaveFormat(chart::chartfile::Format format)
+{
+    write(kSaveFormat, format == chart::chartfile::Format::Svg ? QStringLiteral("svg") : QStringLiteral("png"));
+}
+
+int AppSettings::pngScale() const
+{
+    const int scale = read(kPngScale).toInt();
+    return isPngScale(scale) ? scale : 1;
+}
+
+void AppSettings::setPngScale(int scale)
+{
+    if (isPngScale(scale))
+        write(kPngScale, scale);
+}
+
+void warnAboutSettingsProblem()
+{
+    const QString problem = AppSettings().problem();
+    if (!problem.isEmpty())
+        qWarning().noquote() << QStringLiteral("veltara: %1").arg(problem);
+}
+
+} // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "chart/ChartFile.h"
+#include "level/Waveform.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+// What the windows and commands beside the main window keep between runs,
+// in the user's settings ("Veltara/Veltara.conf" in the configuration folder).
+// The main window's own start state is never kept here.
+//
+// A file that cannot be read gives every default and is left as it is; a
+// value that makes no sense (a history that is no list, a size of 3x) gives
+// its own default. Objects are cheap: Qt shares the file's contents between
+// them within the process.
+class AppSettings {
+public:
+    AppSettings();
+
+    // One line that says what is wrong with the file, or an empty text.
+    QString problem() const;
+
+    bool levelsWindowOpen() const;
+    void setLevelsWindowOpen(bool open);
+    QByteArray levelsWindowGeometry() const;
+    void setLevelsWindowGeometry(const QByteArray& geometry);
+    level::Waveform levelsWaveform() const;
+    void setLevelsWaveform(const level::Waveform& waveform);
+
+    // The set-level dialog's accepted entries, newest first.
+    QStringList levelHistory() const;
+    void setLevelHistory(const QStringList& entries);
+
+    QString saveFolder() const; // empty when none was kept
+    void setSaveFolder(const QString& folder);
+    chart::chartfile::Format saveFormat() const;
+    void setSaveFormat(chart::chartfile::Format format);
+    int pngScale() const; // 1, 2 or 4 times the chart's size on screen
+    void setPngScale(int scale);
+
+private:
+    bool readable() const { return m_settings.status() == QSettings::NoError; }
+    QVariant read(const QString& key) const;
+    void write(const QString& key, const QVariant& value);
+    QStringList nonsenseKeys() const;
+
+    QSettings m_settings;
+};
+
+// Writes the file's problem, if it has one, as one line on standard error.
+// The commands of the main window call it once as they are made.
+void warnAboutSettingsProblem();
+
+} // namespace ui
