@@ -1,7 +1,13 @@
 #include "ui/LevelsWindow.h"
 
+#include "ui/AppSettings.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,16 +21,25 @@ namespace {
 
 constexpr int kStartFullScaleDbu = 20; // until the first reading comes
 
-level::ConversionSettings sheetSettings(int fullScaleDbu)
+// The waveform choice's entries, in its order.
+constexpr level::WaveShape kShapes[] = {level::WaveShape::Sine, level::WaveShape::Square, level::WaveShape::Triangle,
+                                        level::WaveShape::CrestFactor};
+
+level::ConversionSettings sheetSettings(int fullScaleDbu, const level::Waveform& waveform)
 {
     level::ConversionSettings settings; // the standard loads only
     settings.fullScaleDbu = fullScaleDbu;
+    settings.waveform = waveform;
     return settings;
 }
 
+constexpr level::SheetOptions kSheetOptions{true}; // a row for each named alignment
+
 } // namespace
 
-LevelsWindow::LevelsWindow(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet(sheetSettings(kStartFullScaleDbu))
+LevelsWindow::LevelsWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      m_sheet(sheetSettings(kStartFullScaleDbu, AppSettings().levelsWaveform()), kSheetOptions)
 {
     setObjectName(QStringLiteral("frmLevels"));
     setWindowTitle(tr("All levels"));
@@ -41,11 +56,15 @@ LevelsWindow::LevelsWindow(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet
     tblLevels->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tblLevels->setAlternatingRowColors(true);
     tblLevels->setWordWrap(false);
+    // Tab leaves the table for the other controls; the arrow keys move in it.
+    tblLevels->setTabKeyNavigation(false);
     tblLevels->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tblLevels->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     tblLevels->installEventFilter(this);
 
-    m_note = new QLabel(tr("Peak values assume a sine. Select rows and press Ctrl+C to copy them."), this);
+    createWaveformChoice();
+
+    m_note = new QLabel(tr("0 dBu is 1 mW into 600 ohms. Select rows and press Ctrl+C to copy them."), this);
     m_note->setWordWrap(true);
 
     btnCopyAllLevels = new QPushButton(tr("Copy all"), this);
@@ -57,11 +76,30 @@ LevelsWindow::LevelsWindow(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnCopyAllLevels);
+    auto* waveformRow = new QHBoxLayout;
+    auto* waveformCaption = new QLabel(tr("&Waveform:"), this);
+    waveformCaption->setBuddy(cbLevelsWaveform);
+    waveformRow->addWidget(waveformCaption);
+    waveformRow->addWidget(cbLevelsWaveform);
+    waveformRow->addWidget(sbLevelsCrestFactor);
+    waveformRow->addStretch(1);
+
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(waveformRow);
     layout->addWidget(tblLevels, 1);
     layout->addWidget(m_note);
     layout->addLayout(buttons);
+    setTabOrder(cbLevelsWaveform, sbLevelsCrestFactor);
+    setTabOrder(sbLevelsCrestFactor, tblLevels);
     setTabOrder(tblLevels, btnCopyAllLevels);
+    tblLevels->setFocus();
+
+    // Escape and Ctrl+W close the window wherever its focus is.
+    auto* closeAction = new QAction(tr("Close"), this);
+    closeAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(tr("Ctrl+W"))});
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
 
     rebuildRows();
     // Tall enough for every row without scrolling, wide enough for the longest label.
@@ -69,7 +107,59 @@ LevelsWindow::LevelsWindow(QWidget* parent) : QWidget(parent, Qt::Tool), m_sheet
     tblLevels->setMinimumHeight(tblLevels->verticalHeader()->defaultSectionSize() * 4);
     resize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48,
            rowsHeight + 2 * tblLevels->frameWidth() + m_note->sizeHint().height() +
-               btnCopyAllLevels->sizeHint().height() + 4 * layout->spacing() + 2 * layout->contentsMargins().top());
+               btnCopyAllLevels->sizeHint().height() + waveformRow->sizeHint().height() + 5 * layout->spacing() +
+               2 * layout->contentsMargins().top());
+    const QByteArray geometry = AppSettings().levelsWindowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+}
+
+LevelsWindow::~LevelsWindow()
+{
+    AppSettings().setLevelsWindowGeometry(saveGeometry());
+}
+
+void LevelsWindow::createWaveformChoice()
+{
+    const level::Waveform kept = AppSettings().levelsWaveform();
+    cbLevelsWaveform = new QComboBox(this);
+    cbLevelsWaveform->setObjectName(QStringLiteral("cbLevelsWaveform"));
+    cbLevelsWaveform->addItems({tr("Sine"), tr("Square"), tr("Triangle"), tr("Crest factor")});
+    for (int i = 0; i < cbLevelsWaveform->count(); ++i)
+        if (kShapes[i] == kept.shape)
+            cbLevelsWaveform->setCurrentIndex(i);
+
+    sbLevelsCrestFactor = new QDoubleSpinBox(this);
+    sbLevelsCrestFactor->setObjectName(QStringLiteral("sbLevelsCrestFactor"));
+    sbLevelsCrestFactor->setAccessibleName(tr("Crest factor in dB"));
+    sbLevelsCrestFactor->setRange(0.0, 100.0);
+    sbLevelsCrestFactor->setDecimals(2);
+    sbLevelsCrestFactor->setSingleStep(0.5);
+    sbLevelsCrestFactor->setSuffix(tr(" dB"));
+    sbLevelsCrestFactor->setGroupSeparatorShown(false);
+    sbLevelsCrestFactor->setValue(kept.crestFactorDb);
+    sbLevelsCrestFactor->setEnabled(kept.shape == level::WaveShape::CrestFactor);
+
+    connect(cbLevelsWaveform, &QComboBox::currentIndexChanged, this, &LevelsWindow::waveformChanged);
+    connect(sbLevelsCrestFactor, &QDoubleSpinBox::valueChanged, this, &LevelsWindow::waveformChanged);
+}
+
+level::Waveform LevelsWindow::waveform() const
+{
+    level::Waveform waveform;
+    waveform.shape = kShapes[std::max(0, cbLevelsWaveform->currentIndex())];
+    waveform.crestFactorDb = sbLevelsCrestFactor->value();
+    return waveform;
+}
+
+// The peak and average rows and their labels follow the waveform at once.
+void LevelsWindow::waveformChanged()
+{
+    const level::Waveform chosen = waveform();
+    sbLevelsCrestFactor->setEnabled(chosen.shape == level::WaveShape::CrestFactor);
+    AppSettings().setLevelsWaveform(chosen);
+    m_sheet = level::LevelSheet(sheetSettings(m_sheet.settings().fullScaleDbu, chosen), kSheetOptions);
+    rebuildRows();
 }
 
 void LevelsWindow::setReading(const WindowReading& reading)
@@ -82,14 +172,25 @@ void LevelsWindow::setReading(const WindowReading& reading)
 void LevelsWindow::showEvent(QShowEvent* event)
 {
     showReading();
+    AppSettings().setLevelsWindowOpen(true);
     QWidget::showEvent(event);
+}
+
+// Closed by the user, the window stays closed at the next start; the program
+// ending with it open leaves it open.
+void LevelsWindow::closeEvent(QCloseEvent* event)
+{
+    AppSettings settings;
+    settings.setLevelsWindowOpen(false);
+    settings.setLevelsWindowGeometry(saveGeometry());
+    QWidget::closeEvent(event);
 }
 
 void LevelsWindow::showReading()
 {
     m_textRule.decimalSeparator = m_reading.decimalSeparator.toStdString();
     if (m_sheet.settings().fullScaleDbu != m_reading.fullScaleDbu) {
-        m_sheet = level::LevelSheet(sheetSettings(m_reading.fullScaleDbu));
+        m_sheet = level::LevelSheet(sheetSettings(m_reading.fullScaleDbu, waveform()), kSheetOptions);
         rebuildRows();
     } else {
         fillValues();
@@ -151,27 +252,42 @@ void LevelsWindow::highlightRow(int row)
     m_highlighted = row;
 }
 
-QString LevelsWindow::rowText(int row) const
+// One line a row: its name, its value as a plain number in the window's
+// decimal form, and its unit; a row without a value leaves that cell empty.
+QString LevelsWindow::rowsText(const std::vector<int>& rows) const
 {
-    return tblLevels->item(row, 0)->text() + QLatin1Char('\t') + tblLevels->item(row, 1)->text();
+    QString text = tr("Quantity") + QLatin1Char('\t') + tr("Value") + QLatin1Char('\t') + tr("Unit") +
+                   QLatin1Char('\n');
+    for (int row : rows) {
+        const level::SheetRow& r = m_sheet.rows()[static_cast<std::size_t>(row)];
+        const level::Conversion& c = m_values[static_cast<std::size_t>(row)];
+        text += QString::fromStdString(r.label) + QLatin1Char('\t');
+        if (c.ok()) {
+            const level::QuantityParts parts = level::quantityParts(*c.value, r.unit, m_textRule);
+            text += QString::fromStdString(parts.number) + QLatin1Char('\t') + QString::fromStdString(parts.unit);
+        } else {
+            text += QLatin1Char('\t') + QString::fromStdString(r.unitText);
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
 }
 
 QString LevelsWindow::allLevelsText() const
 {
-    QStringList lines;
-    lines << tr("Levels of %1").arg(valueText(0));
-    for (int row = 0; row < tblLevels->rowCount(); ++row)
-        lines << rowText(row);
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    std::vector<int> rows(m_values.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<int>(i);
+    return rowsText(rows);
 }
 
 QString LevelsWindow::selectedLevelsText() const
 {
-    QStringList lines;
+    std::vector<int> rows;
     for (int row = 0; row < tblLevels->rowCount(); ++row)
         if (tblLevels->selectionModel()->isRowSelected(row, QModelIndex()))
-            lines << rowText(row);
-    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+            rows.push_back(row);
+    return rows.empty() ? allLevelsText() : rowsText(rows);
 }
 
 bool LevelsWindow::eventFilter(QObject* watched, QEvent* event)
@@ -179,9 +295,7 @@ bool LevelsWindow::eventFilter(QObject* watched, QEvent* event)
     // The table's own copy takes one cell; here it takes the selected rows.
     if (watched == tblLevels && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        const QString text = selectedLevelsText();
-        if (!text.isEmpty())
-            QApplication::clipboard()->setText(text);
+        QApplication::clipboard()->setText(selectedLevelsText());
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace ui {
 
@@ -25,6 +26,7 @@ ReadingActions::ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu*
 {
     setObjectName(QStringLiteral("ReadingActions"));
     warnAboutSettingsProblem();
+    m_window->installEventFilter(this); // to bring back the levels window as it was
     m_chartMenu->addSeparator();
     addAction("ActCopyReadingAsText", tr("Copy reading as text"), QKeySequence(tr("Ctrl+Shift+C")),
               &ReadingActions::ActCopyReadingAsTextExecute);
@@ -113,22 +115,48 @@ void ReadingActions::ActSetLevelExecute()
         connect(m_setLevel, &QDialog::accepted, this, [this] { emit faderTargetChosen(m_setLevel->target()); });
     }
     m_setLevel->setReading(m_reading);
-    m_setLevel->open();
+    m_setLevel->openActive();
 }
 
 void ReadingActions::ActShowAllLevelsExecute()
 {
+    showLevels(Placement::BesideWindow);
+    m_levels->raise();
+    m_levels->activateWindow();
+}
+
+// A window that was closed opens beside the main window's frame, wherever
+// that has moved; one that is open stays where the user put it. At the start,
+// a window left open when the program ended comes back where it stood.
+void ReadingActions::showLevels(Placement placement)
+{
     if (!m_levels) {
         m_levels = new LevelsWindow(m_window);
         connect(this, &ReadingActions::readingChanged, m_levels, &LevelsWindow::setReading);
-        m_levels->move(besideFramePosition(m_window->screen() ? m_window->screen()->availableGeometry()
-                                                              : m_window->frameGeometry(),
-                                           m_window->frameGeometry(), m_levels->frameGeometry().size()));
+    }
+    if (!m_levels->isVisible() && placement == Placement::BesideWindow) {
+        const QRect screen = m_window->screen() ? m_window->screen()->availableGeometry() : m_window->frameGeometry();
+        m_levels->move(besideFramePosition(screen, m_window->frameGeometry(), m_levels->frameGeometry().size()));
     }
     m_levels->setReading(m_reading);
     m_levels->show();
-    m_levels->raise();
-    m_levels->activateWindow();
+}
+
+bool ReadingActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Show) {
+        m_window->removeEventFilter(this);
+        if (AppSettings().levelsWindowOpen()) {
+            // After the main window has come up, without taking its focus.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_window->isVisible())
+                    return;
+                showLevels(Placement::AsKept);
+                m_window->activateWindow();
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace ui

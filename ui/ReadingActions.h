@@ -45,7 +45,12 @@ signals:
     // The reading, passed on to the windows and dialogs made here.
     void readingChanged(const ui::WindowReading& reading);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    enum class Placement { BesideWindow, AsKept };
+    void showLevels(Placement placement);
     QAction* addAction(const char* name, const QString& text, const QKeySequence& shortcut,
                        void (ReadingActions::*handler)());
     void saveChart(const QString& chosen, const QString& selectedFilter);

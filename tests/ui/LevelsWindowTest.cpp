@@ -1,5 +1,8 @@
 // "All levels" through the real window and its shortcut.
 #include "ReadingActionsFixture.h"
+#include "ui/WindowPlacement.h"
+
+#include <QScreen>
 
 namespace {
 
@@ -27,6 +30,11 @@ TEST_P(LevelsWindow, LevelsWindowFollowsTheReading)
     EXPECT_EQ(level(QStringLiteral("dBFS peak (ref 20 dBu)")), local(QStringLiteral("-20.00 dBFS")));
     EXPECT_EQ(level(QStringLiteral("dB\u00B5V")), local(QStringLiteral("117.79 dB\u00B5V")));
     EXPECT_EQ(boldRow(), "dBu");
+    // The named alignments beside the window's own reference: 0.775 V is 0.00 dBu, so
+    // 0 - 18, 0 - 24 and 0 - 15 dBFS.
+    EXPECT_EQ(level(QStringLiteral("dBFS (EBU R68, 0 dBFS = +18 dBu)")), local(QStringLiteral("-18.00 dBFS")));
+    EXPECT_EQ(level(QStringLiteral("dBFS (SMPTE RP155, 0 dBFS = +24 dBu)")), local(QStringLiteral("-24.00 dBFS")));
+    EXPECT_EQ(level(QStringLiteral("dBFS (ARD, 0 dBFS = +15 dBu)")), local(QStringLiteral("-15.00 dBFS")));
 
     // 0 dBu is 1 mW into 600 ohms, the square root of 0.6 V: at 1 V, 20 log(1 / 0.7746) = 2.22 dBu as
     // dBm into 600 ohms (2.21 against 0.775 V), while the chart keeps its 2.2 dBu.
@@ -52,22 +60,142 @@ TEST_P(LevelsWindow, LevelsWindowFollowsTheReading)
     EXPECT_EQ(levelsWindow(), first);
 }
 
-TEST_P(LevelsWindow, LevelsCopyAsTabSeparatedText)
+// A spreadsheet's cells: a header, then name, plain number and unit on every
+// line, each line ended, the last one too.
+TEST_P(LevelsWindow, CopiesCellsASpreadsheetReadsAsNumbers)
 {
     press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
     QTableWidget* table = levelsTable();
-    table->selectRow(levelRow(QStringLiteral("dBu")));
-    table->setFocus();
-    press(table, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("dBu\t") + local(QStringLiteral("0.00 dBu\n")));
-
     auto* copyAll = levelsWindow()->findChild<QPushButton*>(QStringLiteral("btnCopyAllLevels"));
     EXPECT_EQ(copyAll->text(), "Copy all");
     copyAll->click();
-    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.removeLast();
     ASSERT_EQ(lines.size(), table->rowCount() + 1);
-    EXPECT_EQ(lines[0], local(QStringLiteral("Levels of 775.0 mV")));
-    EXPECT_EQ(lines[2], QStringLiteral("Voltage peak (sine)\t") + local(QStringLiteral("1.096 Vpk")));
+    EXPECT_EQ(lines[0], "Quantity\tValue\tUnit");
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
+        ASSERT_EQ(cells.size(), 3) << lines[row + 1].toStdString();
+        EXPECT_EQ(cells[0], table->item(row, 0)->text());
+        bool isNumber = false;
+        GetParam().toDouble(cells[1], &isNumber);
+        EXPECT_TRUE(isNumber) << cells[1].toStdString();
+        // The table shows the same number and unit.
+        EXPECT_EQ(table->item(row, 1)->text(), cells[1] + QLatin1Char(' ') + cells[2]);
+    }
+    EXPECT_EQ(lines[2], QStringLiteral("Voltage peak (sine)\t") + local(QStringLiteral("1.096\tVpk")));
+
+    // The selected rows alone; a row with no level leaves its value empty.
+    fader()->setPosition(0);
+    table->clearSelection();
+    table->selectRow(levelRow(QStringLiteral("dBu")));
+    table->setFocus();
+    press(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Quantity\tValue\tUnit\ndBu\t\tdBu\n");
+}
+
+TEST_P(LevelsWindow, PeakRowsFollowTheWaveform)
+{
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    auto* waveform = levelsWindow()->findChild<QComboBox*>(QStringLiteral("cbLevelsWaveform"));
+    auto* crest = levelsWindow()->findChild<QDoubleSpinBox*>(QStringLiteral("sbLevelsCrestFactor"));
+    ASSERT_NE(waveform, nullptr);
+    ASSERT_NE(crest, nullptr);
+    EXPECT_EQ(waveform->currentText(), "Sine");
+    EXPECT_FALSE(crest->isEnabled());
+
+    // At 0.775 V r.m.s., worked by hand: a square's peak is its r.m.s. value and its average
+    // too; a triangle's peak is sqrt 3 times, 1.342 V, its average 0.775 x sqrt 3 / 2 = 671.2 mV;
+    // dBFS peak is the dBFS of the r.m.s. value (-20.00) plus the crest factor above a sine's 3.01 dB;
+    // a crest factor of 12 dB gives 0.775 x 10^(12/20) = 3.085 V and no average.
+    struct Case {
+        int index;
+        double crestFactorDb;
+        const char* peakRow;
+        const char* peak;
+        const char* average; // empty: no average row
+        const char* dbfsPeak;
+    };
+    const Case cases[] = {
+        {1, 0, "Voltage peak (square)", "775.0 mVpk", "775.0 mVavg", "-23.01 dBFS"},
+        {2, 0, "Voltage peak (triangle)", "1.342 Vpk", "671.2 mVavg", "-18.23 dBFS"},
+        {3, 12, "Voltage peak (crest factor 12 dB)", "3.085 Vpk", "", "-11.01 dBFS"},
+        {0, 0, "Voltage peak (sine)", "1.096 Vpk", "697.7 mVavg", "-20.00 dBFS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peakRow);
+        waveform->setCurrentIndex(c.index);
+        EXPECT_EQ(crest->isEnabled(), c.index == 3);
+        if (c.index == 3)
+            crest->setValue(c.crestFactorDb);
+        EXPECT_EQ(level(QString::fromUtf8(c.peakRow)), local(QString::fromUtf8(c.peak)));
+        EXPECT_EQ(level(QStringLiteral("dBFS peak")), local(QString::fromUtf8(c.dbfsPeak)));
+        bool hasAverage = false;
+        for (int row = 0; row < levelsTable()->rowCount(); ++row)
+            if (levelsTable()->item(row, 0)->text().startsWith(QStringLiteral("Voltage average"))) {
+                hasAverage = true;
+                EXPECT_EQ(levelsTable()->item(row, 1)->text(), local(QString::fromUtf8(c.average)));
+            }
+        EXPECT_EQ(hasAverage, *c.average != '\0');
+    }
+}
+
+TEST_P(LevelsWindow, KeyboardLeavesTheTableAndClosesTheWindow)
+{
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    QWidget* window = levelsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTableWidget* table = levelsTable();
+    EXPECT_EQ(QApplication::focusWidget(), table);
+
+    // Tab goes from the table to "Copy all", not to the next cell; back from there
+    // through the table to the waveform choice.
+    press(table, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "btnCopyAllLevels");
+    press(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    press(table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "cbLevelsWaveform");
+
+    press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(window->isVisible());
+
+    // Opened again after the main window moved, it stands beside the main window's frame
+    // (as far as the screen lets it), and the main window stays where it is.
+    const QPoint movedTo = m_form->pos() + QPoint(40, 30);
+    m_form->move(movedTo);
+    activate();
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(m_form->pos(), movedTo);
+    EXPECT_EQ(window->pos(), ui::besideFramePosition(m_form->screen()->availableGeometry(), m_form->frameGeometry(),
+                                                     window->frameGeometry().size()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    press(table, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_P(LevelsWindow, KeepsItsWaveformAndOpenStateAcrossRuns)
+{
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    levelsWindow()->findChild<QComboBox*>(QStringLiteral("cbLevelsWaveform"))->setCurrentIndex(1);
+    // The program ends with the window open.
+    create(GetParam());
+    QApplication::processEvents();
+    ASSERT_NE(levelsWindow(), nullptr);
+    EXPECT_TRUE(levelsWindow()->isVisible());
+    EXPECT_EQ(levelsWindow()->findChild<QComboBox*>(QStringLiteral("cbLevelsWaveform"))->currentText(), "Square");
+    EXPECT_EQ(level(QStringLiteral("Voltage peak (square)")), local(QStringLiteral("775.0 mVpk")));
+    // The main window's own start state never comes from the settings.
+    EXPECT_EQ(title(), local(QStringLiteral("0.775 V <=> 0.0 dBu")));
+
+    // Closed by the user, it stays closed at the next start.
+    levelsWindow()->close();
+    create(GetParam());
+    QApplication::processEvents();
+    EXPECT_EQ(levelsWindow(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LevelsWindow,

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,13 @@ protected:
 
     void create(const QLocale& locale)
     {
+        // A test starts from no kept settings; a window made again in the same
+        // test finds what the one before it kept, as the next run of the program would.
+        if (!m_form)
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Veltara"),
+                      QStringLiteral("Veltara"))
+                .clear();
+        m_form.reset();
         QLocale::setDefault(locale);
         m_form = std::make_unique<ui::TForm1>();
         m_form->show();
