@@ -60,7 +60,11 @@ QAction* ReadingActions::addAction(const char* name, const QString& text, const 
 
 void ReadingActions::ActCopyReadingAsTextExecute()
 {
-    QApplication::clipboard()->setText(m_reading.title);
+    // A level in dBFS means little without what 0 dBFS stands for.
+    QString text = m_reading.title;
+    if (m_reading.reference == level::LevelReference::dBFS)
+        text += tr(" (0 dBFS = %1 dBu)").arg(m_reading.fullScaleDbu);
+    QApplication::clipboard()->setText(text);
 }
 
 void ReadingActions::ActSaveChartAsExecute()

@@ -48,6 +48,17 @@ TEST_P(MenuCommands, CopiesTheTitleAsTextFromAnywhereInTheWindow)
     // The spin edit keeps its own keys.
     press(spin, Qt::Key_Up, Qt::NoModifier);
     EXPECT_EQ(fieldText("seVoltageMax"), local("2.100"));
+
+    // A dBFS reading says what 0 dBFS stands for: 0.975 V against 14 dBu (3.880 V) is -12.0 dBFS.
+    click("rbConv_dBFS");
+    type("ser0dbFSRefdBu", QStringLiteral("14"));
+    fader()->setPosition(975);
+    press(spin, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), local("0.975 V <=> -12.0 dBFS (0 dBFS = 14 dBu)"));
+    EXPECT_EQ(title(), local("0.975 V <=> -12.0 dBFS"));
+    type("ser0dbFSRefdBu", QStringLiteral("-6"));
+    press(spin, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral(" dBFS (0 dBFS = -6 dBu)")));
 }
 
 TEST_P(MenuCommands, SavesThePngOfTheClipboardAndAnSvgWithTheTitleAsText)
