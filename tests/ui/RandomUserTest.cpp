@@ -5,7 +5,7 @@
 // within its bounds, every field is white or red, and no error box came up.
 // The user also sets typed voltages and levels with the "Set voltage or
 // level" dialog and opens and closes the "All levels" window, which must
-// show the reading after every event.
+// show the reading after every event, and switches its waveform.
 //
 // VELTARA_RANDOM_EVENTS and VELTARA_RANDOM_SEED override the defaults
 // (20,000 events, a fixed seed); `make soak` runs a million with a fresh seed.
@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
@@ -132,6 +134,15 @@ protected:
     {
         QWidget* levels = m_form->findChild<QWidget*>(QStringLiteral("frmLevels"));
         if (levels && levels->isVisible()) {
+            if (number(0, 1) == 0) {
+                // Another waveform, or another crest factor.
+                auto* waveform = levels->findChild<QComboBox*>(QStringLiteral("cbLevelsWaveform"));
+                waveform->setCurrentIndex(number(0, waveform->count() - 1));
+                auto* crest = levels->findChild<QDoubleSpinBox*>(QStringLiteral("sbLevelsCrestFactor"));
+                if (crest->isEnabled())
+                    crest->setValue(number(0, 400) / 10.0);
+                return "waveform " + waveform->currentText().toStdString() + " " + std::to_string(crest->value());
+            }
             levels->close();
             return "close the levels window";
         }
@@ -266,11 +277,16 @@ protected:
         QString bold;
         for (int row = 0; row < table->rowCount(); ++row) {
             const QString label = table->item(row, 0)->text();
-            if (label.startsWith(QStringLiteral("dBFS")) && !label.endsWith(fullScale))
+            const bool alignment = label.contains(QStringLiteral("0 dBFS ="));
+            if (label.startsWith(QStringLiteral("dBFS")) && !alignment && !label.endsWith(fullScale))
                 return "levels window row " + label.toStdString() + ", expected " + fullScale.toStdString();
             if (table->item(row, 0)->font().bold())
                 bold += label;
         }
+        // The peak row names the chosen waveform.
+        const QString shape = levels->findChild<QComboBox*>(QStringLiteral("cbLevelsWaveform"))->currentText();
+        if (!table->item(1, 0)->text().startsWith(QStringLiteral("Voltage peak (") + shape.toLower()))
+            return "levels window peak row " + table->item(1, 0)->text().toStdString() + " for " + shape.toStdString();
         if (bold != expectedBold)
             return "levels window marks \"" + bold.toStdString() + "\", expected \"" + expectedBold.toStdString() +
                    "\"";
