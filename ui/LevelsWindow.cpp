@@ -7,13 +7,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -105,7 +109,19 @@ LevelsWindow::LevelsWindow(QWidget* parent)
     // Tall enough for every row without scrolling, wide enough for the longest label.
     const int rowsHeight = tblLevels->verticalHeader()->length() + tblLevels->horizontalHeader()->height();
     tblLevels->setMinimumHeight(tblLevels->verticalHeader()->defaultSectionSize() * 4);
-    resize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48,
+    // The values' column is as wide as the widest value a row can show.
+    const int valueWidth = tblLevels->fontMetrics().horizontalAdvance(QStringLiteral("-888.88 dB\u00B5Vavg")) +
+                           2 * tblLevels->fontMetrics().averageCharWidth();
+    QFont bold = tblLevels->font();
+    bold.setBold(true);
+    int labelWidth = 0;
+    for (const level::SheetRow& row : m_sheet.rows())
+        labelWidth = std::max(labelWidth, QFontMetrics(bold).horizontalAdvance(QString::fromStdString(row.label)));
+    labelWidth += 2 * tblLevels->fontMetrics().averageCharWidth();
+    const int tableWidth = labelWidth + valueWidth + 2 * tblLevels->frameWidth() +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resize(std::max(tableWidth, waveformRow->sizeHint().width()) + layout->contentsMargins().left() +
+               layout->contentsMargins().right(),
            rowsHeight + 2 * tblLevels->frameWidth() + m_note->sizeHint().height() +
                btnCopyAllLevels->sizeHint().height() + waveformRow->sizeHint().height() + 5 * layout->spacing() +
                2 * layout->contentsMargins().top());
