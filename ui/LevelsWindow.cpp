@@ -197,7 +197,10 @@ void LevelsWindow::showEvent(QShowEvent* event)
 void LevelsWindow::closeEvent(QCloseEvent* event)
 {
     AppSettings settings;
-    settings.setLevelsWindowOpen(false);
+    // The main window closing takes this one with it; that is no close by the user.
+    const bool mainWindowStays = parentWidget() && parentWidget()->isVisible();
+    if (mainWindowStays)
+        settings.setLevelsWindowOpen(false);
     settings.setLevelsWindowGeometry(saveGeometry());
     QWidget::closeEvent(event);
 }
