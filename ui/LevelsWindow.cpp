@@ -1,6 +1,7 @@
 #include "ui/LevelsWindow.h"
 
 #include "ui/AppSettings.h"
+#include "ui/PlainTextDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +63,7 @@ LevelsWindow::LevelsWindow(QWidget* parent)
     tblLevels->setWordWrap(false);
     // Tab leaves the table for the other controls; the arrow keys move in it.
     tblLevels->setTabKeyNavigation(false);
+    tblLevels->setItemDelegate(new PlainTextDelegate(tblLevels));
     tblLevels->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tblLevels->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     tblLevels->installEventFilter(this);
