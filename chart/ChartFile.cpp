@@ -4,10 +4,15 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
+
+#include <utility>
 
 namespace chart::chartfile {
 namespace {
@@ -15,6 +20,79 @@ namespace {
 QString suffixOf(Format format)
 {
     return format == Format::Svg ? QStringLiteral("svg") : QStringLiteral("png");
+}
+
+// One family in the syntax of CSS and within an XML attribute: quoted
+// unless it is a plain word.
+QString cssFamily(QString family)
+{
+    family.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
+    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z][A-Za-z-]*$"));
+    if (!plainWord.match(family).hasMatch())
+        family = QLatin1Char('\'') + family + QLatin1Char('\'');
+    return family.toHtmlEscaped();
+}
+
+// The families a renderer tries for `family`, best first, ending in the
+// generic family every renderer has.
+QString familyList(const QString& family)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    QStringList families{family, QFontInfo(font).family()};
+    // Tahoma's look-alike is Verdana; Arial's is Helvetica, and Liberation
+    // Sans has its metrics.
+    if (family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0)
+        families << QStringLiteral("Verdana");
+    else
+        families << QStringLiteral("Arial") << QStringLiteral("Helvetica") << QStringLiteral("Liberation Sans");
+    families << QStringLiteral("DejaVu Sans");
+    families.removeDuplicates();
+    QStringList css;
+    for (const QString& name : std::as_const(families))
+        if (!name.isEmpty())
+            css << cssFamily(name);
+    return css.join(QLatin1String(", ")) + QLatin1String(", sans-serif");
+}
+
+// The generator names the QFont's first family alone; every font-family it
+// writes becomes a list that ends in a generic family.
+QByteArray withFamilyLists(const QByteArray& svg)
+{
+    static const QRegularExpression attribute(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString text = QString::fromUtf8(svg);
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    QHash<QString, QString> lists;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = attribute.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString family = match.captured(1).trimmed();
+        auto list = lists.find(family);
+        if (list == lists.end())
+            list = lists.insert(family, familyList(family));
+        out += QStringView(text).mid(done, match.capturedStart() - done);
+        out += QLatin1String("font-family=\"") + *list + QLatin1Char('"');
+        done = match.capturedEnd();
+    }
+    out += QStringView(text).mid(done);
+    return out.toUtf8();
+}
+
+} // namespace
+
+QSize pngSize(const LevelChart& chart, int scale)
+{
+    // As LevelChart::renderImage sizes its image.
+    return chart.size() * (chart.devicePixelRatioF() * qMax(1, scale));
+}
+
+QByteArray pngOf(LevelChart& chart, int scale)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    chart.renderImage(chart.devicePixelRatioF() * qMax(1, scale)).save(&buffer, "PNG");
+    return buffer.data();
 }
 
 QByteArray svgOf(LevelChart& chart)
@@ -33,18 +111,8 @@ QByteArray svgOf(LevelChart& chart)
         QPainter painter(&svg);
         chart.renderTo(painter);
     }
-    return buffer.data();
+    return withFamilyLists(buffer.data());
 }
-
-QByteArray pngOf(LevelChart& chart)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    chart.renderImage().save(&buffer, "PNG");
-    return buffer.data();
-}
-
-} // namespace
 
 QString pngFilter()
 {
@@ -83,13 +151,13 @@ QString suggestedName(const QString& voltageText, const QString& levelText, Form
            suffixOf(format);
 }
 
-bool save(LevelChart& chart, const QString& path, Format format, QString* error)
+bool save(LevelChart& chart, const QString& path, Format format, QString* error, int pngScale)
 {
     if (chart.width() <= 0 || chart.height() <= 0) {
         *error = QObject::tr("The chart has no area to save.");
         return false;
     }
-    const QByteArray data = format == Format::Svg ? svgOf(chart) : pngOf(chart);
+    const QByteArray data = format == Format::Svg ? svgOf(chart) : pngOf(chart, pngScale);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         *error = file.errorString();

@@ -6,6 +6,7 @@
 #include "ui/WindowPlacement.h"
 #include "ui/SetLevelDialog.h"
 #include "ui/LevelsWindow.h"
+#include "ui/SaveChartDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,38 +70,47 @@ void ReadingActions::ActCopyReadingAsTextExecute()
 
 void ReadingActions::ActSaveChartAsExecute()
 {
-    if (m_saveFolder.isEmpty()) {
-        m_saveFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        if (m_saveFolder.isEmpty() || !QDir(m_saveFolder).exists())
-            m_saveFolder = QDir::homePath();
+    // The folder of the last save, in this run or an earlier one, else the
+    // user's pictures, else home.
+    const AppSettings settings;
+    QString folder = QDir::homePath();
+    for (const QString& candidate :
+         {m_saveFolder, settings.saveFolder(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+        if (!candidate.isEmpty() && QDir(candidate).exists()) {
+            folder = candidate;
+            break;
+        }
     }
-    auto* dialog = new QFileDialog(m_window, tr("Save chart as"));
-    dialog->setObjectName(QStringLiteral("dlgSaveChart"));
+    auto* dialog = new SaveChartDialog(m_window, folder, *m_chart);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({chart::chartfile::pngFilter(), chart::chartfile::svgFilter()});
-    dialog->setDirectory(m_saveFolder);
-    dialog->selectFile(
-        chart::chartfile::suggestedName(m_reading.voltageText, m_reading.levelText, chart::chartfile::Format::Png));
+    const chart::chartfile::Format format = settings.saveFormat();
+    dialog->selectFormat(format);
+    dialog->selectPngScale(settings.pngScale());
+    dialog->selectFile(chart::chartfile::suggestedName(m_reading.voltageText, m_reading.levelText, format));
     // The suggested name follows the chosen format.
     connect(dialog, &QFileDialog::filterSelected, dialog, [this, dialog](const QString& filter) {
         dialog->selectFile(chart::chartfile::suggestedName(m_reading.voltageText, m_reading.levelText,
                                                            chart::chartfile::formatOf(QString(), filter)));
     });
     connect(dialog, &QFileDialog::fileSelected, this,
-            [this, dialog](const QString& path) { saveChart(path, dialog->selectedNameFilter()); });
+            [this, dialog](const QString& path) { saveChart(path, dialog->selectedNameFilter(), dialog->pngScale()); });
     dialog->open();
 }
 
-void ReadingActions::saveChart(const QString& chosen, const QString& selectedFilter)
+void ReadingActions::saveChart(const QString& chosen, const QString& selectedFilter, int pngScale)
 {
     const chart::chartfile::Format format = chart::chartfile::formatOf(chosen, selectedFilter);
     const QString path = chart::chartfile::withSuffix(chosen, format);
-    m_saveFolder = QFileInfo(path).absolutePath();
     QString error;
-    if (chart::chartfile::save(*m_chart, path, format, &error))
+    if (chart::chartfile::save(*m_chart, path, format, &error, pngScale)) {
+        // Offered the next time, also in a later run: where and how a chart was last saved.
+        m_saveFolder = QFileInfo(path).absolutePath();
+        AppSettings settings;
+        settings.setSaveFolder(m_saveFolder);
+        settings.setSaveFormat(format);
+        settings.setPngScale(pngScale);
         return;
+    }
     auto* box = new QMessageBox(
         QMessageBox::Warning, tr("Save chart as"),
         tr("The chart could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)), QMessageBox::Ok,

@@ -53,13 +53,13 @@ private:
     void showLevels(Placement placement);
     QAction* addAction(const char* name, const QString& text, const QKeySequence& shortcut,
                        void (ReadingActions::*handler)());
-    void saveChart(const QString& chosen, const QString& selectedFilter);
+    void saveChart(const QString& chosen, const QString& selectedFilter, int pngScale);
     QWidget* m_window;
     chart::LevelChart* m_chart;
     QMenu* m_chartMenu;
     QPointer<SetLevelDialog> m_setLevel;
     QPointer<LevelsWindow> m_levels;
-    QString m_saveFolder;
+    QString m_saveFolder; // of the last save in this run
     WindowReading m_reading;
 };
 

@@ -2,16 +2,101 @@
 // menu's new entries and their shortcuts, the text copy and saving the chart.
 #include "ReadingActionsFixture.h"
 #include "chart/ChartFile.h"
+#include "ui/AppSettings.h"
+#include "ui/FileNameIconProvider.h"
 
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace chartfile = chart::chartfile;
 
 namespace {
 
-class MenuCommands : public ReadingActions {};
+// Ends the run when the scope it guards has not finished within its limit:
+// a main thread blocked in a read cannot fail a test, and a suite that hangs
+// says nothing.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what, std::chrono::seconds limit = std::chrono::seconds(10))
+        : m_thread([this, what, limit] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_finished.wait_for(lock, limit, [this] { return m_done; })) {
+                  std::fprintf(stderr, "%s has not finished within %lld s\n", what,
+                               static_cast<long long>(limit.count()));
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_finished.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+class MenuCommands : public ReadingActions {
+protected:
+    // "Save chart as" opened with its shortcut.
+    QFileDialog* openSaveDialog()
+    {
+        activate();
+        press(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+        auto* dialog = m_form->findChild<QFileDialog*>(QStringLiteral("dlgSaveChart"));
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        return dialog;
+    }
+    static QComboBox* sizeChoice(QFileDialog* dialog)
+    {
+        return dialog->findChild<QComboBox*>(QStringLiteral("cbChartImageSize"));
+    }
+    static QString shownName(QFileDialog* dialog)
+    {
+        return dialog->selectedFiles().value(0).section(QLatin1Char('/'), -1);
+    }
+    static QString canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
+    // Saves under the typed path; the dialog is gone after it.
+    static void saveAs(QFileDialog* dialog, const QString& path)
+    {
+        const QPointer<QFileDialog> open(dialog);
+        typeFileName(dialog, path);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 5000));
+    }
+    // The format's entry of the dialog's type list, chosen from the keyboard.
+    static void chooseType(QFileDialog* dialog, int index)
+    {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        while (types->currentIndex() != index)
+            QTest::keyClick(types, types->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    }
+};
 
 TEST_P(MenuCommands, ChartMenuKeepsItsEntryAndGainsFourAfterASeparator)
 {
@@ -68,15 +153,11 @@ TEST_P(MenuCommands, SavesThePngOfTheClipboardAndAnSvgWithTheTitleAsText)
     const QImage copied = QApplication::clipboard()->image();
 
     auto save = [&](const QString& name) {
-        activate();
-        press(m_form.get(), Qt::Key_S, Qt::ControlModifier);
-        auto* dialog = m_form->findChild<QFileDialog*>(QStringLiteral("dlgSaveChart"));
-        EXPECT_NE(dialog, nullptr);
+        QFileDialog* dialog = openSaveDialog();
         if (!dialog)
             return;
-        EXPECT_EQ(dialog->selectedFiles().value(0).section(QLatin1Char('/'), -1),
-                  local("veltara 0.775 V 0.0 dBu") + ".png");
-        typeFileName(dialog, folder.filePath(name));
+        EXPECT_EQ(shownName(dialog), local("veltara 0.775 V 0.0 dBu") + ".png");
+        saveAs(dialog, folder.filePath(name));
     };
 
     save(QStringLiteral("chart.png"));
@@ -126,8 +207,7 @@ TEST_P(MenuCommands, AFailedSaveSaysWhyAndWritesNothing)
     QFile::setPermissions(folder.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
     const QString target = geteuid() == 0 ? blocker.fileName() + QStringLiteral("/chart.png") : older;
 
-    press(m_form.get(), Qt::Key_S, Qt::ControlModifier);
-    auto* dialog = m_form->findChild<QFileDialog*>(QStringLiteral("dlgSaveChart"));
+    QFileDialog* dialog = openSaveDialog();
     ASSERT_NE(dialog, nullptr);
     typeFileName(dialog, target);
     auto* box = m_form->findChild<QMessageBox*>(QStringLiteral("msgSaveFailed"));
@@ -141,6 +221,159 @@ TEST_P(MenuCommands, AFailedSaveSaysWhyAndWritesNothing)
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("ro"))).entryList(QDir::Files), QStringList{"chart.png"});
     QFile::setPermissions(folder.filePath(QStringLiteral("ro")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_P(MenuCommands, OffersThePngAtTheScreensSizeTwiceAndFourTimesDrawnAtThatSize)
+{
+    QTemporaryDir folder;
+    const QSize screen = chart()->size() * chart()->devicePixelRatioF();
+    const struct {
+        int scale;
+        const char* label;
+    } sizes[] = {{1, "screen"}, {2, "2\u00D7"}, {4, "4\u00D7"}};
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(sizes[index].scale);
+        QFileDialog* dialog = openSaveDialog();
+        ASSERT_NE(dialog, nullptr);
+        QComboBox* choice = sizeChoice(dialog);
+        ASSERT_NE(choice, nullptr);
+        ASSERT_EQ(choice->count(), 3);
+        const QSize size = screen * sizes[index].scale;
+        EXPECT_EQ(choice->itemText(index), QStringLiteral("%1 \u00D7 %2 (%3)")
+                                               .arg(size.width())
+                                               .arg(size.height())
+                                               .arg(QString::fromUtf8(sizes[index].label)));
+        EXPECT_TRUE(choice->isEnabled());
+        choice->setCurrentIndex(index);
+        const QString path = folder.filePath(QStringLiteral("chart %1.png").arg(sizes[index].scale));
+        saveAs(dialog, path);
+        EXPECT_EQ(QImage(path).size(), size);
+    }
+
+    // SVG has no size: the choice follows the type list and a typed suffix.
+    QFileDialog* dialog = openSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    chooseType(dialog, 1);
+    EXPECT_EQ(shownName(dialog), local("veltara 0.775 V 0.0 dBu") + ".svg");
+    EXPECT_FALSE(sizeChoice(dialog)->isEnabled());
+    chooseType(dialog, 0);
+    EXPECT_TRUE(sizeChoice(dialog)->isEnabled());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    name->setText(QStringLiteral("chart.svg"));
+    EXPECT_FALSE(sizeChoice(dialog)->isEnabled());
+    dialog->reject();
+}
+
+TEST_P(MenuCommands, OffersTheLastFolderFormatAndSizeAgainAlsoInALaterRun)
+{
+    // The first time: the user's pictures, or home when there are none.
+    QFileDialog* dialog = openSaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(canonical(dialog->directory().path()),
+              canonical(QDir(pictures).exists() && !pictures.isEmpty() ? pictures : QDir::homePath()));
+
+    QTemporaryDir folder;
+    sizeChoice(dialog)->setCurrentIndex(2);
+    chooseType(dialog, 1);
+    saveAs(dialog, folder.filePath(QStringLiteral("chart")));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("chart.svg"))));
+
+    for (const bool laterRun : {false, true}) {
+        SCOPED_TRACE(laterRun ? "later run" : "same run");
+        if (laterRun) {
+            create(GetParam());
+            activate();
+        }
+        dialog = openSaveDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(canonical(dialog->directory().path()), canonical(folder.path()));
+        EXPECT_EQ(dialog->selectedNameFilter(), chartfile::svgFilter());
+        EXPECT_EQ(shownName(dialog), local("veltara 0.775 V 0.0 dBu") + ".svg");
+        EXPECT_EQ(sizeChoice(dialog)->currentIndex(), 2);
+        EXPECT_FALSE(sizeChoice(dialog)->isEnabled());
+        dialog->reject();
+    }
+}
+
+// Folders with entries that block whoever reads them: as root, reading
+// /proc/kmsg waits for the kernel's next message; opening a FIFO waits for a
+// writer. The dialog lists them from names and attributes, and saves there
+// or says why it cannot.
+TEST_P(MenuCommands, ListsFoldersWithBlockingFilesAndSavesThereOrSaysWhy)
+{
+    QTemporaryDir temporary;
+    ASSERT_EQ(mkfifo(temporary.filePath(QStringLiteral("pipe")).toLocal8Bit().constData(), 0600), 0);
+    QFile older(temporary.filePath(QStringLiteral("older.png")));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.close();
+    const struct {
+        QString folder;
+        QString shown; // an entry the listing shows
+        bool saves;
+    } cases[] = {{QStringLiteral("/proc"), QStringLiteral("self"), false},
+                 {temporary.path(), QStringLiteral("older.png"), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        if (!QFileInfo::exists(c.folder))
+            continue;
+        const Watchdog watchdog("The save dialog on a folder with blocking files");
+        ui::AppSettings().setSaveFolder(c.folder);
+        // The shortcut alone, without handling events: the listing arrives after the spy is in place.
+        activate();
+        QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+        auto* dialog = m_form->findChild<QFileDialog*>(QStringLiteral("dlgSaveChart"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(canonical(dialog->directory().path()), canonical(c.folder));
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::any_of(loaded.cbegin(), loaded.cend(), [&](const QList<QVariant>& arguments) {
+                    return canonical(arguments.value(0).toString()) == canonical(c.folder);
+                });
+            },
+            5000));
+        const QModelIndex entry = model->index(c.folder + QLatin1Char('/') + c.shown);
+        EXPECT_EQ(model->fileName(entry), c.shown);
+        EXPECT_FALSE(model->type(entry).isEmpty());
+
+        const QString path = c.folder + QStringLiteral("/chart.png");
+        saveAs(dialog, path);
+        const QPointer<QMessageBox> box = m_form->findChild<QMessageBox*>(QStringLiteral("msgSaveFailed"));
+        EXPECT_EQ(QImage(path).isNull(), !c.saves);
+        EXPECT_EQ(box.isNull(), c.saves);
+        if (box) {
+            EXPECT_FALSE(box->informativeText().isEmpty());
+            box->accept();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+        }
+    }
+}
+
+TEST(FileNameIconProvider, NamesTypesFromNamesAndAttributesNeverContents)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& contents) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return QFileInfo(file.fileName());
+    };
+    const QByteArray svg = "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    const QFileInfo png = write("chart.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+    const QFileInfo svgNamedPng = write("drawing.png", svg);
+    const QFileInfo svgFile = write("drawing.svg", svg);
+    ASSERT_EQ(mkfifo(folder.filePath(QStringLiteral("pipe")).toLocal8Bit().constData(), 0600), 0);
+
+    const Watchdog watchdog("Naming a FIFO's type");
+    const ui::FileNameIconProvider provider;
+    EXPECT_EQ(provider.type(svgNamedPng), provider.type(png));
+    EXPECT_NE(provider.type(svgFile), provider.type(png));
+    EXPECT_EQ(provider.type(QFileInfo(folder.path())), "Folder");
+    EXPECT_EQ(provider.type(QFileInfo(folder.filePath(QStringLiteral("pipe")))), "Special file");
+    EXPECT_FALSE(provider.icon(QFileInfo(folder.filePath(QStringLiteral("pipe")))).isNull());
 }
 
 TEST(ChartFile, SuggestsANameFromTheReading)
