@@ -186,7 +186,7 @@ void AppSettings::setSaveFolder(const QString& folder)
 chart::chartfile::Format AppSettings::saveFormat() const
 {
     return read(kSaveFormat).toString() == QLatin1String("svg") ? chart::chartfile::Format::Svg
-                                                                 : chart::chartfile::Format::Png;
+                                                                : chart::chartfile::Format::Png;
 }
 
 void AppSettings::setSaveFormat(chart::chartfile::Format format)

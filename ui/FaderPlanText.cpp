@@ -36,6 +36,24 @@ QString voltsText(double volts, const std::string& sep)
 
 } // namespace
 
+QString FaderPlanText::typed(const level::Quantity& quantity, std::optional<double> volts,
+                             const QString& decimalSeparator)
+{
+    const std::string sep = decimalSeparator.toStdString();
+    level::TextRule rule;
+    rule.decimalSeparator = sep;
+    rule.micro = "u";
+    QString text = QString::fromStdString(level::quantityText(quantity.number, quantity.unit, rule));
+    // The load typed with the unit, as it may be typed again.
+    if (quantity.unit.loadOhms)
+        text += QStringLiteral(" @ ") +
+                QString::number(*quantity.unit.loadOhms, 'g', 10).replace(QLatin1Char('.'), decimalSeparator);
+    if (!volts)
+        return text;
+    const QString inVolts = voltsText(*volts, sep);
+    return inVolts == text ? text : text + QStringLiteral(" = ") + inVolts;
+}
+
 QString FaderPlanText::preview(const level::FaderTarget& target, const level::FaderFrame& frame,
                                const QString& decimalSeparator)
 {

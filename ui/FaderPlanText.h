@@ -1,9 +1,12 @@
 #pragma once
 
 #include "level/FaderTarget.h"
+#include "level/Quantity.h"
 
 #include <QCoreApplication>
 #include <QString>
+
+#include <optional>
 
 namespace ui {
 
@@ -18,6 +21,10 @@ public:
     // `frame` is the one the plan was made for.
     static QString preview(const level::FaderTarget& target, const level::FaderFrame& frame,
                            const QString& decimalSeparator);
+
+    // The typed quantity in its own unit, then its r.m.s. voltage where it
+    // has one and that reads otherwise: "-10.00 dBV = 316.2 mV", "1.228 V".
+    static QString typed(const level::Quantity& quantity, std::optional<double> volts, const QString& decimalSeparator);
 };
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
@@ -15,7 +16,9 @@ namespace ui {
 
 // "Set voltage or level": one line for any voltage, level or power, and a
 // preview that says, while typing, exactly which fader step OK will set, or
-// why there is none. The dialog keeps its text while the program runs.
+// why there is none. The dialog keeps its text while the program runs; the
+// line's list holds the entries accepted with OK, newest first, kept between
+// runs in the user's settings.
 class SetLevelDialog : public QDialog {
     Q_OBJECT
 
@@ -28,12 +31,22 @@ public:
     // What OK does for the text and the check box as they are.
     const level::FaderTarget& target() const { return m_target; }
 
+    // Opens the dialog over its window, active and with its text selected,
+    // whichever window of the program had the focus.
+    void openActive();
+
+    // OK: only with a step to set; the text goes to the top of the history.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void updatePreview();
+    void loadHistory();
+    void remember(const QString& entry);
 
+    QComboBox* cbLevelHistory = nullptr;
     QLineEdit* edLevel = nullptr;
     QLabel* lblLevelPreview = nullptr;
     QCheckBox* cbWidenFaderRange = nullptr;

@@ -49,6 +49,17 @@ protected:
 
     QDialog* setLevelDialog() const { return m_form->findChild<QDialog*>(QStringLiteral("dlgSetLevel")); }
     QLineEdit* levelEdit() const { return setLevelDialog()->findChild<QLineEdit*>(QStringLiteral("edLevel")); }
+    QComboBox* levelHistory() const
+    {
+        return setLevelDialog()->findChild<QComboBox*>(QStringLiteral("cbLevelHistory"));
+    }
+    QStringList historyEntries() const
+    {
+        QStringList entries;
+        for (int i = 0; i < levelHistory()->count(); ++i)
+            entries << levelHistory()->itemText(i);
+        return entries;
+    }
     QString preview() const { return setLevelDialog()->findChild<QLabel*>(QStringLiteral("lblLevelPreview"))->text(); }
     QPushButton* okButton() const
     {

@@ -1,8 +1,14 @@
 // "Set voltage or level": the preview's texts, and the dialog through the
 // real window and its shortcut.
 #include "ReadingActionsFixture.h"
+#include "level/Quantity.h"
 #include "level/References.h"
+#include "ui/AppSettings.h"
 #include "ui/FaderPlanText.h"
+
+#include <QAbstractItemView>
+
+#include <optional>
 
 namespace {
 
@@ -71,6 +77,40 @@ TEST(FaderPlanText, SaysWhichStepOkSetsAndWhatItDoes)
     }
 }
 
+// The typed quantity in its own unit, then in volts where that reads otherwise.
+TEST(FaderPlanText, RepeatsTheTypedQuantityAndItsVoltage)
+{
+    const struct {
+        const char* text;
+        const char* separator;
+        const char* line;
+    } cases[] = {
+        {"-10 dBV", ".", "-10.00 dBV = 316.2 mV"},
+        {"-10 dBV", ",", "-10,00 dBV = 316,2 mV"},
+        {"1.228 V", ".", "1.228 V"},
+        {"1228 mV", ".", "1.228 V"},
+        {"3 uV", ".", "3.000 uV"},
+        {"2,83 Vpp", ",", "2,830 Vpp = 1,001 V"},
+        {"1 W @ 4.7", ".", "1.000 W @ 4.7 = 2.168 V"},
+        {"1 W @ 4,7", ",", "1,000 W @ 4,7 = 2,168 V"},
+        {"0 dBm50", ".", "0.00 dBm @ 50 = 223.6 mV"},
+        {"-18 dBFS", ".", "-18.00 dBFS = 975.2 mV"},
+        // No voltage: the quantity alone; the plan says why.
+        {"7000 dBu", ".", "7000.00 dBu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const level::QuantityResult typed = level::parseQuantity(c.text, c.separator);
+        ASSERT_TRUE(typed.ok());
+        const level::FaderTarget target = level::planFaderTarget(c.text, startFrame(), false, c.separator);
+        const std::optional<double> volts = target.outcome == level::FaderOutcome::NoVoltage
+                                                ? std::nullopt
+                                                : std::optional(target.volts);
+        EXPECT_EQ(ui::FaderPlanText::typed(*typed.quantity, volts, QString::fromLatin1(c.separator)),
+                  QString::fromUtf8(c.line));
+    }
+}
+
 TEST_P(SetLevelDialog, DialogSetsTheFaderAsADragWould)
 {
     struct Case {
@@ -78,24 +118,24 @@ TEST_P(SetLevelDialog, DialogSetsTheFaderAsADragWould)
         bool widen;
         int position;
         const char* title;
-        const char* preview; // its first line
+        const char* preview; // its first two lines
     };
     const Case cases[] = {
-        {"1.228 V", false, 1228, "1.228 V <=> 4.0 dBu", "1228 steps: 1.228 V <=> 4.0 dBu"},
-        {"+4 dBu", false, 1228, "1.228 V <=> 4.0 dBu", "1228 steps: 1.228 V <=> 4.0 dBu"},
-        {"-10 dBV", false, 316, "0.316 V <=> -7.8 dBu", "316 steps: 0.316 V <=> -7.8 dBu"},
-        {"0 dBm600", false, 775, "0.775 V <=> 0.0 dBu", "775 steps: 0.775 V <=> 0.0 dBu"},
-        {"-18 dBFS", false, 975, "0.975 V <=> 2.0 dBu", "975 steps: 0.975 V <=> 2.0 dBu"},
-        {"2.83 Vpp", false, 1001, "1.001 V <=> 2.2 dBu", "1001 steps: 1.001 V <=> 2.2 dBu"},
-        {"1 W @ 8", false, 2000, "2.000 V <=> 8.2 dBu", "2000 steps: 2.000 V <=> 8.2 dBu"},
-        {"3 nV", false, 0, "0.000 V <=> -200.0 dBu", "0 steps: 0.000 V <=> -200.0 dBu"},
+        {"1.228 V", false, 1228, "1.228 V <=> 4.0 dBu", "1.228 V\n1228 steps: 1.228 V <=> 4.0 dBu"},
+        {"+4 dBu", false, 1228, "1.228 V <=> 4.0 dBu", "4.00 dBu = 1.228 V\n1228 steps: 1.228 V <=> 4.0 dBu"},
+        {"-10 dBV", false, 316, "0.316 V <=> -7.8 dBu", "-10.00 dBV = 316.2 mV\n316 steps: 0.316 V <=> -7.8 dBu"},
+        {"0 dBm600", false, 775, "0.775 V <=> 0.0 dBu", "0.00 dBm @ 600 = 774.6 mV\n775 steps: 0.775 V <=> 0.0 dBu"},
+        {"-18 dBFS", false, 975, "0.975 V <=> 2.0 dBu", "-18.00 dBFS = 975.2 mV\n975 steps: 0.975 V <=> 2.0 dBu"},
+        {"2.83 Vpp", false, 1001, "1.001 V <=> 2.2 dBu", "2.830 Vpp = 1.001 V\n1001 steps: 1.001 V <=> 2.2 dBu"},
+        {"1 W @ 8", false, 2000, "2.000 V <=> 8.2 dBu", "1.000 W @ 8 = 2.828 V\n2000 steps: 2.000 V <=> 8.2 dBu"},
+        {"3 nV", false, 0, "0.000 V <=> -200.0 dBu", "3.000 nV\n0 steps: 0.000 V <=> -200.0 dBu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         openAndType(local(QString::fromUtf8(c.typed)));
         auto* widen = setLevelDialog()->findChild<QCheckBox*>(QStringLiteral("cbWidenFaderRange"));
         widen->setChecked(c.widen);
-        EXPECT_EQ(preview().section(QLatin1Char('\n'), 0, 0), local(QString::fromUtf8(c.preview)));
+        EXPECT_EQ(preview().section(QLatin1Char('\n'), 0, 1), local(QString::fromUtf8(c.preview)));
         ASSERT_TRUE(okButton()->isEnabled());
         QTest::mouseClick(okButton(), Qt::LeftButton);
         EXPECT_FALSE(setLevelDialog()->isVisible());
@@ -103,6 +143,40 @@ TEST_P(SetLevelDialog, DialogSetsTheFaderAsADragWould)
         EXPECT_EQ(title(), local(QString::fromUtf8(c.title)));
         EXPECT_EQ(text("lblTrackbarPos"), QString::number(c.position));
     }
+}
+
+// A voltage or a power below zero is no quantity at all: said, and neither OK
+// nor Return sets anything, even with widening asked for.
+TEST_P(SetLevelDialog, DialogRefusesNegativeVoltagesAndPowers)
+{
+    const struct {
+        const char* typed;
+        const char* preview;
+    } cases[] = {{"-5 V", "a voltage r.m.s. cannot be negative"},
+                 {"-1 W", "a power cannot be negative"},
+                 {"-3 Vpp", "a voltage peak-to-peak cannot be negative"},
+                 {"-0.5 mW @ 8", "a power cannot be negative"}};
+    const QString before = title();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openAndType(local(QString::fromUtf8(c.typed)));
+        setLevelDialog()->findChild<QCheckBox*>(QStringLiteral("cbWidenFaderRange"))->setChecked(true);
+        EXPECT_EQ(preview(), QString::fromUtf8(c.preview));
+        EXPECT_FALSE(okButton()->isEnabled());
+        press(levelEdit(), Qt::Key_Return, Qt::NoModifier);
+        EXPECT_TRUE(setLevelDialog()->isVisible());
+        setLevelDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        EXPECT_EQ(title(), before);
+        EXPECT_EQ(fieldText("seVoltageMin"), local(QStringLiteral("0.000")));
+        EXPECT_EQ(fieldText("seVoltageMax"), local(QStringLiteral("2.000")));
+        EXPECT_EQ(fader()->minimum(), 0);
+    }
+    // A level below zero is an ordinary level, and Return sets it.
+    openAndType(QStringLiteral("-10 dBV"));
+    EXPECT_TRUE(okButton()->isEnabled());
+    press(levelEdit(), Qt::Key_Return, Qt::NoModifier);
+    EXPECT_FALSE(setLevelDialog()->isVisible());
+    EXPECT_EQ(fader()->position(), 316);
 }
 
 // 0 dBu is 1 mW into 600 ohms, the square root of 0.6 V: in microvolts +4 dBu is 1227653 steps (not the
@@ -168,6 +242,77 @@ TEST_P(SetLevelDialog, DialogSaysWhatItCannotDoAndWidensOnlyWhenAsked)
     EXPECT_FALSE(setLevelDialog()->isVisible());
     EXPECT_EQ(title(), before);
     EXPECT_EQ(fader()->position(), 2828);
+}
+
+// The list under the line: the last 20 entries accepted with OK, newest
+// first, each once, kept from one run of the program to the next.
+TEST_P(SetLevelDialog, HistoryKeepsTheLastAcceptedEntriesAcrossRuns)
+{
+    const auto accept = [this](const QString& typed) {
+        openAndType(typed);
+        press(levelEdit(), Qt::Key_Return, Qt::NoModifier);
+        EXPECT_FALSE(setLevelDialog()->isVisible()) << typed.toStdString();
+    };
+    for (int n = 1; n <= 21; ++n)
+        accept(QStringLiteral("%1 mV").arg(n));
+    accept(QStringLiteral("  5 mV "));
+    // Refused texts and Cancel leave the history as it is.
+    openAndType(QStringLiteral("nonsense"));
+    press(levelEdit(), Qt::Key_Return, Qt::NoModifier);
+    openAndType(QString());
+    press(levelEdit(), Qt::Key_Return, Qt::NoModifier);
+    openAndType(QStringLiteral("7 V"));
+    press(levelEdit(), Qt::Key_Escape, Qt::NoModifier);
+
+    QStringList expected{QStringLiteral("5 mV")};
+    for (int n = 21; n >= 2; --n)
+        if (n != 5)
+            expected << QStringLiteral("%1 mV").arg(n);
+    ASSERT_EQ(expected.size(), 20);
+    EXPECT_EQ(historyEntries(), expected);
+
+    // The next run of the program: a new window, the same list.
+    create(GetParam());
+    openAndType(QStringLiteral("1 V"));
+    EXPECT_EQ(historyEntries(), expected);
+
+    // Choosing an entry puts it in the line, and the preview follows.
+    levelHistory()->showPopup();
+    QAbstractItemView* list = levelHistory()->view();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(levelEdit()->text(), "20 mV");
+    EXPECT_TRUE(preview().startsWith(local(QStringLiteral("20.00 mV\n20 steps: 0.020 V")))) << preview().toStdString();
+    // The program's own list, and OK moves the entry to its top.
+    EXPECT_EQ(ui::AppSettings().levelHistory(), expected);
+    press(levelEdit(), Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(fader()->position(), 20);
+    expected.move(2, 0);
+    EXPECT_EQ(historyEntries(), expected);
+}
+
+// Ctrl+L from the main window or from "All levels": the dialog is the active
+// window, and the line has the focus with its text selected, so that typing
+// replaces it and Escape closes the dialog.
+TEST_P(SetLevelDialog, DialogOpensActiveWithItsTextSelected)
+{
+    openAndType(QStringLiteral("10 mV"));
+    setLevelDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    activate();
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_NE(levelsWindow(), nullptr);
+
+    for (QWidget* from : {static_cast<QWidget*>(m_form.get()), levelsWindow()}) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        from->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(from));
+        press(from, Qt::Key_L, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(setLevelDialog()));
+        EXPECT_TRUE(levelEdit()->hasFocus());
+        EXPECT_EQ(levelEdit()->selectedText(), "10 mV");
+        press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_FALSE(setLevelDialog()->isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SetLevelDialog,
