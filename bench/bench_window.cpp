@@ -50,9 +50,11 @@ void fader_step_with_levels(benchmark::State& state)
     auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     form.findChild<QAction*>(QStringLiteral("ActShowAllLevels"))->trigger();
     auto* levels = form.findChild<QWidget*>(QStringLiteral("frmLevels"));
+    // A drag through a thousand fresh positions, so that every step shows
+    // values the table has not drawn just before.
     int position = 775;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
-        position = position == 775 ? 776 : 775;
+        position = position < 1775 ? position + 1 : 775;
         fader->setPosition(position);
         QImage image = chart->renderImage(1.0);
         QPixmap table = levels->grab();
