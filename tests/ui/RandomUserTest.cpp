@@ -4,8 +4,9 @@
 // fader, range, reference and dBFS field computed afresh, the fader lies
 // within its bounds, every field is white or red, and no error box came up.
 // The user also sets typed voltages and levels with the "Set voltage or
-// level" dialog and opens and closes the "All levels" window, which must
-// show the reading after every event, and switches its waveform.
+// level" dialog, typed or from its history, and opens and closes the "All
+// levels" window, which must show the reading after every event, and switches
+// its waveform.
 //
 // VELTARA_RANDOM_EVENTS and VELTARA_RANDOM_SEED override the defaults
 // (20,000 events, a fixed seed); `make soak` runs a million with a fresh seed.
@@ -121,8 +122,17 @@ protected:
         m_form->findChild<QAction*>(QStringLiteral("ActSetLevel"))->trigger();
         auto* dialog = m_form->findChild<QDialog*>(QStringLiteral("dlgSetLevel"));
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edLevel"));
-        const QString text = pick(m_quantities.data(), m_quantities.size());
-        edit->setText(text);
+        auto* history = dialog->findChild<QComboBox*>(QStringLiteral("cbLevelHistory"));
+        // An entry of the history now and then, else a text from the pool.
+        QString text;
+        if (history->count() > 0 && number(0, 3) == 0) {
+            history->setCurrentIndex(number(0, history->count() - 1));
+            text = edit->text();
+            EXPECT_EQ(text, history->currentText()) << "a history entry chosen fills the line";
+        } else {
+            text = pick(m_quantities.data(), m_quantities.size());
+            edit->setText(text);
+        }
         dialog->findChild<QCheckBox*>(QStringLiteral("cbWidenFaderRange"))->setChecked(number(0, 1) == 1);
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         const bool ok = buttons->button(QDialogButtonBox::Ok)->isEnabled() && number(0, 3) > 0;
