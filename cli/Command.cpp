@@ -6,11 +6,16 @@
 #include "cli/Report.h"
 #include "cli/TableRange.h"
 #include "level/Alignments.h"
+#include "level/Chain.h"
 #include "level/LevelSheet.h"
 #include "level/Quantity.h"
 #include "level/QuotedText.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace cli {
 namespace {
@@ -190,6 +195,82 @@ int runQuantity(const Options& options, const TextStyle& style, Sink& out)
     return 0;
 }
 
+// Control bytes of a typed text, as '?', so that a message stays one line.
+std::string printable(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return text;
+}
+
+// A chain is a few lines; anything much longer is the wrong file.
+constexpr std::size_t kMaxChainFileBytes = 1 << 20;
+
+std::string chainFileText(const std::string& path)
+{
+    if (path.empty())
+        throw Failure{"--chain @ names no file: write it as --chain @chain.txt"};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        throw Failure{"cannot read the chain file " + level::quoted(path) + ": " + std::strerror(errno)};
+    std::string text;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMaxChainFileBytes)
+        text.append(buffer, n);
+    const int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0)
+        throw Failure{"cannot read the chain file " + level::quoted(path) + ": " + std::strerror(error)};
+    if (text.size() > kMaxChainFileBytes)
+        throw Failure{"the chain file " + level::quoted(path) + " is larger than 1 MiB: a chain is a few lines"};
+    return text;
+}
+
+// --chain: its stages, from the option or from @FILE. Lines part stages as ';' does.
+level::Chain chainOf(const std::string& typed, std::string_view separator)
+{
+    const bool fromFile = !typed.empty() && typed[0] == '@';
+    std::string text = fromFile ? chainFileText(typed.substr(1)) : typed;
+    std::replace(text.begin(), text.end(), '\n', ';');
+    const std::string where = fromFile ? level::quoted(typed.substr(1)) + ", " : std::string();
+    level::ChainParse parsed = level::parseChain(text, separator);
+    if (!parsed.ok())
+        throw Failure{where + "stage " + std::to_string(parsed.error.stage) + " " +
+                      level::quoted(parsed.error.stageText) + ": " + printable(parsed.error.message)};
+    if (parsed.chain->stages.empty())
+        throw Failure{(fromFile ? level::quoted(typed.substr(1)) + " holds" : std::string("--chain has")) +
+                      " no stage: give one or more, such as --chain 'gain 20; adc ebu-r68'"};
+    return std::move(*parsed.chain);
+}
+
+// The start followed through the chain. Nothing is written when the chain
+// cannot be followed to its end; a chain that clips is a result (status 3
+// with --fail-on-clip).
+int runChain(const Options& options, const TextStyle& style, Sink& out)
+{
+    const std::string_view separator = style.decimalSeparator;
+    const level::ConversionSettings base = baseSettings(options, separator);
+    const level::Chain chain = chainOf(*options.chain, separator);
+    const level::QuantityResult start = level::parseQuantity(options.quantity, separator);
+    if (!start.ok())
+        throw Failure{start.error.message};
+    const level::ConversionSettings settings = settingsFor(options, base, start.quantity->unit);
+    const level::ChainResult result = level::evaluateChain(*start.quantity, chain, settings);
+    if (const std::optional<level::ChainError>& error = result.error) {
+        if (error->stage == 0)
+            throw Failure{"the start " + level::quoted(options.quantity) + ": " + printable(error->message)};
+        throw Failure{"stage " + std::to_string(error->stage) + " " + level::quoted(error->stageText) + ": " +
+                      printable(error->message)};
+    }
+    const ChainReport report{options.quantity, chain, result, settings, options.digits};
+    out.write(options.format == OutputFormat::Text  ? chainPointsText(report, style)
+              : options.format == OutputFormat::Csv ? chainPointsCsv(report)
+                                                    : chainPointsJson(report));
+    return options.failOnClip && result.clips() ? 3 : 0;
+}
+
 bool isBlank(const std::string& line)
 {
     return line.find_first_not_of(" \t\r") == std::string::npos;
@@ -317,6 +398,8 @@ int runCommand(const Options& options, const TextStyle& style, LineSource& in, S
     try {
         if (options.tableRange)
             return runTable(options, style, out);
+        if (options.chain)
+            return runChain(options, style, out);
         if (options.batch)
             return runBatch(options, style, in, out, errors);
         return runQuantity(options, style, out);

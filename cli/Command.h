@@ -11,7 +11,8 @@ namespace cli {
 // table writes nothing when it fails; tables are written in pieces, after
 // everything that can fail is checked. Batch input (options.batch) reads
 // `in`: each line that is no quantity gets a line on `errors` and the status
-// 2 at the end, every other line is still converted.
+// 2 at the end, every other line is still converted. A chain (options.chain)
+// that clips returns 3 with options.failOnClip, after its points are written.
 int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors);
 
 } // namespace cli

@@ -104,4 +104,33 @@ void writeTableCsv(const TableReport& report, Sink& sink)
         writer);
 }
 
+std::string chainPointsCsv(const ChainReport& report)
+{
+    std::string out = "name,domain,unit,level,volts_rms,volts_peak,load_ohms,watts,limit,headroom_db,clips\n";
+    const auto number = [&](const std::optional<double>& value, const level::Unit& unit) {
+        out += ',';
+        if (value)
+            level::appendMachineNumber(out, *value, unit, report.digits);
+    };
+    for (const level::ChainPoint& p : report.result.points) {
+        const level::Unit levelUnit = chainLevelUnit(p.domain);
+        appendCsvField(out, p.name);
+        out += ',';
+        out += domainName(p.domain);
+        out += ',';
+        out += level::unitSymbol(levelUnit);
+        number(p.level, levelUnit);
+        number(p.voltsRms, unitOfKind(level::QuantityKind::VoltsRms));
+        number(p.voltsPeak, unitOfKind(level::QuantityKind::VoltsPeak));
+        out += ',';
+        if (p.loadOhms)
+            out += level::plainNumber(*p.loadOhms);
+        number(p.watts, unitOfKind(level::QuantityKind::Watts));
+        number(p.limit, levelUnit);
+        number(p.headroomDb, levelUnit);
+        out += p.clips ? ",true\n" : ",false\n";
+    }
+    return out;
+}
+
 } // namespace cli

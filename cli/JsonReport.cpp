@@ -120,4 +120,37 @@ void writeTableJson(const TableReport& report, Sink& sink)
     out += report.range.rows > 0 ? "\n  ]\n}\n" : "]\n}\n";
 }
 
+std::string chainPointsJson(const ChainReport& report)
+{
+    const auto number = [&](const std::optional<double>& value, const level::Unit& unit) -> Json {
+        if (!value)
+            return nullptr;
+        return numberOf(*value, unit, report.digits);
+    };
+    Json points = Json::array();
+    for (const level::ChainPoint& p : report.result.points) {
+        const level::Unit levelUnit = chainLevelUnit(p.domain);
+        points.push_back(Json{{"name", p.name},
+                              {"domain", domainName(p.domain)},
+                              {"unit", level::unitSymbol(levelUnit)},
+                              {"level", number(p.level, levelUnit)},
+                              {"volts_rms", number(p.voltsRms, unitOfKind(level::QuantityKind::VoltsRms))},
+                              {"volts_peak", number(p.voltsPeak, unitOfKind(level::QuantityKind::VoltsPeak))},
+                              {"load_ohms", p.loadOhms ? Json(*p.loadOhms) : Json(nullptr)},
+                              {"watts", number(p.watts, unitOfKind(level::QuantityKind::Watts))},
+                              {"limit", number(p.limit, levelUnit)},
+                              {"headroom_db", number(p.headroomDb, levelUnit)},
+                              {"clips", p.clips}});
+    }
+    const int tightest = report.result.tightest();
+    Json json{{"start", report.start},
+              {"chain", level::chainText(report.chain)},
+              {"settings", settingsOf(report.settings)},
+              {"note", chainWaveformNote(report.settings.waveform)},
+              {"clips", report.result.clips()},
+              {"tightest", tightest >= 0 ? Json(tightest) : Json(nullptr)},
+              {"points", std::move(points)}};
+    return dumped(json, false);
+}
+
 } // namespace cli

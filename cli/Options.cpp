@@ -52,6 +52,8 @@ public:
     {
         if (option->get_name() == "--table")
             return " FROM:TO:STEP UNIT";
+        if (option->get_name() == "--chain")
+            return " CHAIN|@FILE";
         return CLI::Formatter::make_option_opts(option);
     }
 };
@@ -66,7 +68,9 @@ struct RawArgs {
     std::string crestFactor;
     std::string load;
     std::string digits;
+    std::string chain;
     bool alignments = false;
+    bool failOnClip = false;
     std::string format = "text";
 };
 
@@ -89,7 +93,8 @@ std::string examplesHelp()
     std::string out;
     for (const char* example :
          {"+4dBu", "1.228V --to dBu --digits 1", "-18dBFS --fs-ref ebu-r68 --to dBu", "'1 W @ 8' --to V",
-          "1V --waveform square --to Vpk", "--table -60:24:6 dBu --format csv"})
+          "1V --waveform square --to Vpk", "--table -60:24:6 dBu --format csv",
+          "--chain 'preamp: gain 40, max +24dBu; adc ebu-r68; dac ebu-r68; load 8' -- -50dBu"})
         out += "  " + program + " " + example + "\n";
     out += "  printf '4dBu\\n-10dBV\\n' | " + program + " --to V --format csv\n";
     return out;
@@ -138,6 +143,15 @@ void configure(CLI::App& app, RawArgs& raw)
         ->type_name("FROM:TO:STEP UNIT")
         ->expected(2)
         ->allow_extra_args(false);
+    app.add_option("--chain", raw.chain,
+                   "Follow QUANTITY through a signal chain, one row per point: level (dBu, or dBFS after an adc), "
+                   "voltage r.m.s. and peak, power into a load, headroom to the lowest limit from the peak. "
+                   "Stages apart by ';' or lines, steps of a stage by ',', a name before ':': gain DB, unbal, "
+                   "max LEVEL, adc REF, dac REF, load OHMS (REF: dBu or an alignment). @FILE reads the chain "
+                   "from a file.")
+        ->type_name("CHAIN|@FILE");
+    app.add_flag("--fail-on-clip", raw.failOnClip,
+                 "With --chain: exit with status 3 when a point clips, after writing the points.");
     app.add_option("--format", raw.format,
                    "text (the default; numbers in your locale), csv or json (always '.'; one JSON object per "
                    "line when reading standard input).")
@@ -160,9 +174,9 @@ void configure(CLI::App& app, RawArgs& raw)
                "  square    crest factor 0 dB (1),        average 1 x r.m.s.\n"
                "  triangle  crest factor 4.77 dB (1.732), average 0.8660 x r.m.s.\n"
                "\n"
-               "Exit status: 0 on success, 2 when the command line or a quantity is not understood (reading\n"
-               "standard input: at the end, after every other line was converted), 1 when the output cannot "
-               "be written.");
+               "Exit status: 0 on success, 2 when the command line, a quantity or a chain is not understood\n"
+               "(reading standard input: at the end, after every other line was converted), 3 when a point of\n"
+               "the chain clips and --fail-on-clip is given, 1 when the output cannot be written.");
 }
 
 OutputFormat formatOf(const std::string& name)
@@ -301,6 +315,9 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
             return usage(error);
     }
     options.alignments = raw.alignments;
+    if (app.count("--chain"))
+        options.chain = unmask(raw.chain);
+    options.failOnClip = raw.failOnClip;
     if (raw.table.size() == 2) {
         options.tableRange = unmask(raw.table[0]);
         options.tableUnit = unmask(raw.table[1]);
@@ -321,6 +338,18 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         return usage("--table writes every level; it takes no --to");
     if (options.tableRange && (hasQuantity || options.quantity == "-" || (!raw.words.empty())))
         return usage("--table takes no QUANTITY; give one or the other");
+    if (options.chain) {
+        if (options.tableRange)
+            return usage("--chain and --table are two outputs; give one of them");
+        if (options.to)
+            return usage("--chain writes every point of the chain; it takes no --to");
+        if (options.alignments)
+            return usage("--chain writes the points of the chain; it takes no --alignments");
+        if (!hasQuantity)
+            return usage("--chain needs the level at its start, as in --chain 'gain 20' -- -50dBu");
+    } else if (options.failOnClip) {
+        return usage("--fail-on-clip goes with --chain");
+    }
     if (options.waveform && options.crestFactor)
         return usage("--waveform and --crest-factor both say what peak means; give one of them");
     if (!options.tableRange && !hasQuantity && !options.batch)

@@ -21,6 +21,8 @@ struct Options {
     std::optional<int> digits;              // --digits N
     std::optional<std::string> tableRange;  // --table FROM:TO:STEP UNIT
     std::string tableUnit;
+    std::optional<std::string> chain; // --chain CHAIN or @FILE, as typed
+    bool failOnClip = false;          // --fail-on-clip
     OutputFormat format = OutputFormat::Text;
 };
 

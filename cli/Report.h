@@ -3,6 +3,7 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/TableRange.h"
+#include "level/Chain.h"
 #include "level/LevelSheet.h"
 
 #include <optional>
@@ -37,6 +38,14 @@ struct TableReport {
     std::optional<int> digits;
 };
 
+struct ChainReport {
+    std::string start; // the quantity as typed
+    const level::Chain& chain;
+    const level::ChainResult& result; // followed to its end
+    const level::ConversionSettings& settings;
+    std::optional<int> digits;
+};
+
 // The text form. A sheet ends with the note on the waveform.
 std::string sheetText(const SheetReport& report, const TextStyle& style);
 std::string valueText(const ValueReport& report, const TextStyle& style);
@@ -52,6 +61,13 @@ void appendValueCsvLine(std::string& out, const ValueReport& report);
 // JSON: indented for one quantity, one object per line in batch.
 std::string sheetJson(const SheetReport& report, bool oneLine = false);
 std::string valueJson(const ValueReport& report, bool oneLine = false);
+
+// A chain: one row (text, CSV) or object (JSON) per point, the start first.
+// The text form ends with the least headroom or the points that clip, and the
+// waveform peaks are counted with.
+std::string chainPointsText(const ChainReport& report, const TextStyle& style);
+std::string chainPointsCsv(const ChainReport& report);
+std::string chainPointsJson(const ChainReport& report);
 
 // Tables are written in pieces as they are made: everything that can fail is
 // checked before.

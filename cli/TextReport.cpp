@@ -5,6 +5,7 @@
 #include "level/QuantityText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace cli {
 namespace {
@@ -156,6 +157,130 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
                     });
     out += waveformNote(report.sheet.settings().waveform);
     out += '\n';
+}
+
+namespace {
+
+// A cell of the chain's table: its number, aligned on the right, and its unit, on the left.
+struct ChainCell {
+    std::string number = "-";
+    std::string unit;
+};
+
+ChainCell chainCell(const std::optional<double>& value, const level::Unit& unit, const level::TextRule& rule)
+{
+    if (!value)
+        return {};
+    level::QuantityParts parts = level::quantityParts(*value, unit, rule);
+    return {std::move(parts.number), std::move(parts.unit)};
+}
+
+// A stage's name as the user typed it, each control byte shown as '?'.
+std::string shownName(const std::string& name, const TextStyle& style)
+{
+    std::string shown = level::withMicro(name, style.micro);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return shown;
+}
+
+} // namespace
+
+std::string chainPointsText(const ChainReport& report, const TextStyle& style)
+{
+    const level::TextRule rule = textRule(style, report.digits);
+    const auto& points = report.result.points;
+    const bool loads = std::any_of(points.begin(), points.end(),
+                                   [](const level::ChainPoint& p) { return p.loadOhms.has_value(); });
+    enum Column { Level, Rms, Peak, Load, Power, Headroom, Columns };
+    const std::array<const char*, Columns> headings = {"Level", "Voltage r.m.s.", "Voltage peak",
+                                                       "Load",  "Power",          "Headroom"};
+    const auto shown = [&](int column) { return loads || (column != Load && column != Power); };
+
+    std::vector<std::string> names;
+    std::vector<std::array<ChainCell, Columns>> rows;
+    for (const level::ChainPoint& p : points) {
+        names.push_back(shownName(p.name, style));
+        std::array<ChainCell, Columns>& row = rows.emplace_back();
+        row[Level] = chainCell(p.level, chainLevelUnit(p.domain), rule);
+        row[Rms] = chainCell(p.voltsRms, unitOfKind(level::QuantityKind::VoltsRms), rule);
+        row[Peak] = chainCell(p.voltsPeak, unitOfKind(level::QuantityKind::VoltsPeak), rule);
+        if (p.loadOhms) {
+            row[Load].number = level::plainNumber(*p.loadOhms);
+            if (const std::size_t point = row[Load].number.find('.'); point != std::string::npos)
+                row[Load].number.replace(point, 1, style.decimalSeparator);
+            row[Load].unit = "ohms";
+        }
+        row[Power] = chainCell(p.watts, unitOfKind(level::QuantityKind::Watts), rule);
+        if (p.headroomDb)
+            row[Headroom] = {level::formatFixed(*p.headroomDb, rule.digits.value_or(level::kLevelDecimals),
+                                                style.decimalSeparator),
+                             "dB"};
+    }
+
+    // Widths: the names; per column its numbers, its units, and the whole of
+    // number, blank and unit, which is never narrower than its heading.
+    std::size_t nameWidth = displayWidth("Point");
+    for (const std::string& name : names)
+        nameWidth = std::max(nameWidth, displayWidth(name));
+    std::array<std::size_t, Columns> numberWidths{};
+    std::array<std::size_t, Columns> unitWidths{};
+    std::array<std::size_t, Columns> widths{};
+    for (const auto& row : rows)
+        for (int c = 0; c < Columns; ++c) {
+            numberWidths[c] = std::max(numberWidths[c], displayWidth(row[c].number));
+            unitWidths[c] = std::max(unitWidths[c], displayWidth(row[c].unit));
+        }
+    for (int c = 0; c < Columns; ++c)
+        widths[c] = std::max(displayWidth(headings[c]), numberWidths[c] + 1 + unitWidths[c]);
+
+    std::string out;
+    const auto endLine = [&out] {
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        out += '\n';
+    };
+    pad(out, "Point", nameWidth, false);
+    for (int c = 0; c < Columns; ++c)
+        if (shown(c)) {
+            out += "  ";
+            pad(out, headings[c], widths[c], true);
+        }
+    endLine();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        pad(out, names[i], nameWidth, false);
+        for (int c = 0; c < Columns; ++c) {
+            if (!shown(c))
+                continue;
+            out += "  ";
+            out.append(widths[c] - numberWidths[c] - 1 - unitWidths[c], ' ');
+            pad(out, rows[i][c].number, numberWidths[c], true);
+            out += ' ';
+            pad(out, rows[i][c].unit, unitWidths[c], false);
+        }
+        if (points[i].clips)
+            out += "  CLIPS";
+        endLine();
+    }
+
+    out += '\n';
+    if (report.result.clips()) {
+        out += "Clips at ";
+        bool first = true;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (points[i].clips) {
+                out += (first ? "" : "; ") + names[i];
+                first = false;
+            }
+        out += ": the peak passes the limit.\n";
+    } else if (const int tightest = report.result.tightest(); tightest >= 0) {
+        const auto at = static_cast<std::size_t>(tightest);
+        out += "Least headroom: " + rows[at][Headroom].number + " dB, at " + names[at] + ".\n";
+    }
+    out += chainWaveformNote(report.settings.waveform);
+    out += '\n';
+    return out;
 }
 
 } // namespace cli

@@ -256,7 +256,9 @@ std::string stepText(const ChainStep& step)
         break;
     case StepKind::Max:
         if (step.limit) {
-            text += " " + formatNumber(step.limit->number) + unitSymbol(step.limit->unit);
+            // A level above 0 keeps its sign, as levels are written: "max +24dBu".
+            const bool signedLevel = isLevel(step.limit->unit.kind) && step.limit->number > 0.0;
+            text += (signedLevel ? " +" : " ") + formatNumber(step.limit->number) + unitSymbol(step.limit->unit);
             if (step.limit->unit.loadOhms)
                 text += "@" + formatNumber(*step.limit->unit.loadOhms);
         }

@@ -1,12 +1,13 @@
 # shellcheck shell=bash
 # Bash completion of veltara-level: its options, the values of --format,
-# --waveform and --fs-ref, and the units after --to, after the FROM:TO:STEP of
-# --table and after a typed number. It needs no bash-completion helpers; with
+# --waveform and --fs-ref, the units after --to, after the FROM:TO:STEP of
+# --table and after a typed number, and file names after "--chain @". It needs no bash-completion helpers; with
 # bash-completion installed it is loaded from
 # share/bash-completion/completions/veltara-level on the first <Tab>.
 
 _veltara_level() {
-  local options='--to --fs-ref --alignments --waveform --crest-factor --load --digits --table --format --help --version'
+  local options='--to --fs-ref --alignments --waveform --crest-factor --load --digits --table --chain --fail-on-clip
+    --format --help --version'
   local units='V Vrms Vpk Vp Vpp Vavg mV uV µV nV kV mVpp uVpp mVpk W mW uW µW nW kW MW
     dBu dBV dBm dBm50 dBm75 dBm600 dBW dBFS dBuV dBµV dBmV'
   local cword=${COMP_CWORD:-0}
@@ -55,13 +56,24 @@ _veltara_level() {
     cur=${cur#*=}
   fi
 
+  # --chain @FILE: the '@' a word of its own where COMP_WORDBREAKS holds it (as
+  # it does by default), else the start of the word.
+  if [[ $prev == @ && $prev2 == --chain ]] || [[ $prev == --chain && $cur == @* ]]; then
+    [[ $cur == @* ]] && prefix+=@ && cur=${cur#@}
+    local file
+    while IFS= read -r file; do
+      [[ -n $file ]] && COMPREPLY+=("$prefix$file")
+    done < <(compgen -f -- "$cur")
+    return 0
+  fi
+
   local values
   case $prev in
     --to) values=$units ;;
     --format) values='text csv json' ;;
     --waveform) values='sine square triangle' ;;
     --fs-ref) values='ebu-r68 smpte-rp155 ard list' ;;
-    --load | --digits | --crest-factor | --table) return 0 ;; # a number or a range
+    --load | --digits | --crest-factor | --table | --chain) return 0 ;; # a number, a range or a chain
     *)
       if [[ -n $prefix ]]; then
         return 0

@@ -326,6 +326,13 @@ TEST(Command, OnlyTheTextFormFollowsTheLocale)
         EXPECT_EQ(std::count(row.begin(), row.end(), ','), std::count(rows[0].begin(), rows[0].end(), ',')) << row;
     EXPECT_NE(csv.out.find(",-62.2184874961635"), std::string::npos);
     EXPECT_NO_THROW(nlohmann::json::parse(run({"+4dBu", "--format", "json"}, env).out));
+
+    // A chain takes the decimal comma and writes it.
+    const Outcome chain = run({"--chain", "gain 2,5; load 4,7", "--", "0dBu"}, env);
+    ASSERT_EQ(chain.status, 0) << chain.err;
+    const std::string load = lineStartingWith(chain.out, "load 4.7 ");
+    EXPECT_NE(load.find("2,50 dBu"), std::string::npos) << chain.out;
+    EXPECT_NE(load.find("4,7 ohms"), std::string::npos) << chain.out;
 }
 
 struct ErrorCase {
@@ -380,6 +387,22 @@ TEST(Command, RefusesWithOneLineAndStatus2)
         {{std::string(100000, '9') + " V"}, "beyond"},
         {{"\xff\xfe V"}, "no number"},
         {{"1 V @"}, "@"},
+        // A chain names the stage it cannot read or follow, and what it takes there.
+        {{"--chain", "gain 40; adcx ebu-r68", "--", "-50dBu"},
+         "stage 2 \"adcx ebu-r68\": \"adcx\" is no step: expected gain DB, unbal"},
+        {{"--chain", "gain 40\nmax 4 W", "--", "-50dBu"}, "stage 2 \"max 4 W\": a limit is a level or a voltage"},
+        {{"--chain", "gain 40; dac 18", "--", "-50dBu"}, "stage 2 \"dac 18\": dac needs a digital signal"},
+        {{"--chain", "adc 18; load 8", "--", "0dBu"}, "stage 2 \"load 8\": a load needs an analog signal"},
+        {{"--chain", " ; ", "--", "0dBu"}, "no stage"},
+        {{"--chain", "gain 1", "--", "0V"}, "the start \"0V\": 0 V has no level"},
+        {{"--chain", "gain 1"}, "--chain needs the level at its start"},
+        {{"--chain", "gain 1", "-"}, "--chain needs the level at its start"},
+        {{"--chain", "gain 1", "--to", "V", "0dBu"}, "--to"},
+        {{"--chain", "gain 1", "--alignments", "0dBu"}, "--alignments"},
+        {{"--chain", "gain 1", "--table", "0:1:1", "V"}, "--table"},
+        {{"--fail-on-clip", "0dBu"}, "--fail-on-clip goes with --chain"},
+        {{"--chain", "@/nonexistent/chain.txt", "0dBu"}, "cannot read the chain file \"/nonexistent/chain.txt\""},
+        {{"--chain", "@/", "0dBu"}, "cannot read the chain file \"/\""},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);
@@ -454,7 +477,8 @@ TEST(Command, HasHelpAndVersion)
 {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"Usage:", "--to", "--fs-ref", "--load", "--digits", "--table", "--format"})
+    for (const char* option :
+         {"Usage:", "--to", "--fs-ref", "--load", "--digits", "--table", "--format", "--chain", "--fail-on-clip"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     for (const char* fact : {"0.7746 V", "AES17", "ebu-r68", "--waveform", "--crest-factor", "becomes the default"})
         EXPECT_NE(help.out.find(fact), std::string::npos) << fact;
@@ -465,6 +489,193 @@ TEST(Command, HasHelpAndVersion)
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "veltara-level " VELTARA_VERSION "\n");
+}
+
+const char* const kChain = "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8";
+
+// `text` holds each of `parts`, one after the other.
+bool holdsInOrder(const std::string& text, const std::vector<std::string>& parts)
+{
+    std::size_t at = 0;
+    for (const std::string& part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos)
+            return false;
+        at += part.size();
+    }
+    return true;
+}
+
+// Worked by hand: -50 dBu = 0.7746 V x 10^(-50/20) = 2.449 mV; +40 dB gives
+// -10 dBu, 24 + 10 = 34 dB below the +24 dBu limit; the unbalanced input
+// halves the voltage, -6.02 dB; the converter puts +18 dBu at 0 dBFS, so
+// -16.02 dBu is -34.02 dBFS with 34.02 dB to full scale; back at +18 dBu it is
+// -10.02 dBu, +26 dB gives +15.98 dBu = 4.876 V, into 8 ohms 4.876^2 / 8 =
+// 2.972 W. Peaks of a sine are 1.414 times the r.m.s. voltage.
+TEST(Command, FollowsAChainPointByPoint)
+{
+    const Outcome r = run({"--chain", kChain, "--", "-50dBu"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto rows = lines(r.out);
+    ASSERT_GE(rows.size(), 9u) << r.out;
+    EXPECT_TRUE(holdsInOrder(rows[0], {"Point", "Level", "r.m.s.", "peak", "Load", "Power", "Headroom"})) << rows[0];
+    struct Row {
+        const char* name;
+        std::vector<std::string> cells;
+        bool headroom;
+    };
+    const Row expected[] = {
+        {"input", {"-50.00 dBu", "2.449 mV", "3.464 mVpk"}, false},
+        {"preamp", {"-10.00 dBu", "244.9 mV", "346.4 mVpk", "34.00 dB"}, true},
+        {"unbal", {"-16.02 dBu", "122.5 mV", "173.2 mVpk"}, false},
+        {"adc ebu-r68", {"-34.02 dBFS", "34.02 dB"}, true},
+        {"gain 6", {"-28.02 dBFS", "28.02 dB"}, true},
+        {"dac ebu-r68", {"-10.02 dBu", "244.4 mV", "345.6 mVpk"}, false},
+        {"amp", {"15.98 dBu", "4.876 V", "6.895 Vpk"}, false},
+        {"load 8", {"15.98 dBu", "4.876 V", "6.895 Vpk", "8 ohms", "2.972 W"}, false},
+    };
+    std::size_t levelMark = std::string::npos;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const std::string& row = rows[i + 1];
+        EXPECT_EQ(row.rfind(std::string(expected[i].name) + "  ", 0), 0u) << row;
+        EXPECT_TRUE(holdsInOrder(row, expected[i].cells)) << row;
+        EXPECT_EQ(row.back() != '-', expected[i].headroom) << row;
+        EXPECT_EQ(row.find("CLIPS"), std::string::npos) << row;
+        // Aligned: every level's decimal mark in one column.
+        levelMark = i == 0 ? row.find('.') : levelMark;
+        EXPECT_EQ(row.find('.'), levelMark) << r.out;
+    }
+    EXPECT_NE(r.out.find("\nLeast headroom: 28.02 dB, at gain 6.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("those of a sine"), std::string::npos) << r.out;
+
+    // Without a load anywhere, no load or power columns.
+    const Outcome noLoad = run({"--chain", "gain 6", "--", "0dBu"});
+    EXPECT_EQ(noLoad.out.find("Power"), std::string::npos) << noLoad.out;
+}
+
+std::vector<std::string> csvFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = line.find(',', start);
+        fields.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+    }
+    return fields;
+}
+
+TEST(Command, WritesAChainAsCsvAndJson)
+{
+    const Outcome csv = run({"--format", "csv", "--chain", kChain, "--", "-50dBu"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto rows = lines(csv.out);
+    ASSERT_EQ(rows.size(), 9u) << csv.out;
+    const auto header = csvFields(rows[0]);
+    const auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    std::vector<std::vector<std::string>> points;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        points.push_back(csvFields(rows[i]));
+        ASSERT_EQ(points.back().size(), header.size()) << rows[i];
+    }
+    const auto number = [&](std::size_t point, const char* name) { return std::stod(points[point].at(column(name))); };
+    EXPECT_EQ(points[0][column("name")], "input");
+    EXPECT_EQ(number(0, "level"), -50.0);
+    EXPECT_EQ(number(1, "headroom_db"), 34.0);
+    EXPECT_EQ(points[3][column("unit")], "dBFS");
+    EXPECT_EQ(points[3][column("domain")], "digital");
+    EXPECT_EQ(points[3][column("volts_rms")], ""); // no voltage while digital
+    EXPECT_NEAR(number(3, "level"), -34.0206, 5e-5);
+    EXPECT_EQ(points[6][column("watts")], "");
+    EXPECT_EQ(number(7, "load_ohms"), 8.0);
+    EXPECT_NEAR(number(7, "volts_rms"), 4.8758, 5e-5);
+    EXPECT_NEAR(number(7, "watts"), 2.9717, 5e-5);
+    EXPECT_EQ(points[7][column("headroom_db")], "");
+    EXPECT_EQ(points[7][column("clips")], "false");
+    // Every digit of the double, as the other CSV outputs write it.
+    EXPECT_GT(points[7][column("volts_rms")].size(), 12u);
+
+    const Outcome json = run({"--format", "json", "--waveform", "square", "--chain", kChain, "--", "-50dBu"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto object = nlohmann::json::parse(json.out);
+    EXPECT_EQ(object.at("start"), "-50dBu");
+    EXPECT_EQ(object.at("settings").at("waveform"), "square");
+    EXPECT_EQ(object.at("clips"), false);
+    EXPECT_EQ(object.at("tightest"), 4);
+    const auto& jsonPoints = object.at("points");
+    ASSERT_EQ(jsonPoints.size(), 8u);
+    EXPECT_EQ(jsonPoints[1].at("name"), "preamp");
+    EXPECT_NEAR(jsonPoints[1].at("headroom_db").get<double>(), 37.0103, 5e-5); // 34 dB and a sine's 3.01
+    EXPECT_TRUE(jsonPoints[3].at("volts_rms").is_null());
+    EXPECT_TRUE(jsonPoints[6].at("watts").is_null());
+    EXPECT_TRUE(jsonPoints[7].at("headroom_db").is_null());
+    EXPECT_NEAR(jsonPoints[7].at("watts").get<double>(), 2.9717, 5e-5);
+    // A square wave's peak is its r.m.s. voltage.
+    EXPECT_EQ(jsonPoints[7].at("volts_peak"), jsonPoints[7].at("volts_rms"));
+}
+
+struct ChainCase {
+    std::vector<std::string> args; // before "--chain CHAIN -- START"
+    std::string chain;
+    std::string start;
+    std::string headroom; // of the last point
+    bool clips;
+};
+
+// +22 dBu against +24 dBu: 2 dB for a sine; a square's peak is 3.01 dB lower
+// and a crest factor of 12 dB 8.99 dB higher. -1 dBFS is +19 dBu at full scale
+// +20 dBu and +23 dBu at +24 dBu.
+TEST(Command, ChainHeadroomCountsFromThePeak)
+{
+    const ChainCase cases[] = {
+        {{}, "gain 72, max +24dBu", "-50dBu", "2.00 dB", false},
+        {{"--waveform", "square"}, "gain 72, max +24dBu", "-50dBu", "5.01 dB", false},
+        {{"--crest-factor", "12"}, "gain 72, max +24dBu", "-50dBu", "-6.99 dB", true},
+        {{}, "gain 80, max +24dBu", "-50dBu", "-6.00 dB", true},
+        {{}, "max -1dBFS", "10dBu", "9.00 dB", false},
+        {{"--fs-ref", "24"}, "max -1dBFS", "10dBu", "13.00 dB", false},
+        {{}, "adc smpte-rp155; gain 30", "0dBu", "-6.00 dB", true},
+        {{}, "gain 10", "-3dBFS", "-7.00 dB", true}, // a start in dBFS is digital
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--chain", c.chain, "--", c.start});
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << joined(args) << r.err;
+        const auto rows = lines(r.out);
+        const auto blank = std::find(rows.begin(), rows.end(), "");
+        ASSERT_GE(blank - rows.begin(), 3) << joined(args) << r.out;
+        const std::string& last = *(blank - 1);
+        EXPECT_NE(last.find(c.headroom + (c.clips ? "  CLIPS" : "")), std::string::npos) << joined(args) << r.out;
+        EXPECT_EQ(r.out.find("Clips at ") != std::string::npos, c.clips) << joined(args) << r.out;
+
+        // --fail-on-clip: status 3 for a chain that clips, its points written all the same.
+        args.insert(args.begin(), "--fail-on-clip");
+        const Outcome failing = run(args);
+        EXPECT_EQ(failing.status, c.clips ? 3 : 0) << joined(args);
+        EXPECT_EQ(failing.out, r.out) << joined(args);
+    }
+}
+
+TEST(Command, ReadsAChainFromAFile)
+{
+    // Lines part stages as ';' does; blank lines and line ends of Windows count for nothing.
+    const std::string path = inputFile("preamp: gain 40, max +24dBu\r\nunbal\n\nadc ebu-r68; gain 6\n");
+    const Outcome fromFile = run({"--chain", "@" + path, "--", "-50dBu"});
+    const Outcome typed = run({"--chain", "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6", "--", "-50dBu"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, typed.out);
+    std::filesystem::remove(path);
+
+    const std::string bad = inputFile("gain 40\nunbal\nadc ebu-r86\n");
+    const Outcome refused = run({"--chain", "@" + bad, "--", "-50dBu"});
+    std::filesystem::remove(bad);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(lines(refused.err).size(), 1u) << refused.err;
+    EXPECT_NE(refused.err.find("stage 3 \"adc ebu-r86\": \"ebu-r86\" is no full scale"), std::string::npos)
+        << refused.err;
 }
 
 } // namespace

@@ -71,7 +71,21 @@ done <<'CASES'
 +4dBu_--al               |=  |--alignments
 -10dBm6                  |=  |-10dBm600
 1.228_                   |has|--to --table --format
+--fail                   |=  |--fail-on-clip
+--chain_                 |=  |
 CASES
+
+# File names after "--chain @", with the '@' in the word or a word of its own.
+dir=${script%/*}
+complete_line "--chain @$dir/veltara-level.ba"
+[[ ${COMPREPLY[*]} == "@$dir/veltara-level.bash" ]] ||
+  { echo "FAIL: '--chain @$dir/veltara-level.ba<Tab>' offers '${COMPREPLY[*]}'" >&2; failures=$((failures + 1)); }
+COMP_WORDS=(veltara-level --chain @ "$dir/veltara-level.ba")
+COMP_CWORD=3
+COMPREPLY=()
+"$function" veltara-level "${COMP_WORDS[3]}" @
+[[ ${COMPREPLY[*]} == "$dir/veltara-level.bash" ]] ||
+  { echo "FAIL: '--chain' '@' '$dir/veltara-level.ba<Tab>' offers '${COMPREPLY[*]}'" >&2; failures=$((failures + 1)); }
 
 # Every long option of --help, and no other, is completed.
 help_options=$("$exe" --help | sed -nE 's/^ +(-[A-Za-z], ?)?(--[a-z][a-z-]*).*/\2/p' | sort -u | tr '\n' ' ')

@@ -153,7 +153,7 @@ TEST(Chain, SaysWhichStageItCannotReadOrFollow)
     const Case followed[] = {
         {"adc 18; adc 18", 2, "adc 18", "the signal is digital here"},
         {"dac 18", 1, "dac 18", "the signal is analog here"},
-        {"adc 18; max +4dBu", 2, "max 4dBu", "in dBFS"},
+        {"adc 18; max +4dBu", 2, "max +4dBu", "in dBFS"},
         {"adc 18; load 8", 2, "load 8", "digital here"},
     };
     for (const Case& c : followed) {
@@ -172,7 +172,7 @@ TEST(Chain, WritesItselfBackAsItReadsAndTakesADecimalComma)
     const level::ChainParse parsed = level::parseChain(kExample, ".");
     ASSERT_TRUE(parsed.ok());
     EXPECT_EQ(level::chainText(*parsed.chain),
-              "preamp: gain 40, max 24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8");
+              "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8");
     const level::ChainParse again = level::parseChain(level::chainText(*parsed.chain), ".");
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(level::chainText(*again.chain), level::chainText(*parsed.chain));
