@@ -1,6 +1,6 @@
 // The window's paint path, offscreen: one fader step end to end (the handlers
 // and a complete drawing of the chart into an image), the same with the
-// levels window open, and the chart alone.
+// levels window or the level chain window open, and the chart alone.
 #include "chart/LevelChart.h"
 #include "ui/controls/Fader.h"
 #include "ui/frmMain.h"
@@ -64,6 +64,28 @@ void fader_step_with_levels(benchmark::State& state)
     levels->close();
 }
 BENCHMARK(fader_step_with_levels)->Unit(benchmark::kMicrosecond);
+
+// The same step with the "Level chain" window open on its example chain: its
+// points follow the reading and are drawn as well.
+void fader_step_with_chain(benchmark::State& state)
+{
+    ui::TForm1& form = window();
+    auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
+    auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
+    form.findChild<QAction*>(QStringLiteral("ActShowLevelChain"))->trigger();
+    auto* chain = form.findChild<QWidget*>(QStringLiteral("frmLevelChain"));
+    int position = 775;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
+        position = position < 1775 ? position + 1 : 775;
+        fader->setPosition(position);
+        QImage image = chart->renderImage(1.0);
+        QPixmap points = chain->grab();
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(points.cacheKey());
+    }
+    chain->close();
+}
+BENCHMARK(fader_step_with_chain)->Unit(benchmark::kMicrosecond);
 
 // The chart alone, at the window's default size and at 3840 x 2160.
 void chart_paint(benchmark::State& state)

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the real program on a private X server, for the README.
-#   scripts/screenshot.sh [output.png] [scale factor] [levels]
+#   scripts/screenshot.sh [output.png] [scale factor] [levels|chain]
 # The scale factor (QT_SCALE_FACTOR) shows the window at a higher pixel density.
 # With "levels", -18 dBFS is set with Ctrl+L and the "All levels" window opened
-# with Ctrl+T; the picture holds both windows.
+# with Ctrl+T; with "chain", -20 dBu is set, the "Level chain" window opened
+# with Ctrl+K and the example chain typed into it. The picture holds both windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshot.png}")
 export QT_SCALE_FACTOR=${2:-1}
-export VELTARA_EXE=$PWD/build/app/veltara
+export VELTARA_EXE=${VELTARA_EXE:-$PWD/build/app/veltara}
 [ -x "$VELTARA_EXE" ] || { echo "no $VELTARA_EXE: run 'make' first" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -19,19 +20,23 @@ trap 'tests/e2e/xserver.sh stop "$VELTARA_STATE"; rm -rf "$work"' EXIT
   . tests/e2e/lib.sh
   start_app
   mkdir -p "$(dirname "$out")"
-  if [ "${3:-}" = levels ]; then
+  # shellcheck disable=SC2317 # called by wait_for, by its name
+  shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+  # set_level <text>: typed into the set-level dialog, opened with Ctrl+L.
+  set_level() {
     click_client 200 300
     xdotool key ctrl+l
-    # shellcheck disable=SC2317 # called by wait_for, by its name
-    shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
     wait_for 5 shown '^Set voltage or level$' || fail "no dialog after Ctrl+L"
-    xdotool type --delay 20 -- '-18 dBFS'
-    xdotool key Return ctrl+t
-    wait_for 5 shown '^All levels$' || fail "no levels window after Ctrl+T"
-    levels=$(xdotool search --onlyvisible --name '^All levels$' | head -n 1)
+    xdotool type --delay 20 -- "$1"
+    xdotool key Return
+  }
+  # both_windows <title>: the smallest rectangle around the main window's and
+  # the named window's frames.
+  both_windows() {
+    local other
+    other=$(xdotool search --onlyvisible --name "$1" | head -n 1)
     sleep 0.5 # its first paint
-    # The smallest rectangle around both frames.
-    read -r x y w h < <(for id in "$WINDOW" "$levels"; do
+    read -r x y w h < <(for id in "$WINDOW" "$other"; do
         xwininfo -id "$(xwininfo -id "$id" -children | awk '/Parent window id:/ { print $4 }')" |
           awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
                /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, x + w, y + h }'
@@ -39,9 +44,27 @@ trap 'tests/e2e/xserver.sh stop "$VELTARA_STATE"; rm -rf "$work"' EXIT
                   { l = $1 < l ? $1 : l; t = $2 < t ? $2 : t; r = $3 > r ? $3 : r; b = $4 > b ? $4 : b }
                   END { print l, t, r - l, b - t }')
     import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out"
-  else
+  }
+  case "${3:-}" in
+  levels)
+    set_level '-18 dBFS'
+    xdotool key ctrl+t
+    wait_for 5 shown '^All levels$' || fail "no levels window after Ctrl+T"
+    both_windows '^All levels$'
+    ;;
+  chain)
+    set_level '-20 dBu'
+    xdotool key ctrl+k
+    wait_for 5 shown '^Level chain$' || fail "no level chain window after Ctrl+K"
+    sleep 0.3 # its focus, in the chain's text
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 10 -- 'preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8'
+    both_windows '^Level chain$'
+    ;;
+  *)
     import -window "$WINDOW" "$out"
-  fi
+    ;;
+  esac
   close_app
 )
 echo "$out: $(identify -format '%wx%h' "$out")"

@@ -1,5 +1,7 @@
 #include "ui/AppSettings.h"
 
+#include "level/Chain.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,6 +14,8 @@ const QString kLevelsOpen = QStringLiteral("levels/open");
 const QString kLevelsGeometry = QStringLiteral("levels/geometry");
 const QString kLevelsWaveform = QStringLiteral("levels/waveform");
 const QString kLevelsCrestFactor = QStringLiteral("levels/crestFactorDb");
+const QString kChainText = QStringLiteral("chain/text");
+const QString kChainGeometry = QStringLiteral("chain/geometry");
 const QString kLevelHistory = QStringLiteral("setLevel/history");
 const QString kSaveFolder = QStringLiteral("saveChart/folder");
 const QString kSaveFormat = QStringLiteral("saveChart/format");
@@ -40,6 +44,17 @@ std::optional<double> crestFactorOf(const QVariant& value)
     if (!ok || !std::isfinite(dB) || !level::isCrestFactorDb(dB))
         return std::nullopt;
     return dB;
+}
+
+// A chain as it is kept: a text that reads as one, with the point for decimals.
+std::optional<QString> chainTextOf(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString();
+    if (!level::parseChain(text.toStdString(), ".").ok())
+        return std::nullopt;
+    return text;
 }
 
 std::optional<bool> boolOf(const QVariant& value)
@@ -96,6 +111,8 @@ QStringList AppSettings::nonsenseKeys() const
     check(kLevelsGeometry, read(kLevelsGeometry).typeId() == QMetaType::QByteArray);
     check(kLevelsWaveform, shapeNamed(read(kLevelsWaveform).toString()).has_value());
     check(kLevelsCrestFactor, crestFactorOf(read(kLevelsCrestFactor)).has_value());
+    check(kChainText, chainTextOf(read(kChainText)).has_value());
+    check(kChainGeometry, read(kChainGeometry).typeId() == QMetaType::QByteArray);
     check(kLevelHistory, stringListOf(read(kLevelHistory)).has_value());
     check(kSaveFolder, read(kSaveFolder).typeId() == QMetaType::QString);
     const QString format = read(kSaveFormat).toString();
@@ -157,6 +174,28 @@ void AppSettings::setLevelsWaveform(const level::Waveform& waveform)
     write(kLevelsWaveform, QString::fromUtf8(level::waveformName(waveform.shape).data(),
                                              static_cast<int>(level::waveformName(waveform.shape).size())));
     write(kLevelsCrestFactor, waveform.crestFactorDb);
+    emit SettingsSignals::instance().levelsWaveformChanged();
+}
+
+std::optional<QString> AppSettings::levelChainText() const
+{
+    return chainTextOf(read(kChainText));
+}
+
+void AppSettings::setLevelChainText(const QString& text)
+{
+    write(kChainText, text);
+}
+
+QByteArray AppSettings::levelChainWindowGeometry() const
+{
+    const QVariant value = read(kChainGeometry);
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+void AppSettings::setLevelChainWindowGeometry(const QByteArray& geometry)
+{
+    write(kChainGeometry, geometry);
 }
 
 QStringList AppSettings::levelHistory() const
@@ -204,6 +243,12 @@ void AppSettings::setPngScale(int scale)
 {
     if (isPngScale(scale))
         write(kPngScale, scale);
+}
+
+SettingsSignals& SettingsSignals::instance()
+{
+    static SettingsSignals shared;
+    return shared;
 }
 
 void warnAboutSettingsProblem()

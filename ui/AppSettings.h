@@ -4,9 +4,12 @@
 #include "level/Waveform.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace ui {
 
@@ -32,6 +35,13 @@ public:
     level::Waveform levelsWaveform() const;
     void setLevelsWaveform(const level::Waveform& waveform);
 
+    // The level chain window's chain, as level::chainText writes it; none when
+    // none was kept or the kept one cannot be read. Its size and place.
+    std::optional<QString> levelChainText() const;
+    void setLevelChainText(const QString& text);
+    QByteArray levelChainWindowGeometry() const;
+    void setLevelChainWindowGeometry(const QByteArray& geometry);
+
     // The set-level dialog's accepted entries, newest first.
     QStringList levelHistory() const;
     void setLevelHistory(const QStringList& entries);
@@ -50,6 +60,19 @@ private:
     QStringList nonsenseKeys() const;
 
     QSettings m_settings;
+};
+
+// Tells the windows of this process as a value that one of them keeps
+// changes: the levels window's waveform, which the level chain follows
+// without reading the settings at every step of the fader.
+class SettingsSignals : public QObject {
+    Q_OBJECT
+
+public:
+    static SettingsSignals& instance();
+
+signals:
+    void levelsWaveformChanged();
 };
 
 // Writes the file's problem, if it has one, as one line on standard error.

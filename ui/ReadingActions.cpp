@@ -6,6 +6,7 @@
 #include "ui/WindowPlacement.h"
 #include "ui/SetLevelDialog.h"
 #include "ui/LevelsWindow.h"
+#include "ui/LevelChainWindow.h"
 #include "ui/SaveChartDialog.h"
 
 #include <QAction>
@@ -37,6 +38,8 @@ ReadingActions::ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu*
               &ReadingActions::ActSetLevelExecute);
     addAction("ActShowAllLevels", tr("All levels"), QKeySequence(tr("Ctrl+T")),
               &ReadingActions::ActShowAllLevelsExecute);
+    addAction("ActShowLevelChain", tr("Level chain"), QKeySequence(tr("Ctrl+K")),
+              &ReadingActions::ActShowLevelChainExecute);
 }
 
 void ReadingActions::setReading(const WindowReading& reading)
@@ -154,6 +157,24 @@ void ReadingActions::showLevels(Placement placement)
     }
     m_levels->setReading(m_reading);
     m_levels->show();
+}
+
+// Opens beside the main window's frame as the levels window does, or raises
+// the open one where it stands.
+void ReadingActions::ActShowLevelChainExecute()
+{
+    if (!m_chain) {
+        m_chain = new LevelChainWindow(m_window);
+        connect(this, &ReadingActions::readingChanged, m_chain, &LevelChainWindow::setReading);
+    }
+    if (!m_chain->isVisible()) {
+        const QRect screen = m_window->screen() ? m_window->screen()->availableGeometry() : m_window->frameGeometry();
+        m_chain->move(besideFramePosition(screen, m_window->frameGeometry(), m_chain->frameGeometry().size()));
+    }
+    m_chain->setReading(m_reading);
+    m_chain->show();
+    m_chain->raise();
+    m_chain->activateWindow();
 }
 
 bool ReadingActions::eventFilter(QObject* watched, QEvent* event)

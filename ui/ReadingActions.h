@@ -19,9 +19,11 @@ namespace ui {
 
 class SetLevelDialog;
 class LevelsWindow;
+class LevelChainWindow;
 
 // The commands beside the window's own: copy the reading as text, save the
-// chart as a file, set a typed voltage or level, show every level at once.
+// chart as a file, set a typed voltage or level, show every level at once,
+// follow the level through a chain of stages.
 // Each is an action of the window with its shortcut, and an entry of the
 // chart's menu after its own. They follow the reading the window publishes,
 // and hand a typed target back through faderTargetChosen().
@@ -38,6 +40,7 @@ public:
     void ActSaveChartAsExecute();
     void ActSetLevelExecute();
     void ActShowAllLevelsExecute();
+    void ActShowLevelChainExecute();
 
 signals:
     // A typed voltage or level the user accepted, for the window to set.
@@ -59,6 +62,7 @@ private:
     QMenu* m_chartMenu;
     QPointer<SetLevelDialog> m_setLevel;
     QPointer<LevelsWindow> m_levels;
+    QPointer<LevelChainWindow> m_chain;
     QString m_saveFolder; // of the last save in this run
     WindowReading m_reading;
 };

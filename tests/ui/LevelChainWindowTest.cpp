@@ -1,0 +1,428 @@
+// "Level chain" through the real window and its shortcut. Levels worked by
+// hand: 0 dBu = sqrt(0.6) V = 0.774597 V, so 0.775 V is +0.0045 dBu and 10 mV
+// is 20 log(0.01 / 0.774597) = -37.7815 dBu; an unbalanced input is
+// 20 log 0.5 = -6.0206 dB; EBU R68 puts 0 dBFS at +18 dBu; a sine's headroom
+// is the limit less the level.
+#include "ReadingActionsFixture.h"
+#include "ui/LevelChainWindow.h"
+#include "ui/WindowPlacement.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+
+#include <functional>
+
+namespace {
+
+const QString kExample = QStringLiteral(
+    "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8");
+
+class LevelChain : public ReadingActions {
+protected:
+    void open()
+    {
+        activate();
+        press(m_form.get(), Qt::Key_K, Qt::ControlModifier);
+        ASSERT_NE(window(), nullptr);
+        ASSERT_TRUE(window()->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+
+    ui::LevelChainWindow* window() const
+    {
+        return m_form->findChild<ui::LevelChainWindow*>(QStringLiteral("frmLevelChain"));
+    }
+    template <typename T>
+    T* part(const char* name) const
+    {
+        T* found = window()->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit* chainEdit() const { return part<QLineEdit>("edChainText"); }
+    QTableWidget* stages() const { return part<QTableWidget>("tblChainStages"); }
+    QTableWidget* points() const { return part<QTableWidget>("tblChainPoints"); }
+    QLabel* error() const { return part<QLabel>("lblChainError"); }
+
+    // Selects the text and types over it, one keystroke a character.
+    void typeChain(const QString& text)
+    {
+        chainEdit()->setFocus();
+        chainEdit()->selectAll();
+        QTest::keyClick(chainEdit(), Qt::Key_Delete);
+        QTest::keyClicks(chainEdit(), text);
+    }
+
+    QStringList stageRows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < stages()->rowCount(); ++row)
+            rows << stages()->item(row, 0)->text() + QLatin1Char('|') + stages()->item(row, 1)->text();
+        return rows;
+    }
+    // The point's row, by its name.
+    int pointRow(const QString& name) const
+    {
+        for (int row = 0; row < points()->rowCount(); ++row)
+            if (points()->item(row, 0)->text() == name)
+                return row;
+        ADD_FAILURE() << "no point " << name.toStdString();
+        return -1;
+    }
+    // Its cells after the name, apart by "|".
+    QString point(const QString& name) const
+    {
+        const int row = pointRow(name);
+        QStringList cells;
+        for (int column = 1; row >= 0 && column < points()->columnCount(); ++column)
+            cells << points()->item(row, column)->text();
+        return cells.join(QLatin1Char('|'));
+    }
+    bool red(const QString& name) const
+    {
+        const int row = pointRow(name);
+        return row >= 0 && points()->item(row, 1)->foreground().color() == QColor(200, 0, 0);
+    }
+    QString boldPoints() const
+    {
+        QStringList bold;
+        for (int row = 0; row < points()->rowCount(); ++row)
+            if (points()->item(row, 0)->font().bold())
+                bold << points()->item(row, 0)->text();
+        return bold.join(QLatin1Char(','));
+    }
+    QMessageBox* fileMessage() const { return window()->findChild<QMessageBox*>(QStringLiteral("msgChainFileFailed")); }
+};
+
+TEST_P(LevelChain, OpensWithTheExampleAndFollowsTheFader)
+{
+    const QPoint mainAt = m_form->pos();
+    open();
+    EXPECT_EQ(window()->windowTitle(), "Level chain");
+    // Beside the main window's frame, which stays where it is.
+    EXPECT_EQ(m_form->pos(), mainAt);
+    EXPECT_EQ(window()->pos(), ui::besideFramePosition(m_form->screen()->availableGeometry(), m_form->frameGeometry(),
+                                                       window()->frameGeometry().size()));
+    EXPECT_EQ(chainEdit()->text(), kExample);
+    EXPECT_EQ(stageRows(), QStringList({"preamp|gain 40, max +24dBu", "|unbal", "|adc ebu-r68", "|gain 6",
+                                        "|dac ebu-r68", "amp|gain 26", "|load 8"}));
+    EXPECT_FALSE(error()->isVisible());
+    EXPECT_EQ(points()->rowCount(), 8);
+
+    // Level|Unit|Voltage|Peak|Power|Headroom|Clips. At 0.775 V the preamp's +40.00 dBu is
+    // 16.00 dB over its +24 dBu, the converter's +33.98 - 18 = 15.98 dBFS and 21.98 dBFS after
+    // the gain over full scale; the amplifier's +65.98 dBu is 0.774597 x 10^(65.984 / 20) =
+    // 1543 V, 2182 V peak, 1542.7^2 / 8 = 297.5 kW. At 10 mV everything fits: the preamp has
+    // 24 - 2.22 = 21.78 dB left, the tightest point 15.80 dB below full scale, and the speaker
+    // +28.20 dBu = 19.91 V, 28.15 V peak, 19.905^2 / 8 = 49.53 W.
+    struct Case {
+        int position; // mV
+        const char* name;
+        const char* cells;
+        bool clips;
+    };
+    const Case cases[] = {
+        {775, "input", "0.00|dBu|775.0 mV|1.096 Vpk|||", false},
+        {775, "preamp", "40.00|dBu|77.50 V|109.6 Vpk||-16.00 dB|clips", true},
+        {775, "adc ebu-r68", "15.98|dBFS||||-15.98 dB|clips", true},
+        {775, "gain 6", "21.98|dBFS||||-21.98 dB|clips", true},
+        {775, "load 8", "65.98|dBu|1.543 kV|2.182 kVpk|297.5 kW||", false},
+        {10, "input", "-37.78|dBu|10.00 mV|14.14 mVpk|||", false},
+        {10, "preamp", "2.22|dBu|1.000 V|1.414 Vpk||21.78 dB|", false},
+        {10, "gain 6", "-15.80|dBFS||||15.80 dB|", false},
+        {10, "load 8", "28.20|dBu|19.91 V|28.15 Vpk|49.53 W||", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fader()->setPosition(c.position);
+        EXPECT_EQ(point(QString::fromUtf8(c.name)), local(QString::fromUtf8(c.cells)));
+        EXPECT_EQ(red(QString::fromUtf8(c.name)), c.clips);
+        EXPECT_EQ(boldPoints(), "gain 6");
+    }
+
+    // No level at 0 V: the reason instead of the points.
+    fader()->setPosition(0);
+    EXPECT_TRUE(error()->isVisible());
+    EXPECT_TRUE(error()->text().contains(QStringLiteral("0 V has no level"))) << error()->text().toStdString();
+    EXPECT_EQ(points()->rowCount(), 0);
+
+    // Ctrl+K again raises the same window.
+    QWidget* first = window();
+    press(m_form.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(window(), first);
+}
+
+// Headroom from the peak of the waveform chosen in "All levels", as it changes there. At
+// 0.775 V the preamp's +40.00 dBu is 16.00 dB over +24 dBu for a sine; a square's peak is
+// 3.01 dB lower (77.50 V, 24 - 40.0045 + 3.0103 = -12.99 dB), a crest factor of 12 dB puts
+// it 8.99 dB higher (77.50 x 10^(12/20) = 308.5 V, -24.99 dB).
+TEST_P(LevelChain, HeadroomFollowsTheWaveformOfAllLevels)
+{
+    open();
+    activate();
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    auto* waveform = levelsWindow()->findChild<QComboBox*>(QStringLiteral("cbLevelsWaveform"));
+    auto* crest = levelsWindow()->findChild<QDoubleSpinBox*>(QStringLiteral("sbLevelsCrestFactor"));
+    struct Case {
+        int index;
+        const char* preamp;
+        const char* note;
+    };
+    const Case cases[] = {
+        {1, "40.00|dBu|77.50 V|77.50 Vpk||-12.99 dB|clips", "Headroom for a square"},
+        {3, "40.00|dBu|77.50 V|308.5 Vpk||-24.99 dB|clips", "Headroom for a crest factor 12.00 dB"},
+        {0, "40.00|dBu|77.50 V|109.6 Vpk||-16.00 dB|clips", "Headroom for a sine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        waveform->setCurrentIndex(c.index);
+        crest->setValue(12.0);
+        EXPECT_EQ(point(QStringLiteral("preamp")), local(QString::fromUtf8(c.preamp)));
+        EXPECT_TRUE(part<QLabel>("lblChainNote")->text().startsWith(local(QString::fromUtf8(c.note))))
+            << part<QLabel>("lblChainNote")->text().toStdString();
+    }
+}
+
+TEST_P(LevelChain, EditingTheListRewritesTheTextAndThePoints)
+{
+    open();
+    typeChain(QStringLiteral("mic: gain 30; unbal"));
+    const auto select = [this](int row) { stages()->setCurrentCell(row, 1); };
+    const auto click = [this](const char* name) { QTest::mouseClick(part<QPushButton>(name), Qt::LeftButton); };
+    // Each edit, the text it leaves and the level of the last point at 0.775 V.
+    struct Case {
+        const char* edit;
+        std::function<void()> act;
+        const char* text;
+        const char* lastLevel;
+    };
+    const Case cases[] = {
+        {"a value", [&] { stages()->item(0, 1)->setText(QStringLiteral("gain 20")); }, "mic: gain 20; unbal", "13.98"},
+        {"a name", [&] { stages()->item(1, 0)->setText(QStringLiteral("line in")); }, "mic: gain 20; line in: unbal",
+         "13.98"},
+        {"a stage added after the current one",
+         [&] {
+             select(0);
+             click("btnAddStage");
+         },
+         "mic: gain 20; gain 0; line in: unbal", "13.98"},
+        {"its steps", [&] { stages()->item(1, 1)->setText(local(QStringLiteral("gain -3.5"))); },
+         "mic: gain 20; gain -3.5; line in: unbal", "10.48"},
+        {"moved down", [&] { click("btnMoveStageDown"); }, "mic: gain 20; line in: unbal; gain -3.5", "10.48"},
+        {"moved up twice",
+         [&] {
+             click("btnMoveStageUp");
+             click("btnMoveStageUp");
+         },
+         "gain -3.5; mic: gain 20; line in: unbal", "10.48"},
+        {"removed", [&] { click("btnRemoveStage"); }, "mic: gain 20; line in: unbal", "13.98"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        c.act();
+        EXPECT_EQ(chainEdit()->text(), c.text);
+        EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QString::fromUtf8(c.lastLevel)));
+        EXPECT_FALSE(error()->isVisible());
+    }
+    EXPECT_EQ(stageRows(), QStringList({"mic|gain 20", "line in|unbal"}));
+    EXPECT_EQ(stages()->currentRow(), 0);
+    EXPECT_FALSE(part<QPushButton>("btnMoveStageUp")->isEnabled());
+    EXPECT_TRUE(part<QPushButton>("btnMoveStageDown")->isEnabled());
+
+    // A row that cannot be read is named, in red; the text shows the list as it
+    // stands and the points stay those of the last chain that could be read.
+    stages()->item(1, 1)->setText(QStringLiteral("unbal, gian 3"));
+    EXPECT_TRUE(error()->isVisible());
+    EXPECT_TRUE(error()->text().startsWith(QStringLiteral("Stage 2, \u201Cline in: unbal, gian 3\u201D")))
+        << error()->text().toStdString();
+    EXPECT_EQ(stages()->item(1, 1)->foreground().color(), QColor(200, 0, 0));
+    EXPECT_EQ(chainEdit()->text(), "mic: gain 20; line in: unbal, gian 3");
+    EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("13.98")));
+    stages()->item(1, 1)->setText(QStringLiteral("unbal, gain 3"));
+    EXPECT_FALSE(error()->isVisible());
+    EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("16.98")));
+}
+
+TEST_P(LevelChain, TypingTheTextRebuildsTheList)
+{
+    open();
+    // +60.00 dBu out of the mic stage, 40.00 after the pad, 30.00 dB over its +10 dBu.
+    typeChain(local(QStringLiteral("mic: gain 60; pad: gain -20, max 10dBu; trim: gain 0.5")));
+    EXPECT_FALSE(error()->isVisible());
+    EXPECT_EQ(stageRows(), QStringList({"mic|gain 60", "pad|gain -20, max +10dBu", "trim|gain 0.5"}));
+    EXPECT_EQ(point(QStringLiteral("pad")), local(QStringLiteral("40.00|dBu|77.50 V|109.6 Vpk||-30.00 dB|clips")));
+    EXPECT_TRUE(red(QStringLiteral("pad")));
+    EXPECT_FALSE(red(QStringLiteral("mic")));
+    EXPECT_EQ(boldPoints(), "pad");
+    EXPECT_EQ(point(QStringLiteral("trim")).section(QLatin1Char('|'), 0, 0), local(QStringLiteral("40.50")));
+
+    // A chain that cannot be followed shows the points up to the stage that says why.
+    typeChain(QStringLiteral("mic: gain 60; adc 18; load 8"));
+    EXPECT_TRUE(error()->isVisible());
+    EXPECT_EQ(error()->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    EXPECT_TRUE(error()->text().startsWith(QStringLiteral("Stage 3, \u201Cload 8\u201D, cannot be followed")))
+        << error()->text().toStdString();
+    EXPECT_EQ(stageRows(), QStringList({"mic|gain 60", "|adc 18", "|load 8"}));
+    EXPECT_EQ(points()->rowCount(), 3);
+
+    // A text that cannot be read names its stage and leaves the list and the points
+    // of the last one that could, here "mic: gain 60; " as it was typed.
+    typeChain(QStringLiteral("mic: gain 60; gain 3; loud"));
+    EXPECT_TRUE(error()->text().startsWith(QStringLiteral("Stage 3, \u201Cloud\u201D, cannot be read: ")))
+        << error()->text().toStdString();
+    EXPECT_EQ(stageRows(), QStringList({"mic|gain 60", "|gain 3"}));
+    EXPECT_EQ(point(QStringLiteral("gain 3")).section(QLatin1Char('|'), 0, 0), local(QStringLiteral("63.00")));
+    EXPECT_EQ(points()->rowCount(), 3);
+}
+
+TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
+{
+    open();
+    typeChain(QStringLiteral("mic: gain 30, max +20dBu; load 8"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chain.json"));
+    ASSERT_TRUE(window()->saveChain(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(saved.value(QStringLiteral("chain")).toString(), "mic: gain 30, max +20dBu; load 8");
+    EXPECT_EQ(saved.value(QStringLiteral("stages")).toArray().size(), 2);
+
+    typeChain(QStringLiteral("gain 1"));
+    ASSERT_TRUE(window()->openChain(path));
+    EXPECT_EQ(chainEdit()->text(), "mic: gain 30, max +20dBu; load 8");
+    EXPECT_EQ(stageRows(), QStringList({"mic|gain 30, max +20dBu", "|load 8"}));
+    EXPECT_EQ(point(QStringLiteral("mic")).section(QLatin1Char('|'), 0, 0), local(QStringLiteral("30.00")));
+    EXPECT_EQ(fileMessage(), nullptr);
+
+    // What is no chain: the message says why, and the chain stays.
+    struct Case {
+        const char* name;
+        QByteArray contents; // empty: no such file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.json", QByteArray(), "No such file"},
+        {"text.json", "gain 20", "no JSON"},
+        {"list.json", "[\"gain 20\"]", "{\"chain\""},
+        {"stages.json", "{\"stages\": []}", "{\"chain\""},
+        {"unread.json", "{\"chain\": \"gain 20; loud\"}", "stage 2, \u201Cloud\u201D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString other = folder.filePath(QString::fromUtf8(c.name));
+        if (!c.contents.isEmpty()) {
+            QFile written(other);
+            ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+            written.write(c.contents);
+        }
+        EXPECT_FALSE(window()->openChain(other));
+        QMessageBox* box = fileMessage();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(box->text().contains(QString::fromUtf8(c.name))) << box->text().toStdString();
+        EXPECT_TRUE(box->informativeText().contains(QString::fromUtf8(c.reason)))
+            << box->informativeText().toStdString();
+        delete box;
+        EXPECT_EQ(chainEdit()->text(), "mic: gain 30, max +20dBu; load 8");
+        EXPECT_EQ(stageRows().size(), 2);
+    }
+
+    // Nothing is written where the file cannot be saved, and the message says so.
+    EXPECT_FALSE(window()->saveChain(folder.filePath(QStringLiteral("none/chain.json"))));
+    ASSERT_NE(fileMessage(), nullptr);
+    EXPECT_TRUE(fileMessage()->text().contains(QStringLiteral("could not be saved")))
+        << fileMessage()->text().toStdString();
+    delete fileMessage();
+}
+
+// A spreadsheet's cells: a header, then name, plain numbers and markers on
+// every line, each line ended, the last one too.
+TEST_P(LevelChain, CopiesThePointsAsCells)
+{
+    open();
+    points()->setFocus();
+    press(points(), Qt::Key_C, Qt::ControlModifier);
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.removeLast();
+    ASSERT_EQ(lines.size(), points()->rowCount() + 1);
+    EXPECT_EQ(lines[0], "Name\tLevel\tUnit\tVoltage\tPeak\tPower\tHeadroom\tClips");
+    for (int row = 0; row < points()->rowCount(); ++row) {
+        const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
+        ASSERT_EQ(cells.size(), 8) << lines[row + 1].toStdString();
+        EXPECT_EQ(cells[0], points()->item(row, 0)->text());
+        EXPECT_EQ(cells[1], points()->item(row, 1)->text());
+        EXPECT_EQ(cells[2], points()->item(row, 2)->text());
+        for (int column = 3; column < 7; ++column) {
+            bool isNumber = false;
+            GetParam().toDouble(cells[column], &isNumber);
+            EXPECT_EQ(isNumber, !points()->item(row, column)->text().isEmpty()) << cells[column].toStdString();
+        }
+        EXPECT_EQ(cells[7], points()->item(row, 7)->text());
+    }
+    // Voltages in volts and powers in watts, to 4 digits.
+    EXPECT_EQ(lines[1], local(QStringLiteral("input\t0.00\tdBu\t0.7750\t1.096\t\t\t")));
+    EXPECT_EQ(lines[2], local(QStringLiteral("preamp\t40.00\tdBu\t77.50\t109.6\t\t-16.00\tclips")));
+    EXPECT_EQ(lines[8], local(QStringLiteral("load 8\t65.98\tdBu\t1543\t2182\t297500\t\t")));
+
+    // Anywhere in the window but a text field; there Ctrl+C copies the field's own selection.
+    QApplication::clipboard()->clear();
+    stages()->setFocus();
+    press(stages(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    chainEdit()->setFocus();
+    chainEdit()->setSelection(0, 6);
+    press(chainEdit(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "preamp");
+}
+
+TEST_P(LevelChain, KeyboardGoesThroughTheControlsAndCloses)
+{
+    open();
+    EXPECT_EQ(QApplication::focusWidget(), chainEdit());
+    // Tab leaves each table for the next control; "Move up" is off on the first stage.
+    const char* const order[] = {"tblChainStages", "btnAddStage",  "btnRemoveStage", "btnMoveStageDown",
+                                 "tblChainPoints", "btnOpenChain", "btnSaveChain",   "edChainText"};
+    for (const char* name : order) {
+        press(QApplication::focusWidget(), Qt::Key_Tab, Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
+    press(chainEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), part<QPushButton>("btnSaveChain"));
+
+    press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(window()->isVisible());
+    open();
+    press(stages(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window()->isVisible());
+}
+
+TEST_P(LevelChain, KeepsTheChainAcrossRuns)
+{
+    open();
+    typeChain(QStringLiteral("mic: gain 30; load 8"));
+    create(GetParam());
+    open();
+    EXPECT_EQ(chainEdit()->text(), "mic: gain 30; load 8");
+    EXPECT_EQ(stageRows(), QStringList({"mic|gain 30", "|load 8"}));
+    EXPECT_EQ(points()->rowCount(), 3);
+
+    // A kept chain that cannot be read gives the example.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Veltara"), QStringLiteral("Veltara"))
+        .setValue(QStringLiteral("chain/text"), QStringLiteral("gain loud"));
+    create(GetParam());
+    open();
+    EXPECT_EQ(chainEdit()->text(), kExample);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LevelChain,
+                         ::testing::Values(QLocale::c(), QLocale(QLocale::German, QLocale::Germany)),
+                         [](const ::testing::TestParamInfo<QLocale>& info) {
+                             return info.param.decimalPoint() == QLatin1Char(',') ? "Comma" : "Point";
+                         });
+
+} // namespace

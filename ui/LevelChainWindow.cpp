@@ -1,0 +1,687 @@
+#include "ui/LevelChainWindow.h"
+
+#include "level/LevelSheet.h"
+#include "level/NumberText.h"
+#include "ui/AppSettings.h"
+#include "ui/ChainCellDelegate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+// What a new user sees: a microphone preamp into a converter and back out to
+// a power amplifier and its speaker.
+const char* const kExampleChain =
+    "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8";
+
+enum StageColumn { StageName, StageSteps };
+enum PointColumn { PointName, PointLevel, PointUnit, PointVolts, PointPeak, PointPower, PointHeadroom, PointClips };
+constexpr int kPointColumns = PointClips + 1;
+
+const QColor kClipRed(200, 0, 0);
+
+level::Unit unitOf(level::QuantityKind kind)
+{
+    level::Unit unit;
+    unit.kind = kind;
+    return unit;
+}
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// "preamp: gain 40, max +24dBu" apart into the name and the steps.
+std::pair<QString, QString> stageCells(const level::ChainStage& stage)
+{
+    QString steps;
+    for (std::size_t i = 0; i < stage.steps.size(); ++i)
+        steps += (i ? QStringLiteral(", ") : QString()) + fromStd(level::stepText(stage.steps[i]));
+    return {fromStd(stage.name), steps};
+}
+
+} // namespace
+
+LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("frmLevelChain"));
+    setWindowTitle(tr("Level chain"));
+    setAccessibleName(windowTitle());
+
+    edChainText = new QLineEdit(this);
+    edChainText->setObjectName(QStringLiteral("edChainText"));
+    edChainText->setAccessibleName(tr("The chain as text"));
+    edChainText->setToolTip(tr("Stages apart by \u201C;\u201D, steps of a stage by \u201C,\u201D, a name before "
+                               "\u201C:\u201D. Steps: gain DB, unbal, max LEVEL, adc REF, dac REF, load OHMS."));
+    connect(edChainText, &QLineEdit::textEdited, this, &LevelChainWindow::chainTextEdited);
+    auto* chainCaption = new QLabel(tr("&Chain:"), this);
+    chainCaption->setBuddy(edChainText);
+
+    lblChainError = new QLabel(this);
+    lblChainError->setObjectName(QStringLiteral("lblChainError"));
+    lblChainError->setWordWrap(true);
+    lblChainError->setTextFormat(Qt::PlainText);
+    QPalette red = lblChainError->palette();
+    red.setColor(QPalette::WindowText, kClipRed);
+    lblChainError->setPalette(red);
+    lblChainError->hide();
+
+    createStageList();
+    createPointsTable();
+
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lblChainNote"));
+    m_note->setToolTip(tr("The chain starts from the main window's voltage. Headroom is counted from the peak of "
+                          "the waveform chosen in All levels; a limit is the r.m.s. level of a sine that just "
+                          "clips. Ctrl+C copies the points."));
+
+    btnOpenChain = new QPushButton(tr("&Open\u2026"), this);
+    btnOpenChain->setObjectName(QStringLiteral("btnOpenChain"));
+    btnOpenChain->setAccessibleName(tr("Open a chain"));
+    connect(btnOpenChain, &QPushButton::clicked, this, &LevelChainWindow::chooseChainToOpen);
+    btnSaveChain = new QPushButton(tr("&Save\u2026"), this);
+    btnSaveChain->setObjectName(QStringLiteral("btnSaveChain"));
+    btnSaveChain->setAccessibleName(tr("Save the chain"));
+    connect(btnSaveChain, &QPushButton::clicked, this, &LevelChainWindow::chooseFileToSaveTo);
+
+    auto* chainRow = new QHBoxLayout;
+    chainRow->addWidget(chainCaption);
+    chainRow->addWidget(edChainText, 1);
+    auto* stageButtons = new QVBoxLayout;
+    for (QPushButton* button : {btnAddStage, btnRemoveStage, btnMoveStageUp, btnMoveStageDown})
+        stageButtons->addWidget(button);
+    stageButtons->addStretch(1);
+    auto* stagesRow = new QHBoxLayout;
+    stagesRow->addWidget(tblChainStages, 1);
+    stagesRow->addLayout(stageButtons);
+    auto* fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(btnOpenChain);
+    fileButtons->addWidget(btnSaveChain);
+    fileButtons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(chainRow);
+    layout->addWidget(lblChainError);
+    layout->addLayout(stagesRow);
+    layout->addWidget(tblChainPoints);
+    layout->addWidget(m_note);
+    layout->addLayout(fileButtons);
+
+    setTabOrder(edChainText, tblChainStages);
+    setTabOrder(tblChainStages, btnAddStage);
+    setTabOrder(btnAddStage, btnRemoveStage);
+    setTabOrder(btnRemoveStage, btnMoveStageUp);
+    setTabOrder(btnMoveStageUp, btnMoveStageDown);
+    setTabOrder(btnMoveStageDown, tblChainPoints);
+    setTabOrder(tblChainPoints, btnOpenChain);
+    setTabOrder(btnOpenChain, btnSaveChain);
+    edChainText->setFocus();
+
+    // Escape and Ctrl+W close the window wherever its focus is; Ctrl+C copies
+    // the points wherever no text field takes it for its own selection.
+    auto* closeAction = new QAction(tr("Close"), this);
+    closeAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(tr("Ctrl+W"))});
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
+    auto* copyAction = new QAction(tr("Copy points"), this);
+    copyAction->setObjectName(QStringLiteral("ActCopyChainPoints"));
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WindowShortcut);
+    connect(copyAction, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(pointsText()); });
+    addAction(copyAction);
+
+    m_waveform = AppSettings().levelsWaveform();
+    connect(&SettingsSignals::instance(), &SettingsSignals::levelsWaveformChanged, this, [this] {
+        m_waveform = AppSettings().levelsWaveform();
+        if (isVisible())
+            evaluate();
+    });
+
+    // The kept chain, else the example.
+    const QString kept = AppSettings().levelChainText().value_or(QString::fromUtf8(kExampleChain));
+    m_chain = level::parseChain(kept.toStdString(), ".").chain.value_or(level::Chain{});
+    edChainText->setText(kept);
+    fillStageList();
+
+    // Opens as wide as the points' columns and as tall as the example's seven
+    // stages and eight points need, no larger: it is drawn at every step of
+    // the fader, and a scroll bar costs more to draw than a table's rows.
+    const auto tableHeight = [](const QTableWidget* table, int rows) {
+        return table->horizontalHeader()->sizeHint().height() + rows * table->verticalHeader()->defaultSectionSize() +
+               2 * table->frameWidth();
+    };
+    int pointsWidth = 2 * tblChainPoints->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < kPointColumns; ++column)
+        pointsWidth += tblChainPoints->horizontalHeader()->sectionSize(column);
+    const int stagesHeight = tableHeight(tblChainStages, 7);
+    const int pointsHeight = tableHeight(tblChainPoints, 8);
+    // The tables share a taller or shorter window in that proportion.
+    layout->setStretchFactor(stagesRow, stagesHeight);
+    layout->setStretchFactor(tblChainPoints, pointsHeight);
+    tblChainStages->setMinimumHeight(stagesHeight);
+    tblChainPoints->setMinimumHeight(pointsHeight);
+    resize(pointsWidth + layout->contentsMargins().left() + layout->contentsMargins().right(),
+           layout->minimumSize().height());
+    tblChainStages->setMinimumHeight(tableHeight(tblChainStages, 2));
+    tblChainPoints->setMinimumHeight(tableHeight(tblChainPoints, 2));
+    const QByteArray geometry = AppSettings().levelChainWindowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+}
+
+LevelChainWindow::~LevelChainWindow()
+{
+    AppSettings().setLevelChainWindowGeometry(saveGeometry());
+}
+
+void LevelChainWindow::createStageList()
+{
+    tblChainStages = new QTableWidget(this);
+    tblChainStages->setObjectName(QStringLiteral("tblChainStages"));
+    tblChainStages->setAccessibleName(tr("Stages of the chain"));
+    tblChainStages->setColumnCount(2);
+    tblChainStages->setHorizontalHeaderLabels({tr("Name"), tr("Steps")});
+    tblChainStages->horizontalHeaderItem(StageSteps)
+        ->setToolTip(tr("gain DB, unbal, max LEVEL, adc REF, dac REF or load OHMS, apart by \u201C,\u201D"));
+    tblChainStages->verticalHeader()->hide();
+    tblChainStages->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblChainStages->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblChainStages->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    tblChainStages->setWordWrap(false);
+    tblChainStages->setShowGrid(false);
+    tblChainStages->setAlternatingRowColors(true);
+    tblChainStages->setFrameShape(QFrame::NoFrame);
+    tblChainStages->setItemDelegate(new ChainCellDelegate(tblChainStages));
+    // Tab leaves the table for the other controls; the arrow keys move in it.
+    tblChainStages->setTabKeyNavigation(false);
+    tblChainStages->horizontalHeader()->setSectionResizeMode(StageName, QHeaderView::Interactive);
+    tblChainStages->horizontalHeader()->setSectionResizeMode(StageSteps, QHeaderView::Stretch);
+    tblChainStages->setColumnWidth(StageName, tblChainStages->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 8);
+    connect(tblChainStages, &QTableWidget::itemChanged, this, &LevelChainWindow::stageEdited);
+    connect(tblChainStages, &QTableWidget::currentCellChanged, this, &LevelChainWindow::updateStageButtons);
+
+    const auto button = [this](const QString& text, const char* name, const QString& accessibleName) {
+        auto* made = new QPushButton(text, this);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setAccessibleName(accessibleName);
+        return made;
+    };
+    btnAddStage = button(tr("&Add"), "btnAddStage", tr("Add a stage"));
+    btnRemoveStage = button(tr("&Remove"), "btnRemoveStage", tr("Remove the stage"));
+    btnMoveStageUp = button(tr("Move &up"), "btnMoveStageUp", tr("Move the stage up"));
+    btnMoveStageDown = button(tr("Move &down"), "btnMoveStageDown", tr("Move the stage down"));
+    connect(btnAddStage, &QPushButton::clicked, this, &LevelChainWindow::addStage);
+    connect(btnRemoveStage, &QPushButton::clicked, this, &LevelChainWindow::removeStage);
+    connect(btnMoveStageUp, &QPushButton::clicked, this, [this] { moveStage(-1); });
+    connect(btnMoveStageDown, &QPushButton::clicked, this, [this] { moveStage(1); });
+}
+
+void LevelChainWindow::createPointsTable()
+{
+    tblChainPoints = new QTableWidget(this);
+    tblChainPoints->setObjectName(QStringLiteral("tblChainPoints"));
+    tblChainPoints->setAccessibleName(tr("Points of the chain"));
+    tblChainPoints->setColumnCount(kPointColumns);
+    tblChainPoints->setHorizontalHeaderLabels(
+        {tr("Name"), tr("Level"), tr("Unit"), tr("Voltage"), tr("Peak"), tr("Power"), tr("Headroom"), tr("Clips")});
+    tblChainPoints->verticalHeader()->hide();
+    tblChainPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblChainPoints->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblChainPoints->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblChainPoints->setWordWrap(false);
+    tblChainPoints->setTabKeyNavigation(false);
+    // Rows told apart by their colours: the grid's lines cost more to draw than the cells.
+    tblChainPoints->setShowGrid(false);
+    tblChainPoints->setAlternatingRowColors(true);
+    // No frame: drawn around a table and its header, clipped to their gaps,
+    // it would cost as much as the table's cells.
+    tblChainPoints->setFrameShape(QFrame::NoFrame);
+    // Drawn at every step of the fader: plain one-line cells, and columns as
+    // wide as their widest value instead of measured at every change.
+    tblChainPoints->setItemDelegate(new ChainCellDelegate(tblChainPoints));
+    const QFontMetrics metrics = tblChainPoints->fontMetrics();
+    const QString widest[kPointColumns] = {QStringLiteral("preamp MMM"), QStringLiteral("-888.88"),
+                                           QStringLiteral("dBFS"),       QStringLiteral("888.8 mV"),
+                                           QStringLiteral("888.8 mVpk"), QStringLiteral("888.8 mW"),
+                                           QStringLiteral("-888.88 dB"), tr("clips")};
+    QHeaderView* header = tblChainPoints->horizontalHeader();
+    for (int column = 0; column < kPointColumns; ++column) {
+        QFont bold = tblChainPoints->font();
+        bold.setBold(true);
+        const int width = std::max(QFontMetrics(bold).horizontalAdvance(widest[column]),
+                                   metrics.horizontalAdvance(tblChainPoints->horizontalHeaderItem(column)->text())) +
+                          3 * metrics.averageCharWidth();
+        header->setSectionResizeMode(column, column == PointName ? QHeaderView::Stretch : QHeaderView::Fixed);
+        header->resizeSection(column, width);
+    }
+}
+
+QString LevelChainWindow::chainText() const
+{
+    return fromStd(level::chainText(m_chain));
+}
+
+void LevelChainWindow::setReading(const WindowReading& reading)
+{
+    m_reading = reading;
+    m_textRule.decimalSeparator = reading.decimalSeparator.toStdString();
+    if (isVisible())
+        evaluate();
+}
+
+void LevelChainWindow::showEvent(QShowEvent* event)
+{
+    evaluate();
+    QWidget::showEvent(event);
+}
+
+void LevelChainWindow::closeEvent(QCloseEvent* event)
+{
+    AppSettings().setLevelChainWindowGeometry(saveGeometry());
+    QWidget::closeEvent(event);
+}
+
+// A text that can be read rebuilds the list; one that cannot says why and
+// leaves the list and the points of the last one.
+void LevelChainWindow::chainTextEdited(const QString& text)
+{
+    level::ChainParse parsed = level::parseChain(text.toStdString(), m_textRule.decimalSeparator);
+    m_unreadRow = -1;
+    if (!parsed.ok()) {
+        m_unread = std::move(parsed.error);
+        showError();
+        return;
+    }
+    m_unread.reset();
+    m_chain = std::move(*parsed.chain);
+    fillStageList();
+    AppSettings().setLevelChainText(chainText());
+    evaluate();
+}
+
+void LevelChainWindow::stageEdited(QTableWidgetItem* /*item*/)
+{
+    if (!m_filling)
+        readStageList();
+}
+
+QString LevelChainWindow::rowText(int row) const
+{
+    const QTableWidgetItem* name = tblChainStages->item(row, StageName);
+    const QTableWidgetItem* steps = tblChainStages->item(row, StageSteps);
+    const QString nameText = name ? name->text().trimmed() : QString();
+    const QString stepsText = steps ? steps->text().trimmed() : QString();
+    return nameText.isEmpty() ? stepsText : nameText + QStringLiteral(": ") + stepsText;
+}
+
+// The list read row by row: a row that cannot be read is named by its number
+// and the text shows the list as it stands; else the chain is the list's.
+void LevelChainWindow::readStageList()
+{
+    level::Chain chain;
+    QStringList rows;
+    std::optional<level::ChainError> unread;
+    for (int row = 0; row < tblChainStages->rowCount(); ++row) {
+        const QString text = rowText(row);
+        rows << text;
+        level::ChainParse parsed = level::parseChain(text.toStdString(), m_textRule.decimalSeparator);
+        if (!parsed.ok() && !unread) {
+            unread = level::ChainError{static_cast<std::size_t>(row) + 1, text.toStdString(), parsed.error.message};
+            m_unreadRow = row;
+        } else if (parsed.ok()) {
+            for (level::ChainStage& stage : parsed.chain->stages)
+                chain.stages.push_back(std::move(stage));
+        }
+    }
+    if (unread) {
+        m_unread = std::move(unread);
+        rows.removeAll(QString());
+        edChainText->setText(rows.join(QStringLiteral("; ")));
+        showError();
+        return;
+    }
+    useChain(chain);
+}
+
+void LevelChainWindow::useChain(const level::Chain& chain)
+{
+    m_chain = chain;
+    m_unread.reset();
+    m_unreadRow = -1;
+    edChainText->setText(chainText());
+    fillStageList();
+    AppSettings().setLevelChainText(chainText());
+    evaluate();
+}
+
+void LevelChainWindow::fillStageList()
+{
+    m_filling = true;
+    const int rows = static_cast<int>(m_chain.stages.size());
+    tblChainStages->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        const auto [name, steps] = stageCells(m_chain.stages[static_cast<std::size_t>(row)]);
+        for (const auto& [column, text] : {std::pair{StageName, name}, std::pair{StageSteps, steps}}) {
+            QTableWidgetItem* item = tblChainStages->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                tblChainStages->setItem(row, column, item);
+            }
+            item->setText(text);
+        }
+    }
+    m_filling = false;
+    updateStageButtons();
+}
+
+void LevelChainWindow::updateStageButtons()
+{
+    const int row = tblChainStages->currentRow();
+    btnRemoveStage->setEnabled(row >= 0);
+    btnMoveStageUp->setEnabled(row > 0);
+    btnMoveStageDown->setEnabled(row >= 0 && row + 1 < tblChainStages->rowCount());
+}
+
+// A stage of no gain after the current one, its steps ready to be typed over.
+void LevelChainWindow::addStage()
+{
+    const int row = tblChainStages->currentRow() >= 0 ? tblChainStages->currentRow() + 1 : tblChainStages->rowCount();
+    m_filling = true;
+    tblChainStages->insertRow(row);
+    tblChainStages->setItem(row, StageName, new QTableWidgetItem);
+    tblChainStages->setItem(row, StageSteps, new QTableWidgetItem(QStringLiteral("gain 0")));
+    m_filling = false;
+    tblChainStages->setCurrentCell(row, StageSteps);
+    readStageList();
+    tblChainStages->setFocus();
+}
+
+void LevelChainWindow::removeStage()
+{
+    const int row = tblChainStages->currentRow();
+    if (row < 0)
+        return;
+    m_filling = true;
+    tblChainStages->removeRow(row);
+    m_filling = false;
+    readStageList();
+    if (tblChainStages->rowCount() > 0)
+        tblChainStages->setCurrentCell(std::min(row, tblChainStages->rowCount() - 1), StageName);
+    updateStageButtons();
+}
+
+void LevelChainWindow::moveStage(int by)
+{
+    const int row = tblChainStages->currentRow();
+    const int to = row + by;
+    if (row < 0 || to < 0 || to >= tblChainStages->rowCount())
+        return;
+    const int column = std::max(0, tblChainStages->currentColumn());
+    m_filling = true;
+    for (int c = 0; c < tblChainStages->columnCount(); ++c) {
+        QTableWidgetItem* moving = tblChainStages->takeItem(row, c);
+        QTableWidgetItem* other = tblChainStages->takeItem(to, c);
+        tblChainStages->setItem(to, c, moving);
+        tblChainStages->setItem(row, c, other);
+    }
+    m_filling = false;
+    tblChainStages->setCurrentCell(to, column);
+    readStageList();
+}
+
+// Why the text or a row cannot be read, else why the chain cannot be followed
+// from the reading; the row concerned in red.
+void LevelChainWindow::showError()
+{
+    int errorRow = -1;
+    QString text;
+    if (m_unread) {
+        errorRow = m_unreadRow;
+        text = tr("Stage %1, \u201C%2\u201D, cannot be read: %3")
+                   .arg(m_unread->stage)
+                   .arg(fromStd(m_unread->stageText), fromStd(m_unread->message));
+    } else if (m_result.error && m_result.error->stage == 0) {
+        text = tr("The chain cannot start from the reading: %1").arg(fromStd(m_result.error->message));
+    } else if (m_result.error) {
+        errorRow = static_cast<int>(m_result.error->stage) - 1;
+        text = tr("Stage %1, \u201C%2\u201D, cannot be followed: %3")
+                   .arg(m_result.error->stage)
+                   .arg(fromStd(m_result.error->stageText), fromStd(m_result.error->message));
+    }
+    lblChainError->setText(text);
+    lblChainError->setVisible(!text.isEmpty());
+
+    m_filling = true;
+    for (int row = 0; row < tblChainStages->rowCount(); ++row)
+        for (int column = 0; column < tblChainStages->columnCount(); ++column)
+            if (QTableWidgetItem* item = tblChainStages->item(row, column))
+                item->setData(Qt::ForegroundRole, row == errorRow ? QVariant(kClipRed) : QVariant());
+    m_filling = false;
+}
+
+void LevelChainWindow::evaluate()
+{
+    level::ConversionSettings settings;
+    settings.fullScaleDbu = m_reading.fullScaleDbu;
+    settings.waveform = m_waveform;
+    level::Quantity start;
+    start.number = m_reading.volts;
+    start.unit = unitOf(level::QuantityKind::VoltsRms);
+    m_result = level::evaluateChain(start, m_chain, settings);
+    fillPoints();
+    showError();
+
+    // Short: it is drawn at every step of the fader. The rest is in its tool tip.
+    const level::WaveShape shape = settings.waveform.shape;
+    const QString waveform = shape == level::WaveShape::CrestFactor
+                                 ? tr("crest factor %1 dB")
+                                       .arg(fromStd(level::formatFixed(settings.waveform.crestFactorDb, 2,
+                                                                       m_textRule.decimalSeparator)))
+                                 : fromStd(std::string(level::waveformName(shape)));
+    m_note->setText(tr("Headroom for a %1, the waveform of All levels.").arg(waveform));
+}
+
+// One row a point; the points that clip in red, the least headroom in bold.
+void LevelChainWindow::fillPoints()
+{
+    const std::vector<level::ChainPoint>& points = m_result.points;
+    const int rows = static_cast<int>(points.size());
+    if (tblChainPoints->rowCount() != rows) {
+        const int had = tblChainPoints->rowCount();
+        tblChainPoints->setRowCount(rows);
+        for (int row = had; row < rows; ++row)
+            for (int column = 0; column < kPointColumns; ++column) {
+                auto* item = new QTableWidgetItem;
+                if (column != PointName && column != PointUnit)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                tblChainPoints->setItem(row, column, item);
+            }
+    }
+    const int tightest = m_result.tightest();
+    QFont plain = tblChainPoints->font();
+    QFont bold = plain;
+    bold.setBold(true);
+    for (int row = 0; row < rows; ++row) {
+        const level::ChainPoint& p = points[static_cast<std::size_t>(row)];
+        const level::Unit levelUnit = unitOf(p.domain == level::Domain::Digital ? level::QuantityKind::dBFS
+                                                                                : level::QuantityKind::dBu);
+        const level::QuantityParts levelParts = level::quantityParts(p.level, levelUnit, m_textRule);
+        const auto shown = [this](const std::optional<double>& value, level::QuantityKind kind) {
+            return value ? fromStd(level::quantityText(*value, unitOf(kind), m_textRule)) : QString();
+        };
+        QString headroom;
+        if (p.headroomDb)
+            headroom = fromStd(level::quantityParts(*p.headroomDb, levelUnit, m_textRule).number) + tr(" dB");
+        const QString texts[kPointColumns] = {fromStd(p.name),
+                                              fromStd(levelParts.number),
+                                              fromStd(levelParts.unit),
+                                              shown(p.voltsRms, level::QuantityKind::VoltsRms),
+                                              shown(p.voltsPeak, level::QuantityKind::VoltsPeak),
+                                              shown(p.watts, level::QuantityKind::Watts),
+                                              headroom,
+                                              p.clips ? tr("clips") : QString()};
+        for (int column = 0; column < kPointColumns; ++column) {
+            QTableWidgetItem* item = tblChainPoints->item(row, column);
+            item->setText(texts[column]);
+            item->setData(Qt::ForegroundRole, p.clips ? QVariant(kClipRed) : QVariant());
+            item->setFont(row == tightest ? bold : plain);
+        }
+        tblChainPoints->item(row, PointPower)
+            ->setToolTip(p.loadOhms ? tr("into %1 ohms")
+                                          .arg(fromStd(level::plainNumber(*p.loadOhms)))
+                                          .replace(QLatin1Char('.'), m_reading.decimalSeparator)
+                                    : QString());
+    }
+}
+
+// A header, then one line a point: plain numbers in the window's decimal
+// form (levels and headroom in dB, voltages in volts, powers in watts),
+// empty cells where a point has no such value; every line ends.
+QString LevelChainWindow::pointsText() const
+{
+    QString text;
+    for (int column = 0; column < kPointColumns; ++column)
+        text += tblChainPoints->horizontalHeaderItem(column)->text() +
+                (column + 1 < kPointColumns ? QLatin1Char('\t') : QLatin1Char('\n'));
+    for (const level::ChainPoint& p : m_result.points) {
+        const level::Unit levelUnit = unitOf(p.domain == level::Domain::Digital ? level::QuantityKind::dBFS
+                                                                                : level::QuantityKind::dBu);
+        std::string line = p.name + '\t';
+        level::appendNumberInUnit(line, p.level, levelUnit, m_textRule);
+        line += '\t' + level::unitSymbol(levelUnit);
+        const auto cell = [&](const std::optional<double>& value, level::QuantityKind kind) {
+            line += '\t';
+            if (value)
+                level::appendNumberInUnit(line, *value, unitOf(kind), m_textRule);
+        };
+        cell(p.voltsRms, level::QuantityKind::VoltsRms);
+        cell(p.voltsPeak, level::QuantityKind::VoltsPeak);
+        cell(p.watts, level::QuantityKind::Watts);
+        cell(p.headroomDb, levelUnit.kind);
+        text += fromStd(line) + QLatin1Char('\t') + (p.clips ? tr("clips") : QString()) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void LevelChainWindow::tellFileFailed(const QString& title, const QString& text, const QString& reason)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("msgChainFileFailed"));
+    box->setInformativeText(reason);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool LevelChainWindow::openChain(const QString& path)
+{
+    const QString title = tr("Open chain");
+    const QString failed = tr("\u201C%1\u201D holds no chain that can be opened.").arg(QDir::toNativeSeparators(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        tellFileFailed(title, failed, file.errorString());
+        return false;
+    }
+    QJsonParseError jsonError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &jsonError);
+    if (jsonError.error != QJsonParseError::NoError) {
+        tellFileFailed(title, failed,
+                       tr("It is no JSON file: %1 at byte %2.").arg(jsonError.errorString()).arg(jsonError.offset));
+        return false;
+    }
+    const QJsonValue text = document.object().value(QStringLiteral("chain"));
+    if (!document.isObject() || !text.isString()) {
+        tellFileFailed(title, failed,
+                       tr("A chain file is a JSON object with the chain's text, such as "
+                          "{\"chain\": \"gain 20; load 8\"}."));
+        return false;
+    }
+    const level::ChainParse parsed = level::parseChain(text.toString().toStdString(), m_textRule.decimalSeparator);
+    if (!parsed.ok()) {
+        tellFileFailed(title, failed,
+                       tr("Its stage %1, \u201C%2\u201D, cannot be read: %3")
+                           .arg(parsed.error.stage)
+                           .arg(fromStd(parsed.error.stageText), fromStd(parsed.error.message)));
+        return false;
+    }
+    m_folder = QFileInfo(path).absolutePath();
+    useChain(*parsed.chain);
+    return true;
+}
+
+// {"chain": "preamp: gain 40, max +24dBu; unbal", "stages": [{"name": "preamp",
+// "steps": ["gain 40", "max +24dBu"]}, {"name": "", "steps": ["unbal"]}]}: the
+// text is what is read back, the stages are for other programs.
+bool LevelChainWindow::saveChain(const QString& path)
+{
+    QJsonArray stages;
+    for (const level::ChainStage& stage : m_chain.stages) {
+        QJsonArray steps;
+        for (const level::ChainStep& step : stage.steps)
+            steps.append(fromStd(level::stepText(step)));
+        stages.append(QJsonObject{{QStringLiteral("name"), fromStd(stage.name)}, {QStringLiteral("steps"), steps}});
+    }
+    const QJsonObject object{{QStringLiteral("chain"), chainText()}, {QStringLiteral("stages"), stages}};
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 ||
+        !file.commit()) {
+        tellFileFailed(tr("Save chain"),
+                       tr("The chain could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)),
+                       file.errorString());
+        return false;
+    }
+    m_folder = QFileInfo(path).absolutePath();
+    return true;
+}
+
+void LevelChainWindow::chooseChainToOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open chain"),
+                                                      m_folder.isEmpty() ? QDir::homePath() : m_folder,
+                                                      tr("Chains (*.json);;All files (*)"), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty())
+        openChain(path);
+}
+
+void LevelChainWindow::chooseFileToSaveTo()
+{
+    const QString folder = m_folder.isEmpty() ? QDir::homePath() : m_folder;
+    QString path = QFileDialog::getSaveFileName(this, tr("Save chain"), QDir(folder).filePath(tr("chain.json")),
+                                                tr("Chains (*.json)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".json");
+    saveChain(path);
+}
+
+} // namespace ui
