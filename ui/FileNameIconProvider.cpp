@@ -1,5 +1,6 @@
 #include "ui/FileNameIconProvider.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -11,6 +12,14 @@ bool isSpecial(const QFileInfo& info)
 {
     return info.exists() && !info.isFile() && !info.isDir();
 }
+
+// Keeps the provider for as long as the dialog's model may ask it: a child
+// made after the model is deleted after it.
+class IconProviderKeeper : public QObject {
+public:
+    using QObject::QObject;
+    FileNameIconProvider provider;
+};
 
 } // namespace
 
@@ -40,6 +49,13 @@ QString FileNameIconProvider::type(const QFileInfo& info) const
         return byName.first().comment();
     const QString suffix = info.suffix();
     return suffix.isEmpty() ? tr("File") : tr("%1 File").arg(suffix);
+}
+
+void listByNamesOnly(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&(new IconProviderKeeper(&dialog))->provider);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileIconProvider>
 
+class QFileDialog;
+
 namespace ui {
 
 // Icons and type names for a file dialog's listing, from each entry's name
@@ -20,5 +22,10 @@ public:
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
 };
+
+// Makes the dialog Qt's own and lists its folders with a FileNameIconProvider
+// that lives as long as the dialog's model may ask it. Call it right after
+// the dialog is made: the model asks for icons only once back in the event loop.
+void listByNamesOnly(QFileDialog& dialog);
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "level/NumberText.h"
 #include "ui/AppSettings.h"
 #include "ui/ChainCellDelegate.h"
+#include "ui/FileNameIconProvider.h"
 
 #include <QAction>
 #include <QApplication>
@@ -662,26 +663,28 @@ bool LevelChainWindow::saveChain(const QString& path)
     return true;
 }
 
+// Qt's own file dialogs, listing by names only, so that a folder such as
+// /proc never blocks them.
 void LevelChainWindow::chooseChainToOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open chain"),
-                                                      m_folder.isEmpty() ? QDir::homePath() : m_folder,
-                                                      tr("Chains (*.json);;All files (*)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
-    if (!path.isEmpty())
-        openChain(path);
+    QFileDialog dialog(this, tr("Open chain"), m_folder.isEmpty() ? QDir::homePath() : m_folder,
+                       tr("Chains (*.json);;All files (*)"));
+    listByNamesOnly(dialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        openChain(dialog.selectedFiles().constFirst());
 }
 
 void LevelChainWindow::chooseFileToSaveTo()
 {
     const QString folder = m_folder.isEmpty() ? QDir::homePath() : m_folder;
-    QString path = QFileDialog::getSaveFileName(this, tr("Save chain"), QDir(folder).filePath(tr("chain.json")),
-                                                tr("Chains (*.json)"), nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".json");
-    saveChain(path);
+    QFileDialog dialog(this, tr("Save chain"), folder, tr("Chains (*.json)"));
+    listByNamesOnly(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("json"));
+    dialog.selectFile(tr("chain.json"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        saveChain(dialog.selectedFiles().constFirst());
 }
 
 } // namespace ui

@@ -9,17 +9,6 @@
 #include <QLineEdit>
 
 namespace ui {
-namespace {
-
-// Keeps the icon provider for as long as the dialog's model may ask it: a
-// child made after the model is deleted after it.
-class IconProviderKeeper : public QObject {
-public:
-    using QObject::QObject;
-    FileNameIconProvider provider;
-};
-
-} // namespace
 
 SaveChartDialog::SaveChartDialog(QWidget* parent, const QString& folder, const chart::LevelChart& chart)
     : QFileDialog(parent, tr("Save chart as"), folder)
@@ -27,9 +16,7 @@ SaveChartDialog::SaveChartDialog(QWidget* parent, const QString& folder, const c
     // The model lists the folder in the background and asks the provider for
     // each entry only once back in the event loop: the provider is in place
     // before that, and before any name is selected.
-    setOption(QFileDialog::DontUseNativeDialog);
-    setIconProvider(&(new IconProviderKeeper(this))->provider);
-    setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    listByNamesOnly(*this);
     setObjectName(QStringLiteral("dlgSaveChart"));
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
