@@ -41,49 +41,40 @@ void fader_step(benchmark::State& state)
 }
 BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// The same step with the "All levels" window open: its table follows the
-// reading and is drawn as well.
-void fader_step_with_levels(benchmark::State& state)
+// The same step with a window beside the main one open, opened by its
+// action: it follows the reading and is drawn as well. A drag through a
+// thousand fresh positions, so that every step shows values the window has
+// not drawn just before.
+void stepWithWindowBeside(benchmark::State& state, const char* action, const char* besideName)
 {
     ui::TForm1& form = window();
     auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
     auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
-    form.findChild<QAction*>(QStringLiteral("ActShowAllLevels"))->trigger();
-    auto* levels = form.findChild<QWidget*>(QStringLiteral("frmLevels"));
-    // A drag through a thousand fresh positions, so that every step shows
-    // values the table has not drawn just before.
+    form.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    auto* beside = form.findChild<QWidget*>(QString::fromLatin1(besideName));
     int position = 775;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
         position = position < 1775 ? position + 1 : 775;
         fader->setPosition(position);
         QImage image = chart->renderImage(1.0);
-        QPixmap table = levels->grab();
+        QPixmap drawn = beside->grab();
         benchmark::DoNotOptimize(image.constBits());
-        benchmark::DoNotOptimize(table.cacheKey());
+        benchmark::DoNotOptimize(drawn.cacheKey());
     }
-    levels->close();
+    beside->close();
+}
+
+// "All levels", its table of 19 rows.
+void fader_step_with_levels(benchmark::State& state)
+{
+    stepWithWindowBeside(state, "ActShowAllLevels", "frmLevels");
 }
 BENCHMARK(fader_step_with_levels)->Unit(benchmark::kMicrosecond);
 
-// The same step with the "Level chain" window open on its example chain: its
-// points follow the reading and are drawn as well.
+// "Level chain" on its example chain, its 8 points.
 void fader_step_with_chain(benchmark::State& state)
 {
-    ui::TForm1& form = window();
-    auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
-    auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
-    form.findChild<QAction*>(QStringLiteral("ActShowLevelChain"))->trigger();
-    auto* chain = form.findChild<QWidget*>(QStringLiteral("frmLevelChain"));
-    int position = 775;
-    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
-        position = position < 1775 ? position + 1 : 775;
-        fader->setPosition(position);
-        QImage image = chart->renderImage(1.0);
-        QPixmap points = chain->grab();
-        benchmark::DoNotOptimize(image.constBits());
-        benchmark::DoNotOptimize(points.cacheKey());
-    }
-    chain->close();
+    stepWithWindowBeside(state, "ActShowLevelChain", "frmLevelChain");
 }
 BENCHMARK(fader_step_with_chain)->Unit(benchmark::kMicrosecond);
 

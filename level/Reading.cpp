@@ -32,9 +32,14 @@ ReadingUpdate UpdateReading(LevelReading previous, const ReadingInputs& inputs, 
 std::string FormatChartTitle(double lin, double log, std::optional<VoltageRange> range,
                              std::optional<LevelReference> reference, std::string_view decimalSeparator)
 {
-    if (!reference)
+    return chartTitle(chartTitleHalves(lin, log, range, reference, decimalSeparator));
+}
+
+std::string chartTitle(ChartTitleHalves halves)
+{
+    // Without a reference there is no level, and no title.
+    if (halves.level.empty())
         return {};
-    ChartTitleHalves halves = chartTitleHalves(lin, log, range, reference, decimalSeparator);
     halves.voltage += " <=> ";
     halves.voltage += halves.level;
     return std::move(halves.voltage);

@@ -47,6 +47,8 @@ struct ChartTitleHalves {
 };
 ChartTitleHalves chartTitleHalves(double lin, double log, std::optional<VoltageRange> range,
                                   std::optional<LevelReference> reference, std::string_view decimalSeparator);
+// The title of its two halves: empty without a level half.
+std::string chartTitle(ChartTitleHalves halves);
 std::string FormatChartTitle(double lin, double log, std::optional<VoltageRange> range,
                              std::optional<LevelReference> reference, std::string_view decimalSeparator);
 

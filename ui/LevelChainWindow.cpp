@@ -5,6 +5,7 @@
 #include "ui/AppSettings.h"
 #include "ui/ChainCellDelegate.h"
 #include "ui/FileNameIconProvider.h"
+#include "ui/ToolWindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,13 +145,9 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     setTabOrder(btnOpenChain, btnSaveChain);
     edChainText->setFocus();
 
-    // Escape and Ctrl+W close the window wherever its focus is; Ctrl+C copies
-    // the points wherever no text field takes it for its own selection.
-    auto* closeAction = new QAction(tr("Close"), this);
-    closeAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(tr("Ctrl+W"))});
-    closeAction->setShortcutContext(Qt::WindowShortcut);
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    addAction(closeAction);
+    // Escape and Ctrl+W close the window; Ctrl+C copies the points wherever
+    // no text field takes it for its own selection.
+    addCloseKeys(*this);
     auto* copyAction = new QAction(tr("Copy points"), this);
     copyAction->setObjectName(QStringLiteral("ActCopyChainPoints"));
     copyAction->setShortcut(QKeySequence::Copy);

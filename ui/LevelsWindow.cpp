@@ -2,8 +2,8 @@
 
 #include "ui/AppSettings.h"
 #include "ui/PlainTextDelegate.h"
+#include "ui/ToolWindowKeys.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -100,12 +100,7 @@ LevelsWindow::LevelsWindow(QWidget* parent)
     setTabOrder(tblLevels, btnCopyAllLevels);
     tblLevels->setFocus();
 
-    // Escape and Ctrl+W close the window wherever its focus is.
-    auto* closeAction = new QAction(tr("Close"), this);
-    closeAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(tr("Ctrl+W"))});
-    closeAction->setShortcutContext(Qt::WindowShortcut);
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    addAction(closeAction);
+    addCloseKeys(*this);
 
     rebuildRows();
     // Tall enough for every row without scrolling, wide enough for the longest label.

@@ -151,10 +151,8 @@ void ReadingActions::showLevels(Placement placement)
         m_levels = new LevelsWindow(m_window);
         connect(this, &ReadingActions::readingChanged, m_levels, &LevelsWindow::setReading);
     }
-    if (!m_levels->isVisible() && placement == Placement::BesideWindow) {
-        const QRect screen = m_window->screen() ? m_window->screen()->availableGeometry() : m_window->frameGeometry();
-        m_levels->move(besideFramePosition(screen, m_window->frameGeometry(), m_levels->frameGeometry().size()));
-    }
+    if (!m_levels->isVisible() && placement == Placement::BesideWindow)
+        placeBeside(*m_levels, *m_window);
     m_levels->setReading(m_reading);
     m_levels->show();
 }
@@ -167,10 +165,8 @@ void ReadingActions::ActShowLevelChainExecute()
         m_chain = new LevelChainWindow(m_window);
         connect(this, &ReadingActions::readingChanged, m_chain, &LevelChainWindow::setReading);
     }
-    if (!m_chain->isVisible()) {
-        const QRect screen = m_window->screen() ? m_window->screen()->availableGeometry() : m_window->frameGeometry();
-        m_chain->move(besideFramePosition(screen, m_window->frameGeometry(), m_chain->frameGeometry().size()));
-    }
+    if (!m_chain->isVisible())
+        placeBeside(*m_chain, *m_window);
     m_chain->setReading(m_reading);
     m_chain->show();
     m_chain->raise();

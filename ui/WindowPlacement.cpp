@@ -61,6 +61,12 @@ QPoint besideFramePosition(const QRect& screen, const QRect& beside, const QSize
     return {x, y};
 }
 
+void placeBeside(QWidget& tool, const QWidget& mainWindow)
+{
+    const QRect screen = mainWindow.screen() ? mainWindow.screen()->availableGeometry() : mainWindow.frameGeometry();
+    tool.move(besideFramePosition(screen, mainWindow.frameGeometry(), tool.frameGeometry().size()));
+}
+
 void showCentred(QWidget& window)
 {
     // Before it is shown, a window's position is that of its frame's corner.

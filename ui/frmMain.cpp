@@ -474,19 +474,16 @@ level::FaderFrame TForm1::faderFrame() const
     return frame;
 }
 
-WindowReading TForm1::publishedReading() const
+WindowReading TForm1::publishedReading(const level::ChartTitleHalves& titleHalves) const
 {
-    const std::string separator = decimalSeparator();
-    const level::ChartTitleHalves halves = level::chartTitleHalves(m_reading.ValueLin, m_reading.ValueLog,
-                                                                   checkedRange(), checkedReference(), separator);
     WindowReading published;
     published.volts = m_reading.ValueLin;
     published.reference = checkedReference();
     published.fullScaleDbu = ser0dbFSRefdBu->value();
-    published.decimalSeparator = fromStd(separator);
+    published.decimalSeparator = locale().decimalPoint();
     published.title = Chart1->title();
-    published.voltageText = fromStd(halves.voltage);
-    published.levelText = fromStd(halves.level);
+    published.voltageText = fromStd(titleHalves.voltage);
+    published.levelText = fromStd(titleHalves.level);
     published.faderFrame = faderFrame();
     return published;
 }
@@ -521,15 +518,18 @@ void TForm1::UpdateReading()
 
 void TForm1::RefreshChart()
 {
-    const QString title = fromStd(level::FormatChartTitle(m_reading.ValueLin, m_reading.ValueLog, checkedRange(),
-                                                          checkedReference(), decimalSeparator()));
+    // The title is made once from its halves; the halves also name a saved chart.
+    const level::ChartTitleHalves halves = level::chartTitleHalves(m_reading.ValueLin, m_reading.ValueLog,
+                                                                   checkedRange(), checkedReference(),
+                                                                   decimalSeparator());
+    const QString title = fromStd(level::chartTitle(halves));
     Chart1->setTitle(title);
     Chart1->setAccessibleDescription(title);
     // The chart marks the reading itself, at every drawing.
     Chart1->setMarkers(chart::ChartMarkers{m_reading.ValueLinAxis, fromStd(m_reading.TextLin), m_reading.ValueLog,
                                            m_reading.ValueLogAxis, fromStd(m_reading.TextLog)});
     Chart1->clearSeries();
-    emit readingPublished(publishedReading());
+    emit readingPublished(publishedReading(halves));
 }
 
 void TForm1::tbVoltageChange(QObject*)

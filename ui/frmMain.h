@@ -49,9 +49,6 @@ public:
     const level::LevelReading& reading() const { return m_reading; }
     double refVolts0dBFS() const { return m_refVolts0dBFS; }
 
-    // The reading as the windows and commands beside this one see it.
-    WindowReading publishedReading() const;
-
     // A typed target planned against the published fader frame: a wider
     // fader range goes in through the fader-range spin edits, then the fader
     // takes the step, as the user would set them.
@@ -106,6 +103,9 @@ private:
     std::optional<level::LevelReference> checkedReference() const;
     std::string decimalSeparator() const;
     level::FaderFrame faderFrame() const;
+    // The reading as the windows and commands beside this one see it, with
+    // the chart title's halves as RefreshChart made them.
+    WindowReading publishedReading(const level::ChartTitleHalves& titleHalves) const;
 
     chart::LevelChart* Chart1 = nullptr;
     QWidget* Panel1 = nullptr;

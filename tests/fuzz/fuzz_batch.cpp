@@ -6,6 +6,7 @@
 // the lines, and every other line one record: a CSV line with the header's
 // columns that starts with the line as typed, or a JSON object on a line of
 // its own.
+#include "CommandOutput.h"
 #include "FuzzChecks.h"
 #include "cli/Command.h"
 #include "level/Quantity.h"
@@ -43,57 +44,6 @@ private:
     std::string_view m_text;
     std::size_t m_at = 0;
 };
-
-class Collect : public cli::Sink {
-public:
-    void write(std::string_view text) override { all += text; }
-    std::string all;
-};
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
-bool hasControl(std::string_view text)
-{
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return true;
-    return false;
-}
-
-// The fields of a CSV line, quotes removed; nullopt where a quote is left open.
-std::optional<std::vector<std::string>> csvFields(std::string_view line)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-            fields.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    if (quoted)
-        return std::nullopt;
-    return fields;
-}
 
 // The line numbers of the messages, each checked for its form.
 std::vector<long> failedLines(const std::string& errors)

@@ -10,6 +10,7 @@
 // command agrees: status 2 with one printable line where the chain fails,
 // else the points (one CSV line or JSON object each) and status 3 only for a
 // clipping chain with --fail-on-clip.
+#include "CommandOutput.h"
 #include "FuzzChecks.h"
 #include "cli/Command.h"
 #include "level/Chain.h"
@@ -26,58 +27,10 @@
 
 namespace {
 
-class Collect : public cli::Sink {
-public:
-    void write(std::string_view text) override { all += text; }
-    std::string all;
-};
-
 class NoLines : public cli::LineSource {
 public:
     bool readLine(std::string&) override { return false; }
 };
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
-bool hasControl(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
-
-// The fields of a CSV line, quotes removed; nullopt where a quote is left open.
-std::optional<std::vector<std::string>> csvFields(std::string_view line)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-            fields.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    if (quoted)
-        return std::nullopt;
-    return fields;
-}
 
 void checkPoints(const level::ChainResult& result, std::size_t stages, const std::string& text)
 {
