@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -148,6 +149,7 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     // Escape and Ctrl+W close the window; Ctrl+C copies the points wherever
     // no text field takes it for its own selection.
     addCloseKeys(*this);
+    edChainText->installEventFilter(this);
     auto* copyAction = new QAction(tr("Copy points"), this);
     copyAction->setObjectName(QStringLiteral("ActCopyChainPoints"));
     copyAction->setShortcut(QKeySequence::Copy);
@@ -682,6 +684,18 @@ void LevelChainWindow::chooseFileToSaveTo()
     dialog.selectFile(tr("chain.json"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         saveChain(dialog.selectedFiles().constFirst());
+}
+
+// In the chain's text, Ctrl+C with nothing selected copies the points, as it
+// does everywhere else in the window; a selection is the text field's to copy.
+bool LevelChainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edChainText && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !edChainText->hasSelectedText()) {
+        QApplication::clipboard()->setText(pointsText());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ui

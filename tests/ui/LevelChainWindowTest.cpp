@@ -378,6 +378,10 @@ TEST_P(LevelChain, CopiesThePointsAsCells)
     chainEdit()->setSelection(0, 6);
     press(chainEdit(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "preamp");
+    // With nothing selected there, where the focus is as the window opens, the points.
+    chainEdit()->deselect();
+    press(chainEdit(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
 }
 
 TEST_P(LevelChain, KeyboardGoesThroughTheControlsAndCloses)
