@@ -1,6 +1,7 @@
 #include "chart/ChartFile.h"
 
 #include "chart/LevelChart.h"
+#include "chart/WholeFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <utility>
@@ -158,13 +158,7 @@ bool save(LevelChart& chart, const QString& path, Format format, QString* error,
         return false;
     }
     const QByteArray data = format == Format::Svg ? svgOf(chart) : pngOf(chart, pngScale);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, data, error);
 }
 
 } // namespace chart::chartfile

@@ -1,5 +1,6 @@
 #include "ui/LevelChainWindow.h"
 
+#include "chart/WholeFile.h"
 #include "level/LevelSheet.h"
 #include "level/NumberText.h"
 #include "ui/AppSettings.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -650,12 +650,11 @@ bool LevelChainWindow::saveChain(const QString& path)
     }
     const QJsonObject object{{QStringLiteral("chain"), chainText()}, {QStringLiteral("stages"), stages}};
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 ||
-        !file.commit()) {
+    QString error;
+    if (!chart::writeWholeFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), &error)) {
         tellFileFailed(tr("Save chain"),
                        tr("The chain could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)),
-                       file.errorString());
+                       error);
         return false;
     }
     m_folder = QFileInfo(path).absolutePath();
