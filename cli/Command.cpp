@@ -7,6 +7,7 @@
 #include "cli/TableRange.h"
 #include "level/Alignments.h"
 #include "level/Chain.h"
+#include "level/ChainFile.h"
 #include "level/LevelSheet.h"
 #include "level/Quantity.h"
 #include "level/QuotedText.h"
@@ -15,7 +16,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace cli {
 namespace {
@@ -204,45 +208,65 @@ std::string printable(std::string text)
     return text;
 }
 
-// A chain is a few lines; anything much longer is the wrong file.
-constexpr std::size_t kMaxChainFileBytes = 1 << 20;
-
-std::string chainFileText(const std::string& path)
+// The content of a chain file, refused unread when it is larger than a chain file can be.
+std::string chainFileContent(const std::string& path)
 {
     if (path.empty())
-        throw Failure{"--chain @ names no file: write it as --chain @chain.txt"};
+        throw Failure{"--chain @ names no file: write it as --chain @chain.json"};
+    const auto cannotRead = [&path](int error) {
+        return Failure{"cannot read the chain file " + level::quoted(path) + ": " + std::strerror(error)};
+    };
+    const auto tooLarge = [&path] {
+        return Failure{"the chain file " + level::quoted(path) + " is larger than 1 MiB: a chain is a few lines"};
+    };
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
-        throw Failure{"cannot read the chain file " + level::quoted(path) + ": " + std::strerror(errno)};
+        throw cannotRead(errno);
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uintmax_t>(status.st_size) > level::kMaxChainFileBytes) {
+        std::fclose(file);
+        throw tooLarge();
+    }
     std::string text;
     char buffer[65536];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMaxChainFileBytes)
+    while (text.size() <= level::kMaxChainFileBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
     const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error != 0)
-        throw Failure{"cannot read the chain file " + level::quoted(path) + ": " + std::strerror(error)};
-    if (text.size() > kMaxChainFileBytes)
-        throw Failure{"the chain file " + level::quoted(path) + " is larger than 1 MiB: a chain is a few lines"};
+        throw cannotRead(error);
+    if (text.size() > level::kMaxChainFileBytes)
+        throw tooLarge();
     return text;
 }
 
-// --chain: its stages, from the option or from @FILE. Lines part stages as ';' does.
+// --chain: its stages, from the option or from @FILE (a chain file, or its text).
 level::Chain chainOf(const std::string& typed, std::string_view separator)
 {
     const bool fromFile = !typed.empty() && typed[0] == '@';
-    std::string text = fromFile ? chainFileText(typed.substr(1)) : typed;
-    std::replace(text.begin(), text.end(), '\n', ';');
-    const std::string where = fromFile ? level::quoted(typed.substr(1)) + ", " : std::string();
-    level::ChainParse parsed = level::parseChain(text, separator);
-    if (!parsed.ok())
-        throw Failure{where + "stage " + std::to_string(parsed.error.stage) + " " +
-                      level::quoted(parsed.error.stageText) + ": " + printable(parsed.error.message)};
-    if (parsed.chain->stages.empty())
+    level::Chain chain;
+    if (fromFile) {
+        const std::string path = typed.substr(1);
+        level::ChainFileRead read = level::readChainFile(chainFileContent(path), separator);
+        if (!read.ok())
+            throw Failure{"the chain file " + level::quoted(path) + ": " + printable(read.error)};
+        chain = std::move(*read.chain);
+    } else {
+        // Lines part stages as ";" does.
+        std::string text = typed;
+        std::replace(text.begin(), text.end(), '\n', ';');
+        level::ChainParse parsed = level::parseChain(text, separator);
+        if (!parsed.ok())
+            throw Failure{"stage " + std::to_string(parsed.error.stage) + " " + level::quoted(parsed.error.stageText) +
+                          ": " + printable(parsed.error.message)};
+        chain = std::move(*parsed.chain);
+    }
+    if (chain.stages.empty())
         throw Failure{(fromFile ? level::quoted(typed.substr(1)) + " holds" : std::string("--chain has")) +
                       " no stage: give one or more, such as --chain 'gain 20; adc ebu-r68'"};
-    return std::move(*parsed.chain);
+    return chain;
 }
 
 // The start followed through the chain. Nothing is written when the chain
@@ -256,7 +280,13 @@ int runChain(const Options& options, const TextStyle& style, Sink& out)
     const level::QuantityResult start = level::parseQuantity(options.quantity, separator);
     if (!start.ok())
         throw Failure{start.error.message};
-    const level::ConversionSettings settings = settingsFor(options, base, start.quantity->unit);
+    level::ChainSettings settings;
+    settings.conversion = base;
+    // Names and limits in the numbers of the output: the locale's in text, a point in CSV and JSON.
+    settings.decimalSeparator = options.format == OutputFormat::Text ? std::string(separator) : std::string(".");
+    // --load is the load of the start and of power limits where the chain sets none.
+    if (options.load)
+        settings.loadOhms = base.defaultLoadOhms;
     const level::ChainResult result = level::evaluateChain(*start.quantity, chain, settings);
     if (const std::optional<level::ChainError>& error = result.error) {
         if (error->stage == 0)
@@ -264,7 +294,7 @@ int runChain(const Options& options, const TextStyle& style, Sink& out)
         throw Failure{"stage " + std::to_string(error->stage) + " " + level::quoted(error->stageText) + ": " +
                       printable(error->message)};
     }
-    const ChainReport report{options.quantity, chain, result, settings, options.digits};
+    const ChainReport report{options.quantity, chain, result, settings.conversion, options.digits};
     out.write(options.format == OutputFormat::Text  ? chainPointsText(report, style)
               : options.format == OutputFormat::Csv ? chainPointsCsv(report)
                                                     : chainPointsJson(report));

@@ -106,7 +106,8 @@ void writeTableCsv(const TableReport& report, Sink& sink)
 
 std::string chainPointsCsv(const ChainReport& report)
 {
-    std::string out = "name,domain,unit,level,volts_rms,volts_peak,load_ohms,watts,limit,headroom_db,clips\n";
+    std::string out =
+        "name,domain,unit,level,volts_rms,volts_peak,load_ohms,watts,headroom_db,limit,clips,after_clip_at\n";
     const auto number = [&](const std::optional<double>& value, const level::Unit& unit) {
         out += ',';
         if (value)
@@ -126,9 +127,13 @@ std::string chainPointsCsv(const ChainReport& report)
         if (p.loadOhms)
             out += level::plainNumber(*p.loadOhms);
         number(p.watts, unitOfKind(level::QuantityKind::Watts));
-        number(p.limit, levelUnit);
         number(p.headroomDb, levelUnit);
-        out += p.clips ? ",true\n" : ",false\n";
+        out += ',';
+        appendCsvField(out, p.limit);
+        out += p.clips ? ",true," : ",false,";
+        if (p.afterClipAt)
+            out += std::to_string(*p.afterClipAt);
+        out += '\n';
     }
     return out;
 }

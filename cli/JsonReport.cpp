@@ -138,13 +138,14 @@ std::string chainPointsJson(const ChainReport& report)
                               {"volts_peak", number(p.voltsPeak, unitOfKind(level::QuantityKind::VoltsPeak))},
                               {"load_ohms", p.loadOhms ? Json(*p.loadOhms) : Json(nullptr)},
                               {"watts", number(p.watts, unitOfKind(level::QuantityKind::Watts))},
-                              {"limit", number(p.limit, levelUnit)},
                               {"headroom_db", number(p.headroomDb, levelUnit)},
-                              {"clips", p.clips}});
+                              {"limit", p.limit.empty() ? Json(nullptr) : Json(p.limit)},
+                              {"clips", p.clips},
+                              {"after_clip_at", p.afterClipAt ? Json(*p.afterClipAt) : Json(nullptr)}});
     }
     const int tightest = report.result.tightest();
     Json json{{"start", report.start},
-              {"chain", level::chainText(report.chain)},
+              {"chain", level::chainText(report.chain, ".")},
               {"settings", settingsOf(report.settings)},
               {"note", chainWaveformNote(report.settings.waveform)},
               {"clips", report.result.clips()},

@@ -145,10 +145,14 @@ void configure(CLI::App& app, RawArgs& raw)
         ->allow_extra_args(false);
     app.add_option("--chain", raw.chain,
                    "Follow QUANTITY through a signal chain, one row per point: level (dBu, or dBFS after an adc), "
-                   "voltage r.m.s. and peak, power into a load, headroom to the lowest limit from the peak. "
-                   "Stages apart by ';' or lines, steps of a stage by ',', a name before ':': gain DB, unbal, "
-                   "max LEVEL, adc REF, dac REF, load OHMS (REF: dBu or an alignment). @FILE reads the chain "
-                   "from a file.")
+                   "voltage r.m.s. and peak, power into a load, headroom from the peak and the step that limits "
+                   "it. Stages apart by ';', steps of a stage by ',', a name before ':': gain DB, unbal, "
+                   "max LEVEL, adc REF, dac REF, load OHMS (REF: dBu or an alignment). Every step is checked "
+                   "where it stands: a max, an adc's input and a dac's output against their full scale, every "
+                   "digital step against 0 dBFS; a power limit counts into the chain's load, else --load. The "
+                   "points after one that clips are marked, and their levels are those of the signal as if it "
+                   "had not clipped. @FILE reads a chain file (JSON, as the window saves it) or the chain's "
+                   "text, one stage a line.")
         ->type_name("CHAIN|@FILE");
     app.add_flag("--fail-on-clip", raw.failOnClip,
                  "With --chain: exit with status 3 when a point clips, after writing the points.");

@@ -235,6 +235,12 @@ std::string chainPointsText(const ChainReport& report, const TextStyle& style)
     for (int c = 0; c < Columns; ++c)
         widths[c] = std::max(displayWidth(headings[c]), numberWidths[c] + 1 + unitWidths[c]);
 
+    std::size_t limitWidth = displayWidth("Limit");
+    for (const level::ChainPoint& p : points)
+        limitWidth = std::max(limitWidth, displayWidth(p.limit));
+    const bool limits = std::any_of(points.begin(), points.end(),
+                                    [](const level::ChainPoint& p) { return !p.limit.empty(); });
+
     std::string out;
     const auto endLine = [&out] {
         while (!out.empty() && out.back() == ' ')
@@ -247,6 +253,10 @@ std::string chainPointsText(const ChainReport& report, const TextStyle& style)
             out += "  ";
             pad(out, headings[c], widths[c], true);
         }
+    if (limits) {
+        out += "  ";
+        pad(out, "Limit", limitWidth, false);
+    }
     endLine();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         pad(out, names[i], nameWidth, false);
@@ -259,8 +269,14 @@ std::string chainPointsText(const ChainReport& report, const TextStyle& style)
             out += ' ';
             pad(out, rows[i][c].unit, unitWidths[c], false);
         }
+        if (limits) {
+            out += "  ";
+            pad(out, points[i].limit, limitWidth, false);
+        }
         if (points[i].clips)
             out += "  CLIPS";
+        else if (points[i].afterClipAt)
+            out += "  " + level::afterClipText(*points[i].afterClipAt);
         endLine();
     }
 

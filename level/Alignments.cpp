@@ -20,4 +20,12 @@ std::optional<Alignment> alignmentNamed(std::string_view id)
     return std::nullopt;
 }
 
+std::string alignmentIds()
+{
+    std::string ids;
+    for (const Alignment& alignment : alignmentTable())
+        ids += (ids.empty() ? "" : ", ") + std::string(alignment.id);
+    return ids;
+}
+
 } // namespace level

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // House alignments of digital audio: which dBu level full scale stands for,
@@ -19,5 +20,8 @@ struct Alignment {
 const std::array<Alignment, 3>& alignmentTable();
 
 std::optional<Alignment> alignmentNamed(std::string_view id);
+
+// The ids as a message lists them: "ebu-r68, smpte-rp155, ard".
+std::string alignmentIds();
 
 } // namespace level

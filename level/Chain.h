@@ -44,8 +44,13 @@ struct Chain {
     std::vector<ChainStage> stages;
 };
 
+// The most stages a chain may have, and the longest name of a stage in characters.
+inline constexpr std::size_t kMaxChainStages = 1000;
+inline constexpr std::size_t kMaxStageNameLength = 40;
+
 // What cannot be read or followed: the stage (counted from 1; 0 for the
-// start), its text and one sentence that says what would be accepted.
+// start), its text as a message may echo it (control bytes as '?', cut after
+// 40 characters) and one sentence that says what would be accepted.
 struct ChainError {
     std::size_t stage = 0;
     std::string stageText;
@@ -60,13 +65,32 @@ struct ChainParse {
 };
 
 // "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6": stages apart by
-// ";", steps of a stage by ",", an optional name before ":". Never throws.
+// ";", steps of a stage by ",", an optional name before ":". One ";" may end
+// the text; an empty stage before it is refused. Numbers are read as a
+// quantity's numbers are, with the decimal separator or a point. Never throws;
+// stops at the stage after kMaxChainStages.
 ChainParse parseChain(std::string_view text, std::string_view decimalSeparator);
 
-// The chain written back in the form parseChain reads ("." for decimals).
-std::string chainText(const Chain& chain);
-std::string stageText(const ChainStage& stage);
-std::string stepText(const ChainStep& step);
+struct StageParse {
+    std::optional<ChainStage> stage;
+    std::string error; // meaningful only without a stage
+
+    bool ok() const { return stage.has_value(); }
+};
+
+// One stage from its name (may be empty) and its steps, as a list of stages edits it.
+StageParse parseStage(std::string_view name, std::string_view steps, std::string_view decimalSeparator);
+
+// Why a stage cannot carry this name, or nothing when it can: a name is
+// printable, at most kMaxStageNameLength characters, without ";", "," or ":".
+std::optional<std::string> stageNameProblem(std::string_view name);
+
+// The chain written back in the form parseChain reads, numbers with the
+// decimal separator.
+std::string chainText(const Chain& chain, std::string_view decimalSeparator);
+std::string stageText(const ChainStage& stage, std::string_view decimalSeparator);
+std::string stepsText(const ChainStage& stage, std::string_view decimalSeparator);
+std::string stepText(const ChainStep& step, std::string_view decimalSeparator);
 
 // The step kinds' words as written in a chain: "gain", "unbal", "max"...
 std::string_view stepWord(StepKind kind);
@@ -80,11 +104,14 @@ struct ChainPoint {
     double level = 0.0;               // dBu while analog, dBFS while digital
     std::optional<double> voltsRms;   // analog only
     std::optional<double> voltsPeak;  // after the waveform
-    std::optional<double> loadOhms;   // where a load is set, analog only
+    std::optional<double> loadOhms;   // where a load is known, analog only
     std::optional<double> watts;      // into that load
-    std::optional<double> limit;      // the lowest limit at this point, in the point's unit
-    std::optional<double> headroomDb; // to that limit, from the peak; none without a limit
-    bool clips = false;               // the peak exceeds the limit
+    std::optional<double> headroomDb; // the least of the stage's steps', from the peak; none without a limit
+    std::string limit;                // what set that headroom: "max +24dBu", "adc ebu-r68", "0 dBFS"
+    bool clips = false;               // the peak passes that limit
+    // The first point that clipped, where an earlier one did (0: the start).
+    // The levels here are those of the signal as if it had not clipped.
+    std::optional<std::size_t> afterClipAt;
 };
 
 struct ChainResult {
@@ -97,10 +124,28 @@ struct ChainResult {
     int tightest() const;
 };
 
-// Follows the start quantity through the chain. A start in dBFS starts in
-// the digital domain at that level; any other level, voltage or power starts
-// analog. The settings give the waveform, the load of a start without one
-// and the full scale of a start or a limit in dBFS counted in dBu.
-ChainResult evaluateChain(const Quantity& start, const Chain& chain, const ConversionSettings& settings);
+// How a chain is followed besides its start.
+struct ChainSettings {
+    // The waveform, the load of a power without one of its own and the full
+    // scale of a start in dBFS.
+    ConversionSettings conversion;
+    // The load where neither the start nor the chain sets one.
+    std::optional<double> loadOhms;
+    // Of the points' names and limits.
+    std::string decimalSeparator = ".";
+};
+
+// Follows the start quantity through the chain, step by step in the order
+// written. Each step's output is checked against what limits it there: a
+// `max` where it is written, an adc's input against its full scale (REF dBu
+// is the r.m.s. level of a full-scale sine), every digital step against
+// 0 dBFS and a dac's output against its full scale. A start in dBFS starts
+// digital; any other level, voltage or power starts analog, with the load of
+// a power or of a level into a load. A power limit counts into the load at
+// its point; a level beyond the doubles anywhere stops the chain there.
+ChainResult evaluateChain(const Quantity& start, const Chain& chain, const ChainSettings& settings);
+
+// "after a clip at stage 3", "after a clip at the input".
+std::string afterClipText(std::size_t stage);
 
 } // namespace level

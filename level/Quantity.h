@@ -61,6 +61,15 @@ struct UnitResult {
 // or a power below zero is refused; levels may of course be negative.
 QuantityResult parseQuantity(std::string_view text, std::string_view decimalSeparator);
 
+// A number alone, blanks around it, read as a quantity's number is read: a
+// sign or the minus sign U+2212, the decimal separator or a point, an
+// exponent. None for anything else or a number beyond the doubles.
+std::optional<double> readNumber(std::string_view text, std::string_view decimalSeparator);
+
+// The text without the blanks a quantity may have around it: spaces, tabs,
+// line ends, no-break and narrow no-break spaces.
+std::string_view withoutBlanks(std::string_view text);
+
 // A unit alone ("dBu", "mVpp", "dBm@8"), as a target of conversion.
 UnitResult parseUnit(std::string_view text, std::string_view decimalSeparator);
 

@@ -53,12 +53,6 @@ double loadOverPerWatt(const Unit& unit, const ConversionSettings& settings)
     return load / info.reference;
 }
 
-// The full scale's peak over a sine's: what dBFS peak adds to dBFS.
-double peakOverSineDb(const Waveform& waveform)
-{
-    return 20.0 * std::log10(waveform.crestFactor() / kSqrt2);
-}
-
 // A level of the dBu family: dBu, dBm and dBW into 600 ohms... counted as dB
 // above 0 dBu without a detour through volts. Only the ones whose offset is
 // exact are taken: dBu, dBm into 600 ohms and the full-scale levels.
@@ -70,7 +64,7 @@ std::optional<double> dbuOffset(const Unit& unit, const ConversionSettings& sett
     if (unit.kind == QuantityKind::dBFS)
         return fullScaleOf(unit, settings);
     if (unit.kind == QuantityKind::dBFSPeak)
-        return fullScaleOf(unit, settings) - peakOverSineDb(settings.waveform);
+        return fullScaleOf(unit, settings) - settings.waveform.peakOverSineDb();
     return std::nullopt;
 }
 

@@ -301,6 +301,44 @@ QuantityResult parseQuantity(std::string_view text, std::string_view decimalSepa
     return result;
 }
 
+std::optional<double> readNumber(std::string_view text, std::string_view decimalSeparator)
+{
+    const std::string_view number = withoutBlanks(text);
+    if (number.empty())
+        return std::nullopt;
+    const NumberScan scan = scanNumber(number, 0, decimalSeparator);
+    if (!scan.ok || scan.end != number.size())
+        return std::nullopt;
+    return scan.value;
+}
+
+std::string_view withoutBlanks(std::string_view text)
+{
+    // A blank, or a line end, of `n` bytes at `at`.
+    const auto blank = [text](std::size_t at, std::size_t n) {
+        return (n == 1 && (text[at] == '\r' || text[at] == '\n')) || blankAt(text, at) == n;
+    };
+    std::size_t first = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (std::size_t n = 1; n <= 3 && !found && first + n <= text.size(); ++n)
+            if (blank(first, n)) {
+                first += n;
+                found = true;
+            }
+    }
+    std::size_t last = text.size();
+    for (bool found = true; found;) {
+        found = false;
+        for (std::size_t n = 1; n <= 3 && !found && n <= last - first; ++n)
+            if (blank(last - n, n)) {
+                last -= n;
+                found = true;
+            }
+    }
+    return text.substr(first, last - first);
+}
+
 UnitResult parseUnit(std::string_view text, std::string_view decimalSeparator)
 {
     UnitResult result;

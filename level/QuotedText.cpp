@@ -23,8 +23,13 @@ std::size_t utf8Length(std::string_view text, std::size_t at)
 
 std::string quoted(std::string_view part)
 {
+    return '"' + cleaned(part) + '"';
+}
+
+std::string cleaned(std::string_view part)
+{
     constexpr std::size_t kMaxShown = 40;
-    std::string out = "\"";
+    std::string out;
     std::size_t shown = 0;
     for (std::size_t at = 0; at < part.size();) {
         if (shown == kMaxShown) {
@@ -42,7 +47,6 @@ std::string quoted(std::string_view part)
         }
         ++shown;
     }
-    out += '"';
     return out;
 }
 

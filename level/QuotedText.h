@@ -11,6 +11,9 @@ namespace level {
 // with an ellipsis, so the message stays one short line.
 std::string quoted(std::string_view text);
 
+// The same text without the quotes: what a message echoes of what was typed.
+std::string cleaned(std::string_view text);
+
 // How many characters to insert, delete or replace to turn one text into
 // the other, for "did you mean" in messages.
 std::size_t editDistance(std::string_view a, std::string_view b);

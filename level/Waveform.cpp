@@ -31,6 +31,11 @@ double Waveform::crestFactorInDb() const
     return shape == WaveShape::CrestFactor ? crestFactorDb : 20.0 * std::log10(crestFactor());
 }
 
+double Waveform::peakOverSineDb() const
+{
+    return 20.0 * std::log10(crestFactor() / kSqrt2);
+}
+
 std::optional<double> Waveform::averageFactor() const
 {
     switch (shape) {

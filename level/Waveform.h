@@ -17,6 +17,9 @@ struct Waveform {
     // square root of 3 for a triangle.
     double crestFactor() const;
     double crestFactorInDb() const;
+    // How far the peak stands above a sine's of the same r.m.s. value, in dB:
+    // 0 for a sine, -3.01 for a square.
+    double peakOverSineDb() const;
     // Rectified average over r.m.s., known for the named shapes only.
     std::optional<double> averageFactor() const;
 };

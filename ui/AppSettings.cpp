@@ -46,13 +46,15 @@ std::optional<double> crestFactorOf(const QVariant& value)
     return dB;
 }
 
-// A chain as it is kept: a text that reads as one, with the point for decimals.
+// A chain as it is kept: a text that reads as one, its numbers with the
+// decimal comma or the point of the locale it was kept in; reading with the
+// comma takes both, as a comma between digits is never a step's end.
 std::optional<QString> chainTextOf(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     const QString text = value.toString();
-    if (!level::parseChain(text.toStdString(), ".").ok())
+    if (!level::parseChain(text.toStdString(), ",").ok())
         return std::nullopt;
     return text;
 }

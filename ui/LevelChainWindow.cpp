@@ -1,10 +1,13 @@
 #include "ui/LevelChainWindow.h"
 
 #include "chart/WholeFile.h"
+#include "level/ChainFile.h"
 #include "level/LevelSheet.h"
+#include "level/QuotedText.h"
 #include "level/NumberText.h"
 #include "ui/AppSettings.h"
 #include "ui/ChainCellDelegate.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FileNameIconProvider.h"
 #include "ui/ToolWindowKeys.h"
 
@@ -19,9 +22,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -43,7 +43,17 @@ const char* const kExampleChain =
     "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8";
 
 enum StageColumn { StageName, StageSteps };
-enum PointColumn { PointName, PointLevel, PointUnit, PointVolts, PointPeak, PointPower, PointHeadroom, PointClips };
+enum PointColumn {
+    PointName,
+    PointLevel,
+    PointUnit,
+    PointVolts,
+    PointPeak,
+    PointPower,
+    PointHeadroom,
+    PointLimit,
+    PointClips
+};
 constexpr int kPointColumns = PointClips + 1;
 
 const QColor kClipRed(200, 0, 0);
@@ -60,15 +70,6 @@ QString fromStd(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// "preamp: gain 40, max +24dBu" apart into the name and the steps.
-std::pair<QString, QString> stageCells(const level::ChainStage& stage)
-{
-    QString steps;
-    for (std::size_t i = 0; i < stage.steps.size(); ++i)
-        steps += (i ? QStringLiteral(", ") : QString()) + fromStd(level::stepText(stage.steps[i]));
-    return {fromStd(stage.name), steps};
-}
-
 } // namespace
 
 LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
@@ -83,12 +84,12 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     edChainText->setToolTip(tr("Stages apart by \u201C;\u201D, steps of a stage by \u201C,\u201D, a name before "
                                "\u201C:\u201D. Steps: gain DB, unbal, max LEVEL, adc REF, dac REF, load OHMS."));
     connect(edChainText, &QLineEdit::textEdited, this, &LevelChainWindow::chainTextEdited);
+    connect(edChainText, &QLineEdit::editingFinished, this, &LevelChainWindow::chainTextCommitted);
     auto* chainCaption = new QLabel(tr("&Chain:"), this);
     chainCaption->setBuddy(edChainText);
 
-    lblChainError = new QLabel(this);
+    lblChainError = new ElidedLabel(this);
     lblChainError->setObjectName(QStringLiteral("lblChainError"));
-    lblChainError->setWordWrap(true);
     lblChainError->setTextFormat(Qt::PlainText);
     QPalette red = lblChainError->palette();
     red.setColor(QPalette::WindowText, kClipRed);
@@ -166,8 +167,8 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 
     // The kept chain, else the example.
     const QString kept = AppSettings().levelChainText().value_or(QString::fromUtf8(kExampleChain));
-    m_chain = level::parseChain(kept.toStdString(), ".").chain.value_or(level::Chain{});
-    edChainText->setText(kept);
+    m_chain = level::parseChain(kept.toStdString(), ",").chain.value_or(level::Chain{});
+    edChainText->setText(chainText());
     fillStageList();
 
     // Opens as wide as the points' columns and as tall as the example's seven
@@ -250,12 +251,12 @@ void LevelChainWindow::createPointsTable()
     tblChainPoints->setObjectName(QStringLiteral("tblChainPoints"));
     tblChainPoints->setAccessibleName(tr("Points of the chain"));
     tblChainPoints->setColumnCount(kPointColumns);
-    tblChainPoints->setHorizontalHeaderLabels(
-        {tr("Name"), tr("Level"), tr("Unit"), tr("Voltage"), tr("Peak"), tr("Power"), tr("Headroom"), tr("Clips")});
+    tblChainPoints->setHorizontalHeaderLabels({tr("Name"), tr("Level"), tr("Unit"), tr("Voltage"), tr("Peak"),
+                                               tr("Power"), tr("Headroom"), tr("Limit"), tr("Clips")});
     tblChainPoints->verticalHeader()->hide();
     tblChainPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblChainPoints->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tblChainPoints->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblChainPoints->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tblChainPoints->setWordWrap(false);
     tblChainPoints->setTabKeyNavigation(false);
     // Rows told apart by their colours: the grid's lines cost more to draw than the cells.
@@ -268,10 +269,11 @@ void LevelChainWindow::createPointsTable()
     // wide as their widest value instead of measured at every change.
     tblChainPoints->setItemDelegate(new ChainCellDelegate(tblChainPoints));
     const QFontMetrics metrics = tblChainPoints->fontMetrics();
-    const QString widest[kPointColumns] = {QStringLiteral("preamp MMM"), QStringLiteral("-888.88"),
-                                           QStringLiteral("dBFS"),       QStringLiteral("888.8 mV"),
-                                           QStringLiteral("888.8 mVpk"), QStringLiteral("888.8 mW"),
-                                           QStringLiteral("-888.88 dB"), tr("clips")};
+    const QString widest[kPointColumns] = {QStringLiteral("preamp MMM"),  QStringLiteral("-888.88"),
+                                           QStringLiteral("dBFS"),        QStringLiteral("888.8 mV"),
+                                           QStringLiteral("888.8 mVpk"),  QStringLiteral("888.8 mW"),
+                                           QStringLiteral("-888.88 dB"),  QStringLiteral("adc ebu-r68"),
+                                           tr("after a clip at stage 88")};
     QHeaderView* header = tblChainPoints->horizontalHeader();
     for (int column = 0; column < kPointColumns; ++column) {
         QFont bold = tblChainPoints->font();
@@ -286,13 +288,20 @@ void LevelChainWindow::createPointsTable()
 
 QString LevelChainWindow::chainText() const
 {
-    return fromStd(level::chainText(m_chain));
+    return fromStd(level::chainText(m_chain, m_textRule.decimalSeparator));
 }
 
 void LevelChainWindow::setReading(const WindowReading& reading)
 {
+    const bool newSeparator = reading.decimalSeparator.toStdString() != m_textRule.decimalSeparator;
     m_reading = reading;
     m_textRule.decimalSeparator = reading.decimalSeparator.toStdString();
+    if (newSeparator) {
+        // The numbers of the line and the list in the window's decimal form.
+        m_problem.reset();
+        edChainText->setText(chainText());
+        fillStageList();
+    }
     if (isVisible())
         evaluate();
 }
@@ -309,22 +318,69 @@ void LevelChainWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-// A text that can be read rebuilds the list; one that cannot says why and
-// leaves the list and the points of the last one.
+level::ChainSettings LevelChainWindow::chainSettings() const
+{
+    level::ChainSettings settings;
+    settings.conversion.fullScaleDbu = m_reading.fullScaleDbu;
+    settings.conversion.waveform = m_waveform;
+    settings.decimalSeparator = m_textRule.decimalSeparator;
+    return settings;
+}
+
+level::Quantity LevelChainWindow::start() const
+{
+    level::Quantity start;
+    start.number = m_reading.volts;
+    start.unit = unitOf(level::QuantityKind::VoltsRms);
+    return start;
+}
+
+// Why a chain that reads cannot be followed from the reading, or nothing. A
+// reading no chain can start from (0 V) is the reading's fault, not the chain's.
+std::optional<level::ChainError> LevelChainWindow::unfollowable(const level::Chain& chain) const
+{
+    level::ChainResult result = level::evaluateChain(start(), chain, chainSettings());
+    if (result.error && result.error->stage > 0)
+        return std::move(result.error);
+    return std::nullopt;
+}
+
+// While the line is typed it is only checked: a line that cannot be read or
+// followed says why, and the list and the points stay those of the chain in
+// force. Return, or leaving the line, puts a good line in force.
 void LevelChainWindow::chainTextEdited(const QString& text)
 {
-    level::ChainParse parsed = level::parseChain(text.toStdString(), m_textRule.decimalSeparator);
-    m_unreadRow = -1;
-    if (!parsed.ok()) {
-        m_unread = std::move(parsed.error);
+    m_problem = lineProblem(text);
+    showError();
+}
+
+void LevelChainWindow::chainTextCommitted()
+{
+    const QString text = edChainText->text();
+    if (text == chainText() && !m_problem)
+        return;
+    m_problem = lineProblem(text);
+    if (m_problem) {
         showError();
         return;
     }
-    m_unread.reset();
-    m_chain = std::move(*parsed.chain);
-    fillStageList();
-    AppSettings().setLevelChainText(chainText());
-    evaluate();
+    useChain(*level::parseChain(text.toStdString(), m_textRule.decimalSeparator).chain);
+}
+
+std::optional<LevelChainWindow::Problem> LevelChainWindow::lineProblem(const QString& text) const
+{
+    const level::ChainParse parsed = level::parseChain(text.toStdString(), m_textRule.decimalSeparator);
+    if (!parsed.ok())
+        return Problem{tr("Stage %1, \u201C%2\u201D, cannot be read: %3")
+                           .arg(parsed.error.stage)
+                           .arg(fromStd(parsed.error.stageText), fromStd(parsed.error.message)),
+                       -1};
+    if (const auto error = unfollowable(*parsed.chain))
+        return Problem{tr("Stage %1, \u201C%2\u201D, cannot be followed: %3")
+                           .arg(error->stage)
+                           .arg(fromStd(error->stageText), fromStd(error->message)),
+                       -1};
+    return std::nullopt;
 }
 
 void LevelChainWindow::stageEdited(QTableWidgetItem* /*item*/)
@@ -333,37 +389,41 @@ void LevelChainWindow::stageEdited(QTableWidgetItem* /*item*/)
         readStageList();
 }
 
-QString LevelChainWindow::rowText(int row) const
-{
-    const QTableWidgetItem* name = tblChainStages->item(row, StageName);
-    const QTableWidgetItem* steps = tblChainStages->item(row, StageSteps);
-    const QString nameText = name ? name->text().trimmed() : QString();
-    const QString stepsText = steps ? steps->text().trimmed() : QString();
-    return nameText.isEmpty() ? stepsText : nameText + QStringLiteral(": ") + stepsText;
-}
-
-// The list read row by row: a row that cannot be read is named by its number
-// and the text shows the list as it stands; else the chain is the list's.
+// The list read row by row. A row that cannot be read, or a list that cannot
+// be followed, is named in red and the line shows the list as it stands; the
+// chain in force stays until the list or the line is good again.
 void LevelChainWindow::readStageList()
 {
     level::Chain chain;
     QStringList rows;
-    std::optional<level::ChainError> unread;
+    std::optional<Problem> problem;
     for (int row = 0; row < tblChainStages->rowCount(); ++row) {
-        const QString text = rowText(row);
-        rows << text;
-        level::ChainParse parsed = level::parseChain(text.toStdString(), m_textRule.decimalSeparator);
-        if (!parsed.ok() && !unread) {
-            unread = level::ChainError{static_cast<std::size_t>(row) + 1, text.toStdString(), parsed.error.message};
-            m_unreadRow = row;
-        } else if (parsed.ok()) {
-            for (level::ChainStage& stage : parsed.chain->stages)
-                chain.stages.push_back(std::move(stage));
-        }
+        const QTableWidgetItem* nameItem = tblChainStages->item(row, StageName);
+        const QTableWidgetItem* stepsItem = tblChainStages->item(row, StageSteps);
+        const QString name = nameItem ? nameItem->text().trimmed() : QString();
+        const QString steps = stepsItem ? stepsItem->text().trimmed() : QString();
+        rows << (name.isEmpty() ? steps : name + QStringLiteral(": ") + steps);
+        if (problem)
+            continue;
+        level::StageParse parsed = level::parseStage(name.toStdString(), steps.toStdString(),
+                                                     m_textRule.decimalSeparator);
+        if (!parsed.ok())
+            problem = Problem{tr("Stage %1, \u201C%2\u201D, cannot be read: %3")
+                                  .arg(row + 1)
+                                  .arg(fromStd(level::cleaned(rows.constLast().toStdString())), fromStd(parsed.error)),
+                              row};
+        else
+            chain.stages.push_back(std::move(*parsed.stage));
     }
-    if (unread) {
-        m_unread = std::move(unread);
-        rows.removeAll(QString());
+    if (!problem) {
+        if (const auto error = unfollowable(chain))
+            problem = Problem{tr("Stage %1, \u201C%2\u201D, cannot be followed: %3")
+                                  .arg(error->stage)
+                                  .arg(fromStd(error->stageText), fromStd(error->message)),
+                              static_cast<int>(error->stage) - 1};
+    }
+    if (problem) {
+        m_problem = std::move(problem);
         edChainText->setText(rows.join(QStringLiteral("; ")));
         showError();
         return;
@@ -371,11 +431,11 @@ void LevelChainWindow::readStageList()
     useChain(chain);
 }
 
+// The chain in force: the line, the list, the points and what is kept.
 void LevelChainWindow::useChain(const level::Chain& chain)
 {
     m_chain = chain;
-    m_unread.reset();
-    m_unreadRow = -1;
+    m_problem.reset();
     edChainText->setText(chainText());
     fillStageList();
     AppSettings().setLevelChainText(chainText());
@@ -388,7 +448,9 @@ void LevelChainWindow::fillStageList()
     const int rows = static_cast<int>(m_chain.stages.size());
     tblChainStages->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
-        const auto [name, steps] = stageCells(m_chain.stages[static_cast<std::size_t>(row)]);
+        const level::ChainStage& stage = m_chain.stages[static_cast<std::size_t>(row)];
+        const QString name = fromStd(stage.name);
+        const QString steps = fromStd(level::stepsText(stage, m_textRule.decimalSeparator));
         for (const auto& [column, text] : {std::pair{StageName, name}, std::pair{StageSteps, steps}}) {
             QTableWidgetItem* item = tblChainStages->item(row, column);
             if (!item) {
@@ -414,6 +476,8 @@ void LevelChainWindow::updateStageButtons()
 void LevelChainWindow::addStage()
 {
     const int row = tblChainStages->currentRow() >= 0 ? tblChainStages->currentRow() + 1 : tblChainStages->rowCount();
+    if (tblChainStages->rowCount() >= static_cast<int>(level::kMaxChainStages))
+        return;
     m_filling = true;
     tblChainStages->insertRow(row);
     tblChainStages->setItem(row, StageName, new QTableWidgetItem);
@@ -457,17 +521,15 @@ void LevelChainWindow::moveStage(int by)
     readStageList();
 }
 
-// Why the text or a row cannot be read, else why the chain cannot be followed
-// from the reading; the row concerned in red.
+// Why the line or a row cannot be read or followed, else why the chain in
+// force cannot be followed from the reading; the row concerned in red.
 void LevelChainWindow::showError()
 {
     int errorRow = -1;
     QString text;
-    if (m_unread) {
-        errorRow = m_unreadRow;
-        text = tr("Stage %1, \u201C%2\u201D, cannot be read: %3")
-                   .arg(m_unread->stage)
-                   .arg(fromStd(m_unread->stageText), fromStd(m_unread->message));
+    if (m_problem) {
+        errorRow = m_problem->row;
+        text = m_problem->text;
     } else if (m_result.error && m_result.error->stage == 0) {
         text = tr("The chain cannot start from the reading: %1").arg(fromStd(m_result.error->message));
     } else if (m_result.error) {
@@ -489,21 +551,16 @@ void LevelChainWindow::showError()
 
 void LevelChainWindow::evaluate()
 {
-    level::ConversionSettings settings;
-    settings.fullScaleDbu = m_reading.fullScaleDbu;
-    settings.waveform = m_waveform;
-    level::Quantity start;
-    start.number = m_reading.volts;
-    start.unit = unitOf(level::QuantityKind::VoltsRms);
-    m_result = level::evaluateChain(start, m_chain, settings);
+    const level::ChainSettings settings = chainSettings();
+    m_result = level::evaluateChain(start(), m_chain, settings);
     fillPoints();
     showError();
 
     // Short: it is drawn at every step of the fader. The rest is in its tool tip.
-    const level::WaveShape shape = settings.waveform.shape;
+    const level::WaveShape shape = settings.conversion.waveform.shape;
     const QString waveform = shape == level::WaveShape::CrestFactor
                                  ? tr("crest factor %1 dB")
-                                       .arg(fromStd(level::formatFixed(settings.waveform.crestFactorDb, 2,
+                                       .arg(fromStd(level::formatFixed(settings.conversion.waveform.crestFactorDb, 2,
                                                                        m_textRule.decimalSeparator)))
                                  : fromStd(std::string(level::waveformName(shape)));
     m_note->setText(tr("Headroom for a %1, the waveform of All levels.").arg(waveform));
@@ -547,7 +604,8 @@ void LevelChainWindow::fillPoints()
                                               shown(p.voltsPeak, level::QuantityKind::VoltsPeak),
                                               shown(p.watts, level::QuantityKind::Watts),
                                               headroom,
-                                              p.clips ? tr("clips") : QString()};
+                                              fromStd(p.limit),
+                                              clipsText(p)};
         for (int column = 0; column < kPointColumns; ++column) {
             QTableWidgetItem* item = tblChainPoints->item(row, column);
             item->setText(texts[column]);
@@ -562,16 +620,31 @@ void LevelChainWindow::fillPoints()
     }
 }
 
-// A header, then one line a point: plain numbers in the window's decimal
-// form (levels and headroom in dB, voltages in volts, powers in watts),
-// empty cells where a point has no such value; every line ends.
+QString LevelChainWindow::clipsText(const level::ChainPoint& point) const
+{
+    if (point.clips)
+        return tr("clips");
+    return point.afterClipAt ? fromStd(level::afterClipText(*point.afterClipAt)) : QString();
+}
+
+// A header whose cells name their units, then one line a point: the selected
+// points where some are selected, else all; plain numbers in the window's
+// decimal form (levels and headroom in dB, voltages in volts, powers in
+// watts), empty cells where a point has no such value; every line ends.
 QString LevelChainWindow::pointsText() const
 {
-    QString text;
-    for (int column = 0; column < kPointColumns; ++column)
-        text += tblChainPoints->horizontalHeaderItem(column)->text() +
-                (column + 1 < kPointColumns ? QLatin1Char('\t') : QLatin1Char('\n'));
-    for (const level::ChainPoint& p : m_result.points) {
+    QString text = tr("Name\tLevel\tUnit\tVoltage (V)\tPeak (V)\tPower (W)\tHeadroom (dB)\tLimit\tClips\n");
+    QList<int> rows;
+    for (const QModelIndex& index : tblChainPoints->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        for (int row = 0; row < static_cast<int>(m_result.points.size()); ++row)
+            rows << row;
+    for (const int row : std::as_const(rows)) {
+        if (row >= static_cast<int>(m_result.points.size()))
+            continue;
+        const level::ChainPoint& p = m_result.points[static_cast<std::size_t>(row)];
         const level::Unit levelUnit = unitOf(p.domain == level::Domain::Digital ? level::QuantityKind::dBFS
                                                                                 : level::QuantityKind::dBu);
         std::string line = p.name + '\t';
@@ -586,7 +659,8 @@ QString LevelChainWindow::pointsText() const
         cell(p.voltsPeak, level::QuantityKind::VoltsPeak);
         cell(p.watts, level::QuantityKind::Watts);
         cell(p.headroomDb, levelUnit.kind);
-        text += fromStd(line) + QLatin1Char('\t') + (p.clips ? tr("clips") : QString()) + QLatin1Char('\n');
+        line += '\t' + p.limit;
+        text += fromStd(line) + QLatin1Char('\t') + clipsText(p) + QLatin1Char('\n');
     }
     return text;
 }
@@ -609,49 +683,38 @@ bool LevelChainWindow::openChain(const QString& path)
         tellFileFailed(title, failed, file.errorString());
         return false;
     }
-    QJsonParseError jsonError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &jsonError);
-    if (jsonError.error != QJsonParseError::NoError) {
-        tellFileFailed(title, failed,
-                       tr("It is no JSON file: %1 at byte %2.").arg(jsonError.errorString()).arg(jsonError.offset));
+    // A chain is a few lines: a larger file is refused before it is read.
+    const auto limit = static_cast<qint64>(level::kMaxChainFileBytes);
+    const QByteArray content = file.size() > limit ? QByteArray() : file.read(limit + 1);
+    if (file.size() > limit || content.size() > limit) {
+        tellFileFailed(title, failed, tr("It is larger than 1 MiB, and a chain is a few lines."));
         return false;
     }
-    const QJsonValue text = document.object().value(QStringLiteral("chain"));
-    if (!document.isObject() || !text.isString()) {
-        tellFileFailed(title, failed,
-                       tr("A chain file is a JSON object with the chain's text, such as "
-                          "{\"chain\": \"gain 20; load 8\"}."));
+    const level::ChainFileRead read = level::readChainFile(
+        std::string_view(content.constData(), static_cast<std::size_t>(content.size())), m_textRule.decimalSeparator);
+    if (!read.ok()) {
+        QString reason = fromStd(read.error);
+        reason[0] = reason[0].toUpper();
+        tellFileFailed(title, failed, reason + QLatin1Char('.'));
         return false;
     }
-    const level::ChainParse parsed = level::parseChain(text.toString().toStdString(), m_textRule.decimalSeparator);
-    if (!parsed.ok()) {
+    if (const auto error = unfollowable(*read.chain)) {
         tellFileFailed(title, failed,
-                       tr("Its stage %1, \u201C%2\u201D, cannot be read: %3")
-                           .arg(parsed.error.stage)
-                           .arg(fromStd(parsed.error.stageText), fromStd(parsed.error.message)));
+                       tr("Its stage %1, \u201C%2\u201D, cannot be followed: %3")
+                           .arg(error->stage)
+                           .arg(fromStd(error->stageText), fromStd(error->message)));
         return false;
     }
     m_folder = QFileInfo(path).absolutePath();
-    useChain(*parsed.chain);
+    useChain(*read.chain);
     return true;
 }
 
-// {"chain": "preamp: gain 40, max +24dBu; unbal", "stages": [{"name": "preamp",
-// "steps": ["gain 40", "max +24dBu"]}, {"name": "", "steps": ["unbal"]}]}: the
-// text is what is read back, the stages are for other programs.
 bool LevelChainWindow::saveChain(const QString& path)
 {
-    QJsonArray stages;
-    for (const level::ChainStage& stage : m_chain.stages) {
-        QJsonArray steps;
-        for (const level::ChainStep& step : stage.steps)
-            steps.append(fromStd(level::stepText(step)));
-        stages.append(QJsonObject{{QStringLiteral("name"), fromStd(stage.name)}, {QStringLiteral("steps"), steps}});
-    }
-    const QJsonObject object{{QStringLiteral("chain"), chainText()}, {QStringLiteral("stages"), stages}};
-
+    const std::string text = level::chainFileText(m_chain);
     QString error;
-    if (!chart::writeWholeFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), &error)) {
+    if (!chart::writeWholeFile(path, QByteArray::fromStdString(text), &error)) {
         tellFileFailed(tr("Save chain"),
                        tr("The chain could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)),
                        error);

@@ -35,17 +35,17 @@ public:
     // and shows it as it opens.
     void setReading(const ui::WindowReading& reading);
 
-    // The last chain that could be read, written as level::chainText writes it.
+    // The chain in force, written as level::chainText writes it in the window's decimal form.
     QString chainText() const;
 
-    // Opens a chain from a JSON file, or says in a message box why the file
-    // holds none and keeps the chain; saves the chain to one whole, or not at all.
+    // Opens a chain file (or a chain's text), or says in a message box why the
+    // file holds none and keeps the chain; saves the chain file whole, or not
+    // at all, and says why not.
     bool openChain(const QString& path);
     bool saveChain(const QString& path);
 
-    // The points as tab-separated lines after the header
-    // "Name\tLevel\tUnit\tVoltage\tPeak\tPower\tHeadroom\tClips", voltages in
-    // volts and powers in watts.
+    // The selected points, else all, as tab-separated lines after a header
+    // whose cells name their units; voltages in volts and powers in watts.
     QString pointsText() const;
 
 protected:
@@ -56,7 +56,19 @@ protected:
 private:
     void createStageList();
     void createPointsTable();
+    // What is wrong with the line or the list as it stands, and the list's row concerned (-1: none).
+    struct Problem {
+        QString text;
+        int row = -1;
+    };
+
     void chainTextEdited(const QString& text);
+    void chainTextCommitted();
+    std::optional<Problem> lineProblem(const QString& text) const;
+    std::optional<level::ChainError> unfollowable(const level::Chain& chain) const;
+    level::ChainSettings chainSettings() const;
+    level::Quantity start() const;
+    QString clipsText(const level::ChainPoint& point) const;
     void stageEdited(QTableWidgetItem* item);
     void addStage();
     void removeStage();
@@ -71,7 +83,6 @@ private:
     void chooseChainToOpen();
     void chooseFileToSaveTo();
     void tellFileFailed(const QString& title, const QString& text, const QString& reason);
-    QString rowText(int row) const;
 
     QLineEdit* edChainText = nullptr;
     QLabel* lblChainError = nullptr;
@@ -85,9 +96,8 @@ private:
     QPushButton* btnOpenChain = nullptr;
     QPushButton* btnSaveChain = nullptr;
 
-    level::Chain m_chain;                      // the last one that could be read
-    std::optional<level::ChainError> m_unread; // what is wrong with the text or the list as it stands
-    int m_unreadRow = -1;                      // the stage list's row that cannot be read
+    level::Chain m_chain;             // the chain in force: read and followed whole
+    std::optional<Problem> m_problem; // what is wrong with the line or the list as it stands
     level::ChainResult m_result;
     WindowReading m_reading;
     level::Waveform m_waveform; // the levels window's, which headroom is counted for

@@ -330,7 +330,7 @@ TEST(Command, OnlyTheTextFormFollowsTheLocale)
     // A chain takes the decimal comma and writes it.
     const Outcome chain = run({"--chain", "gain 2,5; load 4,7", "--", "0dBu"}, env);
     ASSERT_EQ(chain.status, 0) << chain.err;
-    const std::string load = lineStartingWith(chain.out, "load 4.7 ");
+    const std::string load = lineStartingWith(chain.out, "load 4,7 ");
     EXPECT_NE(load.find("2,50 dBu"), std::string::npos) << chain.out;
     EXPECT_NE(load.find("4,7 ohms"), std::string::npos) << chain.out;
 }
@@ -389,11 +389,15 @@ TEST(Command, RefusesWithOneLineAndStatus2)
         {{"1 V @"}, "@"},
         // A chain names the stage it cannot read or follow, and what it takes there.
         {{"--chain", "gain 40; adcx ebu-r68", "--", "-50dBu"},
-         "stage 2 \"adcx ebu-r68\": \"adcx\" is no step: expected gain DB, unbal"},
-        {{"--chain", "gain 40\nmax 4 W", "--", "-50dBu"}, "stage 2 \"max 4 W\": a limit is a level or a voltage"},
+         "stage 2 \"adcx ebu-r68\": \"adcx\" is no step (did you mean adc?): expected gain DB, unbal"},
+        {{"--chain", "gain 40\nmax 4 W", "--", "-50dBu"}, "stage 2 \"max 4W\": a power limit needs the load"},
+        {{"--chain", "gain 40;; load 8", "--", "-50dBu"}, "stage 2 \"\": an empty stage"},
+        {{"--chain", "max -1dBFS", "--", "10dBu"}, "dBFS is a digital level: put the max after the adc"},
+        {{"--chain", "gain 200; gain 1e308", "--", "0dBu"}, "stage 2 \"gain 1e+308\": "},
+        {{"--chain", "gain 3; " + std::string(100000, 'x'), "--", "0dBu"}, "stage 2 \"xxxxxxxx"},
         {{"--chain", "gain 40; dac 18", "--", "-50dBu"}, "stage 2 \"dac 18\": dac needs a digital signal"},
         {{"--chain", "adc 18; load 8", "--", "0dBu"}, "stage 2 \"load 8\": a load needs an analog signal"},
-        {{"--chain", " ; ", "--", "0dBu"}, "no stage"},
+        {{"--chain", " ", "--", "0dBu"}, "no stage"},
         {{"--chain", "gain 1", "--", "0V"}, "the start \"0V\": 0 V has no level"},
         {{"--chain", "gain 1"}, "--chain needs the level at its start"},
         {{"--chain", "gain 1", "-"}, "--chain needs the level at its start"},
@@ -531,7 +535,7 @@ TEST(Command, FollowsAChainPointByPoint)
         {"unbal", {"-16.02 dBu", "122.5 mV", "173.2 mVpk"}, false},
         {"adc ebu-r68", {"-34.02 dBFS", "34.02 dB"}, true},
         {"gain 6", {"-28.02 dBFS", "28.02 dB"}, true},
-        {"dac ebu-r68", {"-10.02 dBu", "244.4 mV", "345.6 mVpk"}, false},
+        {"dac ebu-r68", {"-10.02 dBu", "244.4 mV", "345.6 mVpk", "28.02 dB", "dac ebu-r68"}, true},
         {"amp", {"15.98 dBu", "4.876 V", "6.895 Vpk"}, false},
         {"load 8", {"15.98 dBu", "4.876 V", "6.895 Vpk", "8 ohms", "2.972 W"}, false},
     };
@@ -624,8 +628,8 @@ struct ChainCase {
 };
 
 // +22 dBu against +24 dBu: 2 dB for a sine; a square's peak is 3.01 dB lower
-// and a crest factor of 12 dB 8.99 dB higher. -1 dBFS is +19 dBu at full scale
-// +20 dBu and +23 dBu at +24 dBu.
+// and a crest factor of 12 dB 8.99 dB higher. +10 dBu is -10 dBFS through an
+// adc at +20 dBu and -14 dBFS through one at +24 dBu, whatever --fs-ref says.
 TEST(Command, ChainHeadroomCountsFromThePeak)
 {
     const ChainCase cases[] = {
@@ -633,8 +637,8 @@ TEST(Command, ChainHeadroomCountsFromThePeak)
         {{"--waveform", "square"}, "gain 72, max +24dBu", "-50dBu", "5.01 dB", false},
         {{"--crest-factor", "12"}, "gain 72, max +24dBu", "-50dBu", "-6.99 dB", true},
         {{}, "gain 80, max +24dBu", "-50dBu", "-6.00 dB", true},
-        {{}, "max -1dBFS", "10dBu", "9.00 dB", false},
-        {{"--fs-ref", "24"}, "max -1dBFS", "10dBu", "13.00 dB", false},
+        {{}, "adc 20, max -1dBFS", "10dBu", "9.00 dB", false},
+        {{"--fs-ref", "20"}, "adc 24, max -1dBFS", "10dBu", "13.00 dB", false},
         {{}, "adc smpte-rp155; gain 30", "0dBu", "-6.00 dB", true},
         {{}, "gain 10", "-3dBFS", "-7.00 dB", true}, // a start in dBFS is digital
     };
@@ -647,7 +651,8 @@ TEST(Command, ChainHeadroomCountsFromThePeak)
         const auto blank = std::find(rows.begin(), rows.end(), "");
         ASSERT_GE(blank - rows.begin(), 3) << joined(args) << r.out;
         const std::string& last = *(blank - 1);
-        EXPECT_NE(last.find(c.headroom + (c.clips ? "  CLIPS" : "")), std::string::npos) << joined(args) << r.out;
+        EXPECT_NE(last.find(c.headroom), std::string::npos) << joined(args) << r.out;
+        EXPECT_EQ(last.find("  CLIPS") != std::string::npos, c.clips) << joined(args) << r.out;
         EXPECT_EQ(r.out.find("Clips at ") != std::string::npos, c.clips) << joined(args) << r.out;
 
         // --fail-on-clip: status 3 for a chain that clips, its points written all the same.

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -25,12 +27,14 @@ level::Quantity quantity(const char* text)
     return parsed.quantity.value_or(level::Quantity{});
 }
 
-ChainResult follow(const char* chainText, const char* start, level::Waveform waveform = {})
+ChainResult follow(const char* chainText, const char* start, level::Waveform waveform = {},
+                   std::optional<double> load = std::nullopt)
 {
     const level::ChainParse parsed = level::parseChain(chainText, ".");
     EXPECT_TRUE(parsed.ok()) << chainText << ": " << parsed.error.message;
-    level::ConversionSettings settings;
-    settings.waveform = waveform;
+    level::ChainSettings settings;
+    settings.conversion.waveform = waveform;
+    settings.loadOhms = load;
     return level::evaluateChain(quantity(start), parsed.chain.value_or(level::Chain{}), settings);
 }
 
@@ -51,7 +55,7 @@ TEST(Chain, FollowsTheWorkedExample)
         {"unbal", Domain::Analog, -16.0206, NAN},
         {"adc ebu-r68", Domain::Digital, -34.0206, 34.0206}, // -16.02 - 18, against 0 dBFS
         {"gain 6", Domain::Digital, -28.0206, 28.0206},
-        {"dac ebu-r68", Domain::Analog, -10.0206, NAN},
+        {"dac ebu-r68", Domain::Analog, -10.0206, 28.0206}, // +18 - (-10.02), the dac's output
         {"amp", Domain::Analog, 15.9794, NAN},
         {"load 8", Domain::Analog, 15.9794, NAN},
     };
@@ -130,13 +134,14 @@ TEST(Chain, SaysWhichStageItCannotReadOrFollow)
         const char* says;
     };
     const Case cases[] = {
-        {"gain 40; gian 6", 2, "gian 6", "\"gian\" is no step: expected gain DB"},
+        {"gain 40; gian 6", 2, "gian 6", "\"gian\" is no step (did you mean gain?): expected gain DB"},
         {"gain", 1, "gain", "is no gain"},
         {"preamp gain 40", 1, "preamp gain 40", "\"preamp\" is no step"},
         {": gain 4", 1, ": gain 4", "name before \":\" is empty"},
         {"adc r69", 1, "adc r69", "is no full scale"},
         {"load -8", 1, "load -8", "above 0"},
-        {"max 1W", 1, "max 1W", "a limit is a level or a voltage"},
+        {"gain 3;; load 8", 2, "", "an empty stage"},
+        {"; gain 3", 1, "", "an empty stage"},
         {"max -5V", 1, "max -5V", "cannot be negative"},
         {"unbal 6", 1, "unbal 6", "unbal takes nothing"},
         {"gain 1,", 1, "gain 1,", "an empty step"},
@@ -155,6 +160,10 @@ TEST(Chain, SaysWhichStageItCannotReadOrFollow)
         {"dac 18", 1, "dac 18", "the signal is analog here"},
         {"adc 18; max +4dBu", 2, "max +4dBu", "in dBFS"},
         {"adc 18; load 8", 2, "load 8", "digital here"},
+        {"max -1dBFS", 1, "max -1dBFS", "dBFS is a digital level: put the max after the adc"},
+        {"gain 20, max 1W", 1, "gain 20, max 1W", "needs the load"},
+        {"gain 200; gain 1e308", 2, "gain 1e+308", "beyond the range"},
+        {"gain 1e5", 1, "gain 1e+05", "beyond the range"}, // +100000 dBu is finite, its voltage is not
     };
     for (const Case& c : followed) {
         SCOPED_TRACE(c.chain);
@@ -171,18 +180,149 @@ TEST(Chain, WritesItselfBackAsItReadsAndTakesADecimalComma)
 {
     const level::ChainParse parsed = level::parseChain(kExample, ".");
     ASSERT_TRUE(parsed.ok());
-    EXPECT_EQ(level::chainText(*parsed.chain),
+    EXPECT_EQ(level::chainText(*parsed.chain, "."),
               "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8");
-    const level::ChainParse again = level::parseChain(level::chainText(*parsed.chain), ".");
+    const level::ChainParse again = level::parseChain(level::chainText(*parsed.chain, "."), ".");
     ASSERT_TRUE(again.ok());
-    EXPECT_EQ(level::chainText(*again.chain), level::chainText(*parsed.chain));
+    EXPECT_EQ(level::chainText(*again.chain, "."), level::chainText(*parsed.chain, "."));
 
     // A comma between digits is a decimal comma; one before a step word parts the steps.
     const level::ChainParse comma = level::parseChain("Pad: GAIN -2,5 dB, max 1,5V; load 4,7 ohms; ADC 14,5", ",");
     ASSERT_TRUE(comma.ok()) << comma.error.message;
-    EXPECT_EQ(level::chainText(*comma.chain), "Pad: gain -2.5, max 1.5V; load 4.7; adc 14.5");
+    EXPECT_EQ(level::chainText(*comma.chain, "."), "Pad: gain -2.5, max 1.5V; load 4.7; adc 14.5");
+    // Written in the decimal form asked for, and read back in either.
+    const std::string written = level::chainText(*comma.chain, ",");
+    EXPECT_EQ(written, "Pad: gain -2,5, max 1,5V; load 4,7; adc 14,5");
+    ASSERT_TRUE(level::parseChain(written, ",").ok());
+    EXPECT_EQ(level::chainText(*level::parseChain(written, ",").chain, "."), level::chainText(*comma.chain, "."));
     EXPECT_TRUE(level::parseChain("", ".").ok());
-    EXPECT_TRUE(level::parseChain(" ; ", ".").chain->stages.empty());
+    EXPECT_TRUE(level::parseChain("gain 3;", ".").ok()); // one ";" may end the text
+}
+
+// A step's numbers are read as a quantity's numbers are.
+TEST(Chain, ReadsNumbersAsQuantitiesAre)
+{
+    struct Case {
+        const char* text;
+        const char* separator;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"gain \u22123", ".", "gain -3"},                    // the minus sign
+        {"gain\u00A0-3\u00A0dB", ".", "gain -3"},            // no-break spaces
+        {"load 8\u202F\u03A9", ".", "load 8"},               // a narrow no-break space and omega
+        {"load 8\u2126", ".", "load 8"},                     // the ohm sign
+        {"gain 1e1, adc 1,8e1 dBu", ",", "gain 10, adc 18"}, // an exponent and a decimal comma
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const level::ChainParse parsed = level::parseChain(c.text, c.separator);
+        ASSERT_TRUE(parsed.ok()) << parsed.error.message;
+        EXPECT_EQ(level::chainText(*parsed.chain, "."), c.written);
+    }
+}
+
+// Names are printable, short and without the marks that part a chain; what a
+// message echoes is cleaned and cut, however long the text.
+TEST(Chain, RefusesNamesAndEchoesShortly)
+{
+    EXPECT_FALSE(level::stageNameProblem("preamp 2 \u00B5").has_value());
+    for (const char* name : {"a;b", "a,b", "a:b", "tab\there", "0123456789012345678901234567890123456789x"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(level::stageNameProblem(name).has_value());
+        EXPECT_FALSE(level::parseStage(name, "gain 3", ".").ok());
+    }
+    const std::string word(1 << 20, 'x');
+    const level::ChainParse parsed = level::parseChain("gain 3; " + word, ".");
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_LT(parsed.error.message.size(), 400u);
+    EXPECT_LT(parsed.error.stageText.size(), 50u);
+
+    std::string many;
+    for (int i = 0; i < 1001; ++i)
+        many += "gain 1; ";
+    const level::ChainParse tooMany = level::parseChain(many, ".");
+    ASSERT_FALSE(tooMany.ok());
+    EXPECT_EQ(tooMany.error.stage, 1001u);
+    EXPECT_NE(tooMany.error.message.find("at most 1000 stages"), std::string::npos);
+}
+
+// Every step checked where it stands, worked by hand: a sine, 0 dBu = 0.7746 V.
+TEST(Chain, ChecksEveryStepWhereItStands)
+{
+    struct Case {
+        const char* rule;
+        const char* chain;
+        const char* start;
+        std::size_t point; // the point checked
+        double headroom;
+        const char* limit; // what set it
+    };
+    const Case cases[] = {
+        // +15 dBu against +10: 5 dB over, though the adc after it leaves 3 dB.
+        {"a limit before a converter in one stage", "max +10dBu, adc 18", "15dBu", 1, -5.0, "max +10dBu"},
+        // -18 dBFS out of the adc, +12 dBFS after 30 dB of gain.
+        {"a digital step in a stage that ends analog", "adc 18, gain 30, dac 18", "0dBu", 1, -12.0, "0 dBFS"},
+        // +25 dBu into a converter whose full scale is +18 dBu: 7 dB over at its input.
+        {"a converter's input", "adc ebu-r68, gain -30", "25dBu", 1, -7.0, "adc ebu-r68"},
+        // +20 dBu = 7.746 V, into 8 ohms 7.5 W; 1 W into 8 ohms is 2.828 V = +11.25 dBu.
+        {"a power into the chain's load", "load 8; gain 20, max 1W", "0dBu", 2, -8.7506, "max 1W"},
+        {"a power level into the chain's load", "load 8; gain 20, max 30dBm", "0dBu", 2, -8.7506, "max +30dBm"},
+        {"a power level in dBW", "load 8; gain 20, max 0dBW", "0dBu", 2, -8.7506, "max 0dBW"},
+        // A dac at +18 dBu fed +2 dBFS puts out +20 dBu: 2 dB over its full scale.
+        {"a dac's output", "adc 18; gain 20; dac 18", "0dBu", 3, -2.0, "dac 18"},
+        {"a digital start", "gain 0", "3dBFS", 0, -3.0, "0 dBFS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const ChainResult result = follow(c.chain, c.start);
+        ASSERT_TRUE(result.ok()) << result.error->message;
+        ASSERT_LT(c.point, result.points.size());
+        const ChainPoint& p = result.points[c.point];
+        ASSERT_TRUE(p.headroomDb.has_value());
+        EXPECT_NEAR(*p.headroomDb, c.headroom, 5e-5);
+        EXPECT_EQ(p.limit, c.limit);
+        EXPECT_TRUE(p.clips);
+    }
+
+    // A power limit without a load of the chain counts into the load given for
+    // the chain (the command's --load).
+    const ChainResult given = follow("gain 20, max 1W", "0dBu", {}, 8.0);
+    ASSERT_TRUE(given.ok());
+    EXPECT_NEAR(*given.points[1].headroomDb, -8.7506, 5e-5);
+}
+
+TEST(Chain, MarksThePointsAfterAClip)
+{
+    // +19.98 dBu out of a dac at +18 dBu: what a clean signal would have been.
+    const ChainResult result = follow("gain 10; adc 18; gain 20; dac 18; gain -10", "-10dBu");
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(result.points.size(), 6u);
+    EXPECT_FALSE(result.points[2].clips);
+    EXPECT_TRUE(result.points[3].clips); // +2 dBFS
+    for (std::size_t i = 0; i < result.points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(result.points[i].afterClipAt, i > 3 ? std::optional<std::size_t>(3) : std::nullopt);
+    }
+    EXPECT_NEAR(result.points[4].level, 20.0, 1e-9);
+    EXPECT_EQ(level::afterClipText(3), "after a clip at stage 3");
+}
+
+TEST(Chain, EqualStartsStartTheSameChain)
+{
+    const std::pair<const char*, const char*> pairs[] = {{"1 W", "0 dBW"}, {"1 mW", "0 dBm"}, {"1 W @ 8", "0 dBW @ 8"}};
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(a);
+        const ChainResult first = follow("gain 6, max 4W", a);
+        const ChainResult second = follow("gain 6, max 4W", b);
+        ASSERT_TRUE(first.ok() && second.ok());
+        for (std::size_t i = 0; i < first.points.size(); ++i) {
+            EXPECT_NEAR(first.points[i].level, second.points[i].level, 1e-9);
+            EXPECT_EQ(first.points[i].loadOhms, second.points[i].loadOhms);
+            ASSERT_TRUE(first.points[i].watts.has_value());
+            EXPECT_NEAR(*first.points[i].watts, *second.points[i].watts, 1e-9);
+        }
+    }
 }
 
 } // namespace
