@@ -128,8 +128,7 @@ ChainFileRead readChainFile(std::string_view content, std::string_view decimalSe
             return refused("its \"version\" is no version of chain files");
         if (version->get<long long>() > kChainFileVersion)
             return refused("it is a chain file of version " + std::to_string(version->get<long long>()) +
-                           ", written by a newer program; this one reads version " +
-                           std::to_string(kChainFileVersion));
+                           ", written by a newer program; this one reads version " + std::to_string(kChainFileVersion));
     }
     const auto chainKey = file.find("chain");
     const auto stagesKey = file.find("stages");
@@ -157,8 +156,8 @@ ChainFileRead readChainFile(std::string_view content, std::string_view decimalSe
             return *differs < chain.stages.size() ? level::quoted(stageText(chain.stages[*differs], "."))
                                                   : std::string("no stage");
         };
-        return refused("its \"chain\" and \"stages\" differ at " + stageAt(*differs) + ": " +
-                       shown(*fromChain->chain) + " against " + shown(*listed.chain));
+        return refused("its \"chain\" and \"stages\" differ at " + stageAt(*differs) + ": " + shown(*fromChain->chain) +
+                       " against " + shown(*listed.chain));
     }
     return listed;
 }

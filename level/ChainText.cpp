@@ -33,7 +33,9 @@ std::string stepsAccepted()
 {
     std::string text = "expected ";
     for (std::size_t i = 0; i < kStepWords.size(); ++i)
-        text += std::string(i == 0 ? "" : i + 1 == kStepWords.size() ? " or " : ", ") +
+        text += std::string(i == 0                       ? ""
+                            : i + 1 == kStepWords.size() ? " or "
+                                                         : ", ") +
                 std::string(kStepWords[i].usage);
     return text + " (REF: a number of dBu or an alignment: " + alignmentIds() + ")";
 }
@@ -126,13 +128,13 @@ StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
     const std::string word = lower(text.substr(0, wordEnd));
     const std::string_view argument = withoutBlanks(text.substr(wordEnd));
     const auto known = std::find_if(kStepWords.begin(), kStepWords.end(),
-                                     [&word](const StepWord& w) { return w.word == word; });
+                                    [&word](const StepWord& w) { return w.word == word; });
     if (known == kStepWords.end()) {
         const std::string_view shown = wordEnd > 0 ? text.substr(0, wordEnd) : text;
         const auto nearest = wordEnd > 0 ? nearestWord(word) : std::nullopt;
         return {std::nullopt, quoted(shown) + " is no step" +
-                                  (nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string()) +
-                                  ": " + stepsAccepted()};
+                                  (nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string()) + ": " +
+                                  stepsAccepted()};
     }
 
     ChainStep step;
@@ -161,8 +163,8 @@ StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
     case StepKind::Dac:
         return converterStep(known->kind, argument, decimalSeparator);
     case StepKind::Load: {
-        const auto ohms = readNumber(
-            withoutSuffix(argument, {"ohms", "ohm", "\xCE\xA9", "\xE2\x84\xA6", "r"}), decimalSeparator);
+        const auto ohms = readNumber(withoutSuffix(argument, {"ohms", "ohm", "\xCE\xA9", "\xE2\x84\xA6", "r"}),
+                                     decimalSeparator);
         if (!ohms || !(*ohms > 0.0))
             return {std::nullopt, quoted(argument) + " is no load: expected load followed by a "
                                                      "number of ohms above 0, such as load 8"};
@@ -177,7 +179,11 @@ StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
 std::size_t utf8Length(std::string_view text, std::size_t at)
 {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t n = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
     if (n == 0 || at + n > text.size())
         return 0;
     for (std::size_t i = 1; i < n; ++i)

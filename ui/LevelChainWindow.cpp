@@ -199,6 +199,9 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
 
 LevelChainWindow::~LevelChainWindow()
 {
+    // The line loses its focus as it is deleted with the window; by then
+    // there is no chain to put in force.
+    edChainText->disconnect(this);
     AppSettings().setLevelChainWindowGeometry(saveGeometry());
 }
 

@@ -4,6 +4,7 @@
 // 20 log 0.5 = -6.0206 dB; EBU R68 puts 0 dBFS at +18 dBu; a sine's headroom
 // is the limit less the level.
 #include "ReadingActionsFixture.h"
+#include "ui/AppSettings.h"
 #include "ui/LevelChainWindow.h"
 #include "ui/WindowPlacement.h"
 
@@ -46,8 +47,14 @@ protected:
     QTableWidget* points() const { return part<QTableWidget>("tblChainPoints"); }
     QLabel* error() const { return part<QLabel>("lblChainError"); }
 
-    // Selects the text and types over it, one keystroke a character.
+    // Selects the text and types over it, one keystroke a character, then
+    // Return puts it in force.
     void typeChain(const QString& text)
+    {
+        typeOver(text);
+        QTest::keyClick(chainEdit(), Qt::Key_Return);
+    }
+    void typeOver(const QString& text)
     {
         chainEdit()->setFocus();
         chainEdit()->selectAll();
@@ -111,7 +118,7 @@ TEST_P(LevelChain, OpensWithTheExampleAndFollowsTheFader)
     EXPECT_FALSE(error()->isVisible());
     EXPECT_EQ(points()->rowCount(), 8);
 
-    // Level|Unit|Voltage|Peak|Power|Headroom|Clips. At 0.775 V the preamp's +40.00 dBu is
+    // Level|Unit|Voltage|Peak|Power|Headroom|Limit|Clips. At 0.775 V the preamp's +40.00 dBu is
     // 16.00 dB over its +24 dBu, the converter's +33.98 - 18 = 15.98 dBFS and 21.98 dBFS after
     // the gain over full scale; the amplifier's +65.98 dBu is 0.774597 x 10^(65.984 / 20) =
     // 1543 V, 2182 V peak, 1542.7^2 / 8 = 297.5 kW. At 10 mV everything fits: the preamp has
@@ -124,15 +131,15 @@ TEST_P(LevelChain, OpensWithTheExampleAndFollowsTheFader)
         bool clips;
     };
     const Case cases[] = {
-        {775, "input", "0.00|dBu|775.0 mV|1.096 Vpk|||", false},
-        {775, "preamp", "40.00|dBu|77.50 V|109.6 Vpk||-16.00 dB|clips", true},
-        {775, "adc ebu-r68", "15.98|dBFS||||-15.98 dB|clips", true},
-        {775, "gain 6", "21.98|dBFS||||-21.98 dB|clips", true},
-        {775, "load 8", "65.98|dBu|1.543 kV|2.182 kVpk|297.5 kW||", false},
-        {10, "input", "-37.78|dBu|10.00 mV|14.14 mVpk|||", false},
-        {10, "preamp", "2.22|dBu|1.000 V|1.414 Vpk||21.78 dB|", false},
-        {10, "gain 6", "-15.80|dBFS||||15.80 dB|", false},
-        {10, "load 8", "28.20|dBu|19.91 V|28.15 Vpk|49.53 W||", false},
+        {775, "input", "0.00|dBu|775.0 mV|1.096 Vpk||||", false},
+        {775, "preamp", "40.00|dBu|77.50 V|109.6 Vpk||-16.00 dB|max +24dBu|clips", true},
+        {775, "adc ebu-r68", "15.98|dBFS||||-15.98 dB|adc ebu-r68|clips", true},
+        {775, "gain 6", "21.98|dBFS||||-21.98 dB|0 dBFS|clips", true},
+        {775, "load 8", "65.98|dBu|1.543 kV|2.182 kVpk|297.5 kW|||after a clip at stage 1", false},
+        {10, "input", "-37.78|dBu|10.00 mV|14.14 mVpk||||", false},
+        {10, "preamp", "2.22|dBu|1.000 V|1.414 Vpk||21.78 dB|max +24dBu|", false},
+        {10, "gain 6", "-15.80|dBFS||||15.80 dB|0 dBFS|", false},
+        {10, "load 8", "28.20|dBu|19.91 V|28.15 Vpk|49.53 W|||", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,9 +178,9 @@ TEST_P(LevelChain, HeadroomFollowsTheWaveformOfAllLevels)
         const char* note;
     };
     const Case cases[] = {
-        {1, "40.00|dBu|77.50 V|77.50 Vpk||-12.99 dB|clips", "Headroom for a square"},
-        {3, "40.00|dBu|77.50 V|308.5 Vpk||-24.99 dB|clips", "Headroom for a crest factor 12.00 dB"},
-        {0, "40.00|dBu|77.50 V|109.6 Vpk||-16.00 dB|clips", "Headroom for a sine"},
+        {1, "40.00|dBu|77.50 V|77.50 Vpk||-12.99 dB|max +24dBu|clips", "Headroom for a square"},
+        {3, "40.00|dBu|77.50 V|308.5 Vpk||-24.99 dB|max +24dBu|clips", "Headroom for a crest factor 12.00 dB"},
+        {0, "40.00|dBu|77.50 V|109.6 Vpk||-16.00 dB|max +24dBu|clips", "Headroom for a sine"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
@@ -222,7 +229,7 @@ TEST_P(LevelChain, EditingTheListRewritesTheTextAndThePoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
         c.act();
-        EXPECT_EQ(chainEdit()->text(), c.text);
+        EXPECT_EQ(chainEdit()->text(), local(QString::fromUtf8(c.text)));
         EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QString::fromUtf8(c.lastLevel)));
         EXPECT_FALSE(error()->isVisible());
     }
@@ -243,6 +250,22 @@ TEST_P(LevelChain, EditingTheListRewritesTheTextAndThePoints)
     stages()->item(1, 1)->setText(QStringLiteral("unbal, gain 3"));
     EXPECT_FALSE(error()->isVisible());
     EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("16.98")));
+
+    // A bad row blocks nothing: the next good line is put in force and names its own stages.
+    stages()->item(0, 1)->setText(QStringLiteral("gian 6"));
+    ASSERT_TRUE(error()->isVisible());
+    EXPECT_TRUE(error()->text().contains(QStringLiteral("did you mean gain?"))) << error()->text().toStdString();
+    typeChain(QStringLiteral("gain 6; load 8"));
+    EXPECT_FALSE(error()->isVisible()) << error()->text().toStdString();
+    EXPECT_EQ(stageRows(), QStringList({"|gain 6", "|load 8"}));
+    EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("6.00")));
+    typeChain(QStringLiteral("gain 7; load 8"));
+    EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("7.00")));
+
+    // A name that would break the line is refused in its cell, and the chain stays.
+    stages()->item(0, 0)->setText(QStringLiteral("a;b"));
+    EXPECT_TRUE(error()->text().contains(QStringLiteral("no \";\""))) << error()->text().toStdString();
+    EXPECT_EQ(ui::AppSettings().levelChainText(), local(QStringLiteral("gain 7; load 8")));
 }
 
 TEST_P(LevelChain, TypingTheTextRebuildsTheList)
@@ -251,30 +274,43 @@ TEST_P(LevelChain, TypingTheTextRebuildsTheList)
     // +60.00 dBu out of the mic stage, 40.00 after the pad, 30.00 dB over its +10 dBu.
     typeChain(local(QStringLiteral("mic: gain 60; pad: gain -20, max 10dBu; trim: gain 0.5")));
     EXPECT_FALSE(error()->isVisible());
-    EXPECT_EQ(stageRows(), QStringList({"mic|gain 60", "pad|gain -20, max +10dBu", "trim|gain 0.5"}));
-    EXPECT_EQ(point(QStringLiteral("pad")), local(QStringLiteral("40.00|dBu|77.50 V|109.6 Vpk||-30.00 dB|clips")));
+    const QStringList typed{"mic|gain 60", "pad|gain -20, max +10dBu", local(QStringLiteral("trim|gain 0.5"))};
+    EXPECT_EQ(stageRows(), typed);
+    EXPECT_EQ(point(QStringLiteral("pad")),
+              local(QStringLiteral("40.00|dBu|77.50 V|109.6 Vpk||-30.00 dB|max +10dBu|clips")));
     EXPECT_TRUE(red(QStringLiteral("pad")));
     EXPECT_FALSE(red(QStringLiteral("mic")));
     EXPECT_EQ(boldPoints(), "pad");
     EXPECT_EQ(point(QStringLiteral("trim")).section(QLatin1Char('|'), 0, 0), local(QStringLiteral("40.50")));
+    EXPECT_EQ(point(QStringLiteral("trim")).section(QLatin1Char('|'), -1), QStringLiteral("after a clip at stage 2"));
 
-    // A chain that cannot be followed shows the points up to the stage that says why.
-    typeChain(QStringLiteral("mic: gain 60; adc 18; load 8"));
+    // A line that reads but cannot be followed names its stage; the list and the
+    // points stay those of the chain in force.
+    typeChain(QStringLiteral("mic: gain 60; adc 18; adc 18"));
     EXPECT_TRUE(error()->isVisible());
     EXPECT_EQ(error()->palette().color(QPalette::WindowText), QColor(200, 0, 0));
-    EXPECT_TRUE(error()->text().startsWith(QStringLiteral("Stage 3, \u201Cload 8\u201D, cannot be followed")))
+    EXPECT_TRUE(error()->text().startsWith(QStringLiteral("Stage 3, \u201Cadc 18\u201D, cannot be followed")))
         << error()->text().toStdString();
-    EXPECT_EQ(stageRows(), QStringList({"mic|gain 60", "|adc 18", "|load 8"}));
-    EXPECT_EQ(points()->rowCount(), 3);
+    EXPECT_EQ(stageRows(), typed);
+    EXPECT_EQ(points()->rowCount(), 4);
 
-    // A text that cannot be read names its stage and leaves the list and the points
-    // of the last one that could, here "mic: gain 60; " as it was typed.
-    typeChain(QStringLiteral("mic: gain 60; gain 3; loud"));
+    // A line that cannot be read says so as it is typed, and puts nothing in
+    // force: not the line, not a prefix of it that read on the way.
+    typeOver(QStringLiteral("mic: gain 60; gain 3; loud"));
     EXPECT_TRUE(error()->text().startsWith(QStringLiteral("Stage 3, \u201Cloud\u201D, cannot be read: ")))
         << error()->text().toStdString();
-    EXPECT_EQ(stageRows(), QStringList({"mic|gain 60", "|gain 3"}));
-    EXPECT_EQ(point(QStringLiteral("gain 3")).section(QLatin1Char('|'), 0, 0), local(QStringLiteral("63.00")));
-    EXPECT_EQ(points()->rowCount(), 3);
+    EXPECT_EQ(stageRows(), typed);
+    QTest::keyClick(chainEdit(), Qt::Key_Return);
+    EXPECT_EQ(stageRows(), typed);
+    EXPECT_EQ(points()->rowCount(), 4);
+    EXPECT_EQ(ui::AppSettings().levelChainText(),
+              local(QStringLiteral("mic: gain 60; pad: gain -20, max +10dBu; trim: gain 0.5")));
+
+    // The message takes one line, however long, and the tables keep their room.
+    const int pointsHeight = points()->height();
+    typeOver(QStringLiteral("gain 1; ") + QString(300, QLatin1Char('x')));
+    EXPECT_EQ(points()->height(), pointsHeight);
+    EXPECT_LE(error()->height(), 2 * error()->fontMetrics().height());
 }
 
 TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
@@ -292,6 +328,8 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
 
     typeChain(QStringLiteral("gain 1"));
     ASSERT_TRUE(window()->openChain(path));
+    EXPECT_EQ(saved.value(QStringLiteral("format")).toString(), "veltara-chain");
+    EXPECT_EQ(saved.value(QStringLiteral("version")).toInt(), 1);
     EXPECT_EQ(chainEdit()->text(), "mic: gain 30, max +20dBu; load 8");
     EXPECT_EQ(stageRows(), QStringList({"mic|gain 30, max +20dBu", "|load 8"}));
     EXPECT_EQ(point(QStringLiteral("mic")).section(QLatin1Char('|'), 0, 0), local(QStringLiteral("30.00")));
@@ -305,10 +343,16 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
     };
     const Case cases[] = {
         {"missing.json", QByteArray(), "No such file"},
-        {"text.json", "gain 20", "no JSON"},
-        {"list.json", "[\"gain 20\"]", "{\"chain\""},
-        {"stages.json", "{\"stages\": []}", "{\"chain\""},
-        {"unread.json", "{\"chain\": \"gain 20; loud\"}", "stage 2, \u201Cloud\u201D"},
+        {"text.txt", "gain 20; loud", "Stage 2 \"loud\""},
+        {"list.json", "{\"chain\": [\"gain 20\"]}", "\"chain\" is no text"},
+        {"neither.json", "{\"chain_text\": \"gain 20\"}", "neither \"chain\""},
+        {"unread.json", "{\"chain\": \"gain 20; loud\"}", "stage 2 \"loud\""},
+        {"differ.json",
+         "{\"chain\": \"gain 20; load 8\", \"stages\": [{\"steps\": [\"gain 20\"]}, {\"steps\": [\"load 4\"]}]}",
+         "differ at stage 2"},
+        {"newer.json", "{\"format\": \"veltara-chain\", \"version\": 2, \"chain\": \"gain 20\"}", "version 2"},
+        {"unfollowed.json", "{\"chain\": \"adc 18; adc 18\"}", "cannot be followed"},
+        {"large.json", QByteArray(2 << 20, ' ') + "{}", "larger than 1 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,6 +372,24 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
         delete box;
         EXPECT_EQ(chainEdit()->text(), "mic: gain 30, max +20dBu; load 8");
         EXPECT_EQ(stageRows().size(), 2);
+    }
+
+    // Either key alone reads, and a chain's text as well.
+    const std::pair<const char*, QByteArray> readable[] = {
+        {"stages.json", "{\"stages\": [{\"steps\": [\"load 8\"]}, "
+                        "{\"name\": \"amp\", \"steps\": [\"gain 26\", \"max 1W\"]}]}"},
+        {"chain.txt", "load 8\namp: gain 26, max 1W\n"},
+    };
+    for (const auto& [name, contents] : readable) {
+        SCOPED_TRACE(name);
+        const QString other = folder.filePath(QString::fromUtf8(name));
+        QFile written(other);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(contents);
+        written.close();
+        typeChain(QStringLiteral("gain 1"));
+        EXPECT_TRUE(window()->openChain(other));
+        EXPECT_EQ(chainEdit()->text(), "load 8; amp: gain 26, max 1W");
     }
 
     // Nothing is written where the file cannot be saved, and the message says so.
@@ -350,10 +412,10 @@ TEST_P(LevelChain, CopiesThePointsAsCells)
     QStringList lines = text.split(QLatin1Char('\n'));
     lines.removeLast();
     ASSERT_EQ(lines.size(), points()->rowCount() + 1);
-    EXPECT_EQ(lines[0], "Name\tLevel\tUnit\tVoltage\tPeak\tPower\tHeadroom\tClips");
+    EXPECT_EQ(lines[0], "Name\tLevel\tUnit\tVoltage (V)\tPeak (V)\tPower (W)\tHeadroom (dB)\tLimit\tClips");
     for (int row = 0; row < points()->rowCount(); ++row) {
         const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
-        ASSERT_EQ(cells.size(), 8) << lines[row + 1].toStdString();
+        ASSERT_EQ(cells.size(), 9) << lines[row + 1].toStdString();
         EXPECT_EQ(cells[0], points()->item(row, 0)->text());
         EXPECT_EQ(cells[1], points()->item(row, 1)->text());
         EXPECT_EQ(cells[2], points()->item(row, 2)->text());
@@ -363,11 +425,22 @@ TEST_P(LevelChain, CopiesThePointsAsCells)
             EXPECT_EQ(isNumber, !points()->item(row, column)->text().isEmpty()) << cells[column].toStdString();
         }
         EXPECT_EQ(cells[7], points()->item(row, 7)->text());
+        EXPECT_EQ(cells[8], points()->item(row, 8)->text());
     }
     // Voltages in volts and powers in watts, to 4 digits.
-    EXPECT_EQ(lines[1], local(QStringLiteral("input\t0.00\tdBu\t0.7750\t1.096\t\t\t")));
-    EXPECT_EQ(lines[2], local(QStringLiteral("preamp\t40.00\tdBu\t77.50\t109.6\t\t-16.00\tclips")));
-    EXPECT_EQ(lines[8], local(QStringLiteral("load 8\t65.98\tdBu\t1543\t2182\t297500\t\t")));
+    EXPECT_EQ(lines[1], local(QStringLiteral("input\t0.00\tdBu\t0.7750\t1.096\t\t\t\t")));
+    EXPECT_EQ(lines[2], local(QStringLiteral("preamp\t40.00\tdBu\t77.50\t109.6\t\t-16.00\tmax +24dBu\tclips")));
+    EXPECT_EQ(lines[8], local(QStringLiteral("load 8\t65.98\tdBu\t1543\t2182\t297500\t\t\tafter a clip at stage 1")));
+
+    // The selected rows alone, where rows are selected.
+    points()->setFocus();
+    points()->selectRow(1);
+    QTest::mouseClick(points()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      points()->visualRect(points()->model()->index(7, 0)).center());
+    press(points(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              lines[0] + QLatin1Char('\n') + lines[2] + QLatin1Char('\n') + lines[8] + QLatin1Char('\n'));
+    points()->clearSelection();
 
     // Anywhere in the window but a text field; there Ctrl+C copies the field's own selection.
     QApplication::clipboard()->clear();
@@ -414,6 +487,20 @@ TEST_P(LevelChain, KeepsTheChainAcrossRuns)
     EXPECT_EQ(chainEdit()->text(), "mic: gain 30; load 8");
     EXPECT_EQ(stageRows(), QStringList({"mic|gain 30", "|load 8"}));
     EXPECT_EQ(points()->rowCount(), 3);
+
+    // Kept in the decimal form of the window it was kept in, and read in the other.
+    typeChain(local(QStringLiteral("gain 2.5; load 8")));
+    const bool comma = GetParam().decimalPoint() == QLatin1Char(',');
+    create(comma ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
+    open();
+    EXPECT_EQ(points()->rowCount(), 3);
+    EXPECT_EQ(chainEdit()->text(), comma ? "gain 2.5; load 8" : "gain 2,5; load 8");
+
+    // A line left half typed at exit is not kept; the chain in force is.
+    typeOver(QStringLiteral("gain 3; lo"));
+    create(GetParam());
+    open();
+    EXPECT_EQ(chainEdit()->text(), local(QStringLiteral("gain 2.5; load 8")));
 
     // A kept chain that cannot be read gives the example.
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Veltara"), QStringLiteral("Veltara"))
