@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -597,6 +598,9 @@ TEST(Command, WritesAChainAsCsvAndJson)
     EXPECT_NEAR(number(7, "watts"), 2.9717, 5e-5);
     EXPECT_EQ(points[7][column("headroom_db")], "");
     EXPECT_EQ(points[7][column("clips")], "false");
+    EXPECT_EQ(points[1][column("limit")], "max +24dBu");
+    EXPECT_EQ(points[5][column("limit")], "dac ebu-r68");
+    EXPECT_EQ(points[7][column("after_clip_at")], "");
     // Every digit of the double, as the other CSV outputs write it.
     EXPECT_GT(points[7][column("volts_rms")].size(), 12u);
 
@@ -611,6 +615,9 @@ TEST(Command, WritesAChainAsCsvAndJson)
     ASSERT_EQ(jsonPoints.size(), 8u);
     EXPECT_EQ(jsonPoints[1].at("name"), "preamp");
     EXPECT_NEAR(jsonPoints[1].at("headroom_db").get<double>(), 37.0103, 5e-5); // 34 dB and a sine's 3.01
+    EXPECT_EQ(jsonPoints[3].at("limit"), "adc ebu-r68");
+    EXPECT_TRUE(jsonPoints[2].at("limit").is_null());
+    EXPECT_TRUE(jsonPoints[3].at("after_clip_at").is_null());
     EXPECT_TRUE(jsonPoints[3].at("volts_rms").is_null());
     EXPECT_TRUE(jsonPoints[6].at("watts").is_null());
     EXPECT_TRUE(jsonPoints[7].at("headroom_db").is_null());
@@ -663,6 +670,28 @@ TEST(Command, ChainHeadroomCountsFromThePeak)
     }
 }
 
+// After a clip the points are marked in every form, their levels those of
+// the signal as if it had not clipped: +2 dBFS out of the gain, +20 dBu out
+// of a dac at +18 dBu.
+TEST(Command, MarksThePointsAfterAClip)
+{
+    const std::vector<std::string> chain = {"--chain", "adc 18; gain 20; dac 18; load 8", "--", "0dBu"};
+    std::vector<std::string> args = chain;
+    const Outcome text = run(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(lineStartingWith(text.out, "gain 20 ").find("CLIPS"), std::string::npos) << text.out;
+    EXPECT_NE(lineStartingWith(text.out, "load 8 ").find("after a clip at stage 2"), std::string::npos) << text.out;
+    args.insert(args.begin(), {"--format", "json"});
+    const auto json = nlohmann::json::parse(run(args).out);
+    EXPECT_EQ(json.at("points").at(3).at("after_clip_at"), 2);
+    EXPECT_EQ(json.at("points").at(3).at("limit"), "dac 18");
+    EXPECT_NEAR(json.at("points").at(3).at("level").get<double>(), 20.0, 1e-9);
+    args[1] = "csv";
+    const auto rows = lines(run(args).out);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[5].substr(rows[5].rfind(',')), ",2");
+}
+
 TEST(Command, ReadsAChainFromAFile)
 {
     // Lines part stages as ';' does; blank lines and line ends of Windows count for nothing.
@@ -672,6 +701,40 @@ TEST(Command, ReadsAChainFromAFile)
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, typed.out);
     std::filesystem::remove(path);
+
+    // A chain file as the window saves it, and one whose keys disagree.
+    const std::string saved = inputFile(R"({"format": "veltara-chain", "version": 1,
+        "chain": "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6",
+        "stages": [{"name": "preamp", "steps": ["gain 40", "max +24dBu"]}, {"name": "", "steps": ["unbal"]},
+                   {"name": "", "steps": ["adc ebu-r68"]}, {"name": "", "steps": ["gain 6"]}]})");
+    EXPECT_EQ(run({"--chain", "@" + saved, "--", "-50dBu"}).out, typed.out);
+    const std::string disagreeing = inputFile(R"({"chain": "gain 40", "stages": [{"steps": ["gain 30"]}]})");
+    const Outcome differing = run({"--chain", "@" + disagreeing, "--", "-50dBu"});
+    EXPECT_EQ(differing.status, 2);
+    EXPECT_NE(differing.err.find("differ at stage 1"), std::string::npos) << differing.err;
+    std::filesystem::remove(saved);
+    std::filesystem::remove(disagreeing);
+
+    // A file larger than a chain can be, and a chain of more stages than are
+    // taken, are refused at once.
+    std::string stages;
+    for (int i = 0; i < 200000; ++i)
+        stages += "gain 1\n";
+    const std::string huge = inputFile(stages);
+    std::string many;
+    for (int i = 0; i < 1001; ++i)
+        many += "gain 1; ";
+    for (const auto& [args, says] : {std::pair{std::vector<std::string>{"--chain", "@" + huge, "--", "0dBu"},
+                                               "larger than 1 MiB"},
+                                     std::pair{std::vector<std::string>{"--chain", many, "--", "0dBu"},
+                                               "at most 1000 stages"}}) {
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome refusedAtOnce = run(args);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(refusedAtOnce.status, 2);
+        EXPECT_NE(refusedAtOnce.err.find(says), std::string::npos) << refusedAtOnce.err;
+    }
+    std::filesystem::remove(huge);
 
     const std::string bad = inputFile("gain 40\nunbal\nadc ebu-r86\n");
     const Outcome refused = run({"--chain", "@" + bad, "--", "-50dBu"});

@@ -2,11 +2,13 @@
 // veltara-level --chain. The first byte picks the decimal separator, the
 // waveform, the output form and --fail-on-clip, the second the start; the
 // rest is the chain. Reading never throws; a chain it refuses names a stage
-// of the text and says why; one it reads is written back as a text that
-// reads as the same chain. Followed, a chain gives one point per stage and
-// the start, or the points up to the stage it cannot follow; each point has
-// a voltage exactly while analog, power only into a load, headroom only
-// against a limit, and clips exactly where the headroom is below zero. The
+// and says why in one short line; one it reads is written back, with a
+// point and with the decimal separator, as texts that read as the same
+// chain. Followed, a chain gives one point per stage and the start, or the
+// points up to the stage it cannot follow; each point has finite numbers, a
+// voltage exactly while analog, power only into a load, headroom exactly
+// where a step limits it (always while digital), clips exactly where the
+// headroom is below zero, and is marked after the first point that clips. The
 // command agrees: status 2 with one printable line where the chain fails,
 // else the points (one CSV line or JSON object each) and status 3 only for a
 // clipping chain with --fail-on-clip.
@@ -19,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,16 +43,23 @@ void checkPoints(const level::ChainResult& result, std::size_t stages, const std
     } else {
         FUZZ_CHECK(result.points.size() == stages + 1, text);
     }
-    for (const level::ChainPoint& p : result.points) {
+    std::optional<std::size_t> clipped;
+    for (std::size_t i = 0; i < result.points.size(); ++i) {
+        const level::ChainPoint& p = result.points[i];
         const bool analog = p.domain == level::Domain::Analog;
         FUZZ_CHECK(!p.name.empty(), text);
         FUZZ_CHECK(p.voltsRms.has_value() == analog && p.voltsPeak.has_value() == analog, text);
         FUZZ_CHECK(!(p.voltsRms && *p.voltsRms < 0.0), text);
         FUZZ_CHECK(p.watts.has_value() == p.loadOhms.has_value() && (analog || !p.loadOhms), text);
         FUZZ_CHECK(!(p.loadOhms && !(*p.loadOhms > 0.0)), text);
-        FUZZ_CHECK(p.headroomDb.has_value() == p.limit.has_value() && (analog || p.limit), text);
-        FUZZ_CHECK(analog || *p.limit <= 0.0, text); // never above full scale
+        FUZZ_CHECK(p.headroomDb.has_value() == !p.limit.empty() && (analog || p.headroomDb), text);
         FUZZ_CHECK(p.clips == (p.headroomDb && *p.headroomDb < 0.0), text);
+        FUZZ_CHECK(std::isfinite(p.level), text);
+        for (const std::optional<double>& value : {p.voltsRms, p.voltsPeak, p.watts, p.headroomDb})
+            FUZZ_CHECK(!value || std::isfinite(*value), text);
+        FUZZ_CHECK(p.afterClipAt == clipped, text);
+        if (p.clips && !clipped)
+            clipped = i;
     }
     const int tightest = result.tightest();
     FUZZ_CHECK(tightest < static_cast<int>(result.points.size()), text);
@@ -73,13 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cli::Options options;
     options.format = static_cast<cli::OutputFormat>(pick / 2 % 3);
     options.failOnClip = pick / 6 % 2;
-    level::ConversionSettings settings;
+    level::ChainSettings settings;
     if (const char* waveform = waveforms[pick / 12 % 4]) {
         options.waveform = waveform;
-        settings.waveform.shape = *level::waveShapeNamed(waveform);
+        settings.conversion.waveform.shape = *level::waveShapeNamed(waveform);
     } else if (pick / 12 % 4 == 3) {
         options.crestFactor = "12";
-        settings.waveform = level::Waveform{level::WaveShape::CrestFactor, 12.0};
+        settings.conversion.waveform = level::Waveform{level::WaveShape::CrestFactor, 12.0};
     }
     options.quantity = starts[data[1] % std::size(starts)];
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
@@ -89,13 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed.ok()) {
         const level::ChainError& error = parsed.error;
         FUZZ_CHECK(error.stage >= 1 && !error.message.empty(), text);
-        FUZZ_CHECK(!error.stageText.empty() && text.find(error.stageText) != std::string::npos, text);
+        FUZZ_CHECK(error.stageText.size() <= 4 * 40 + 3 && !hasControl(error.stageText), text);
+        FUZZ_CHECK(error.message.size() < 600, error.message);
     } else {
-        const std::string written = level::chainText(*parsed.chain);
-        const level::ChainParse again = level::parseChain(written, ".");
-        FUZZ_CHECK(again.ok(), written + " (" + again.error.message + ")");
-        FUZZ_CHECK(again.chain->stages.size() == parsed.chain->stages.size(), written);
-        FUZZ_CHECK(level::chainText(*again.chain) == written, written);
+        for (const std::string_view separator : {std::string_view("."), std::string_view(style.decimalSeparator)}) {
+            const std::string written = level::chainText(*parsed.chain, separator);
+            const level::ChainParse again = level::parseChain(written, separator);
+            FUZZ_CHECK(again.ok(), written + " (" + again.error.message + ")");
+            FUZZ_CHECK(again.chain->stages.size() == parsed.chain->stages.size(), written);
+            FUZZ_CHECK(level::chainText(*again.chain, separator) == written, written);
+        }
     }
 
     // Followed from the start, as the command follows it: lines part stages as ';' does.
@@ -103,8 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::replace(commandText.begin(), commandText.end(), '\n', ';');
     const level::ChainParse chain = level::parseChain(commandText, style.decimalSeparator);
     const level::Quantity start = *level::parseQuantity(options.quantity, ".").quantity;
-    if (start.unit.loadOhms)
-        settings.defaultLoadOhms = *start.unit.loadOhms;
     std::optional<level::ChainResult> result;
     if (chain.ok()) {
         result = level::evaluateChain(start, *chain.chain, settings);
@@ -139,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(lines.size() == points.size() + 1, out.all);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const auto fields = csvFields(lines[i]);
-            FUZZ_CHECK(fields && fields->size() == 11, lines[i]);
+            FUZZ_CHECK(fields && fields->size() == 12, lines[i]);
             if (i > 0) {
                 FUZZ_CHECK((*fields)[0] == points[i - 1].name, lines[i]);
                 FUZZ_CHECK((*fields)[10] == (points[i - 1].clips ? "true" : "false"), lines[i]);
