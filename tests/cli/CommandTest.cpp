@@ -724,10 +724,9 @@ TEST(Command, ReadsAChainFromAFile)
     std::string many;
     for (int i = 0; i < 1001; ++i)
         many += "gain 1; ";
-    for (const auto& [args, says] : {std::pair{std::vector<std::string>{"--chain", "@" + huge, "--", "0dBu"},
-                                               "larger than 1 MiB"},
-                                     std::pair{std::vector<std::string>{"--chain", many, "--", "0dBu"},
-                                               "at most 1000 stages"}}) {
+    for (const auto& [args, says] :
+         {std::pair{std::vector<std::string>{"--chain", "@" + huge, "--", "0dBu"}, "larger than 1 MiB"},
+          std::pair{std::vector<std::string>{"--chain", many, "--", "0dBu"}, "at most 1000 stages"}}) {
         const auto started = std::chrono::steady_clock::now();
         const Outcome refusedAtOnce = run(args);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));

@@ -227,7 +227,8 @@ TEST(Chain, ReadsNumbersAsQuantitiesAre)
 TEST(Chain, RefusesNamesAndEchoesShortly)
 {
     EXPECT_FALSE(level::stageNameProblem("preamp 2 \u00B5").has_value());
-    for (const char* name : {"a;b", "a,b", "a:b", "tab\there", "0123456789012345678901234567890123456789x"}) {
+    for (const char* name : {"a;b", "a,b", "a:b", "tab\there", "0123456789012345678901234567890123456789x",
+                             "overlong \xE0\x80\xAF", "surrogate \xED\xA0\x80"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(level::stageNameProblem(name).has_value());
         EXPECT_FALSE(level::parseStage(name, "gain 3", ".").ok());

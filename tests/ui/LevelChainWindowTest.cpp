@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QScreen>
 
 #include <functional>
@@ -398,6 +399,50 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
     EXPECT_TRUE(fileMessage()->text().contains(QStringLiteral("could not be saved")))
         << fileMessage()->text().toStdString();
     delete fileMessage();
+}
+
+// The levels of the command's CSV for a chain file, one a point.
+QStringList commandLevels(const QString& file)
+{
+    QProcess command;
+    command.start(QStringLiteral(VELTARA_LEVEL_EXE),
+                  {QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--chain"),
+                   QLatin1Char('@') + file, QStringLiteral("--"), QStringLiteral("0.775V")});
+    EXPECT_TRUE(command.waitForFinished(10000));
+    EXPECT_EQ(command.exitCode(), 0) << command.readAllStandardError().toStdString();
+    QStringList levels;
+    const QStringList rows = QString::fromUtf8(command.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (int row = 1; row < rows.size(); ++row)
+        if (!rows[row].isEmpty())
+            levels << QString::number(rows[row].section(QLatin1Char(','), 3, 3).toDouble(), 'f', 2);
+    return levels;
+}
+
+// The window saves a chain the command follows, and opens one written for the
+// command; both give the same points.
+TEST_P(LevelChain, SharesItsChainFilesWithTheCommand)
+{
+    open();
+    const auto windowLevels = [this] {
+        QStringList levels;
+        for (int row = 0; row < points()->rowCount(); ++row)
+            levels << QString::number(GetParam().toDouble(points()->item(row, 1)->text()), 'f', 2);
+        return levels;
+    };
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved.json"));
+    ASSERT_TRUE(window()->saveChain(saved));
+    EXPECT_EQ(points()->rowCount(), 8);
+    EXPECT_EQ(commandLevels(saved), windowLevels());
+
+    const QString written = folder.filePath(QStringLiteral("written.txt"));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mic: gain 30, max +20dBu\nadc ebu-r68; gain -3\ndac ebu-r68; load 8\n");
+    file.close();
+    ASSERT_TRUE(window()->openChain(written));
+    EXPECT_EQ(points()->rowCount(), 6);
+    EXPECT_EQ(commandLevels(written), windowLevels());
 }
 
 // A spreadsheet's cells: a header, then name, plain numbers and markers on
