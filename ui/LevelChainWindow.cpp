@@ -91,6 +91,10 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     lblChainError = new ElidedLabel(this);
     lblChainError->setObjectName(QStringLiteral("lblChainError"));
     lblChainError->setTextFormat(Qt::PlainText);
+    // Its line is kept while it is hidden, so that a message never takes room from the tables.
+    QSizePolicy keepsItsLine = lblChainError->sizePolicy();
+    keepsItsLine.setRetainSizeWhenHidden(true);
+    lblChainError->setSizePolicy(keepsItsLine);
     QPalette red = lblChainError->palette();
     red.setColor(QPalette::WindowText, kClipRed);
     lblChainError->setPalette(red);

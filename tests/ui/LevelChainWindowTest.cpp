@@ -272,6 +272,7 @@ TEST_P(LevelChain, EditingTheListRewritesTheTextAndThePoints)
 TEST_P(LevelChain, TypingTheTextRebuildsTheList)
 {
     open();
+    const int pointsHeight = points()->height();
     // +60.00 dBu out of the mic stage, 40.00 after the pad, 30.00 dB over its +10 dBu.
     typeChain(local(QStringLiteral("mic: gain 60; pad: gain -20, max 10dBu; trim: gain 0.5")));
     EXPECT_FALSE(error()->isVisible());
@@ -308,7 +309,6 @@ TEST_P(LevelChain, TypingTheTextRebuildsTheList)
               local(QStringLiteral("mic: gain 60; pad: gain -20, max +10dBu; trim: gain 0.5")));
 
     // The message takes one line, however long, and the tables keep their room.
-    const int pointsHeight = points()->height();
     typeOver(QStringLiteral("gain 1; ") + QString(300, QLatin1Char('x')));
     EXPECT_EQ(points()->height(), pointsHeight);
     EXPECT_LE(error()->height(), 2 * error()->fontMetrics().height());
