@@ -176,6 +176,11 @@ TEST(Command, PrintsTheNumberOfTo)
         {{"1e303V", "--to", "dBuV"}, "6180.00\n"},
         {{"2e154V", "--to", "W"}, "6.667e305\n"},
         {{"1e306W", "--to", "V"}, "2.449e154\n"},
+        // Beyond the doubles only in V or W, not in the unit typed or asked for.
+        {{"1e306MW", "--to", "V"}, "2.449e157\n"},
+        {{"5e305kVpp", "--to", "V"}, "1.768e308\n"},
+        {{"1e308V", "--to", "kVpp"}, "2.828e305\n"},
+        {{"1e156V", "--to", "MW"}, "1.667e303\n"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);
