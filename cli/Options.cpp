@@ -131,7 +131,8 @@ void configure(CLI::App& app, RawArgs& raw)
         ->type_name("DB");
     app.add_option("--load", raw.load,
                    "The load in ohms for dBm, dBW and power without a load of their own (default 600; a load "
-                   "typed with the quantity, as in 0dBm50 or 1 W @ 8, becomes the default).")
+                   "typed with the quantity, as in 0dBm50 or 1 W @ 8, becomes the default, or adds its own rows "
+                   "beside --load).")
         ->type_name("OHMS");
     app.add_option("--digits", raw.digits,
                    "Decimals of levels and significant digits of voltages and powers (0 to 17; default: "

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -230,6 +231,43 @@ TEST(Command, PrintsEveryLevelInOneAlignedBlock)
     const Outcome own = run({"1 W @ 8"});
     EXPECT_NE(lineStartingWith(own.out, "dBm into 8 ohms").find("30.00"), std::string::npos) << own.out;
     EXPECT_NE(lineStartingWith(own.out, "Power into 8 ohms").find("1.000 W"), std::string::npos) << own.out;
+}
+
+// 1 W into 8 ohms is 30 dBm there; 2.828 V into the 4 ohms of --load is 2 W, 33.01 dBm.
+TEST(Command, ATypedLoadKeepsItsRowsBesideTheLoadOfTheOption)
+{
+    const Outcome text = run({"--load", "4", "--", "1 W @ 8"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(lineStartingWith(text.out, "dBm into 8 ohms").find("30.00"), std::string::npos) << text.out;
+    EXPECT_NE(lineStartingWith(text.out, "Power into 8 ohms").find("1.000 W"), std::string::npos) << text.out;
+    EXPECT_NE(lineStartingWith(text.out, "dBm into 4 ohms").find("33.01"), std::string::npos) << text.out;
+
+    const Outcome csv = run({"--load", "4", "--format", "csv", "--", "1 W @ 8"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(lineStartingWith(csv.out, "dBm_8R,"), "dBm_8R,dBm into 8 ohms,dBm,30") << csv.out;
+    EXPECT_EQ(lineStartingWith(csv.out, "dBm_4R,").substr(0, 25), "dBm_4R,dBm into 4 ohms,dB") << csv.out;
+
+    // Each JSON object, one quantity's and a line's of standard input, has the rows of both loads.
+    const Outcome json = run({"--load", "4", "--format", "json", "--", "1 W @ 8"});
+    const Outcome lineJson = run({"--load", "4", "--format", "json"}, {}, "1 W @ 8\n");
+    for (const Outcome* r : {&json, &lineJson}) {
+        ASSERT_EQ(r->status, 0) << r->err;
+        const auto object = nlohmann::json::parse(r->out);
+        EXPECT_EQ(object.at("settings").at("load_ohms").get<double>(), 4.0);
+        std::map<std::string, double> values;
+        for (const auto& row : object.at("rows"))
+            values[row.at("id").get<std::string>()] = row.at("value").get<double>();
+        EXPECT_EQ(values.count("dBm_8R"), 1u) << r->out;
+        EXPECT_EQ(values["dBm_8R"], 30.0);
+        EXPECT_NEAR(values["mW_8R"], 1000.0, 1e-9);
+        EXPECT_NEAR(values["dBm_4R"], 33.0103, 1e-4);
+    }
+    // A line's text block as well; CSV of standard input keeps the columns of the options alone.
+    const Outcome lineText = run({"--load", "4"}, {}, "1 W @ 8\n");
+    EXPECT_NE(lineStartingWith(lineText.out, "dBm into 8 ohms").find("30.00"), std::string::npos) << lineText.out;
+    const Outcome lineCsv = run({"--load", "4", "--format", "csv"}, {}, "1 W @ 8\n");
+    EXPECT_EQ(lineCsv.out.find("8R"), std::string::npos) << lineCsv.out;
+    EXPECT_NE(lineCsv.out.find(",dBm_4R,"), std::string::npos) << lineCsv.out;
 }
 
 TEST(Command, WritesATableRowPerStep)
