@@ -480,6 +480,41 @@ TEST(Command, TableRowsAreTheDecimalValuesTyped)
     EXPECT_EQ(rows[5].substr(0, 8), "0.1,0.1,") << rows[5];
 }
 
+// A table's cell without a value says why, as a quantity's row does.
+TEST(Command, TableCellsWithoutAValueSayWhy)
+{
+    const Outcome json = run({"--table", "-0.1:0.1:0.1", "V", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto parsed = nlohmann::json::parse(json.out);
+    const auto& rows = parsed.at("rows");
+    ASSERT_EQ(rows.size(), 3u);
+    const char* const expected[] = {"a voltage r.m.s. cannot be negative", "0 V has no level", nullptr};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        EXPECT_EQ(row.contains("reasons"), expected[r] != nullptr) << row;
+        for (const auto& column : parsed.at("columns")) {
+            const std::string id = column.at("id").get<std::string>();
+            const bool hasReason = row.contains("reasons") && row.at("reasons").contains(id);
+            EXPECT_EQ(row.at(id).is_null(), hasReason) << id << " in " << row;
+            if (hasReason) {
+                EXPECT_EQ(row.at("reasons").at(id), expected[r]) << id << " in " << row;
+            }
+        }
+    }
+    EXPECT_EQ(rows[1].at("reasons").size(), 9u) << rows[1]; // the levels of 0 V; its voltages and powers are 0
+    EXPECT_TRUE(nlohmann::json::parse(run({"--table", "0:0:1", "V", "--format", "json", "--digits", "2"}).out)
+                    .at("rows")[0]
+                    .at("reasons")
+                    .contains("dBu"));
+
+    // The text form says once what its "-" stand for; CSV leaves such a cell empty.
+    const Outcome text = run({"--table", "-0.1:0.1:0.1", "V"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(lines(text.out).back(),
+              "A cell \"-\" has no value: a voltage r.m.s. cannot be negative; 0 V has no level.");
+    EXPECT_EQ(lines(run({"--table", "1:2:1", "V"}).out).back(), "Peak and average values are those of a sine.");
+}
+
 TEST(Command, ReadsOneQuantityPerLineOfStandardInput)
 {
     const std::string input = "+4dBu\n\n  \nnonsense\n-10dBV\r\n1 W @ 8\n";
