@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -459,6 +460,63 @@ TEST(Command, RefusesWithOneLineAndStatus2)
                   0)
             << joined(c.args) << r.err;
     }
+}
+
+// Whatever the command line parser refuses is said in this program's words:
+// its name, one sentence that names the option, a pointer to --help.
+TEST(Command, RefusesABadCommandLineInItsOwnWords)
+{
+    const ErrorCase cases[] = {
+        // Options it does not know.
+        {{"-x"}, "unknown option \"-x\""},
+        {{"-ab", "4dBu"}, "unknown option \"-ab\""},
+        {{"-to", "V", "4dBu"}, "unknown option \"-to\": did you mean --to?"},
+        {{"4dBu", "--to", "V", "-x"}, "unknown option \"-x\""},
+        {{"4dBu", "--bogus=1"}, "unknown option \"--bogus\""},
+        // Values missing.
+        {{"4dBu", "--to"}, "--to needs a value: --to UNIT"},
+        {{"4dBu", "--to="}, "--to needs a value: --to UNIT"},
+        {{"4dBu", "--digits"}, "--digits needs a value: --digits N"},
+        {{"--chain"}, "--chain needs a value: --chain CHAIN|@FILE"},
+        {{"--table", "0:1:1"}, "--table needs 2 values: --table FROM:TO:STEP UNIT"},
+        {{"--table=0:1:1"}, "--table needs 2 values"},
+        {{"--table", "0:1:1", "--", "V"}, "--table needs 2 values"},
+        // Given twice.
+        {{"4dBu", "--to", "V", "--to", "dBu"}, "--to is given more than once: give it once"},
+        {{"4dBu", "--format=json", "--format", "csv"}, "--format is given more than once"},
+        {{"--table", "0:1:1", "V", "--table", "0:2:1", "V"}, "--table is given more than once"},
+        // A switch with a value, a value that is none of the choices.
+        {{"4dBu", "--alignments=maybe"}, "--alignments is a switch and takes no value"},
+        {{"4dBu", "--version=x"}, "--version is a switch"},
+        {{"4dBu", "--format", "xml"}, "--format \"xml\" is no output format: use text, csv or json"},
+        {{"4dBu", "--digits", "1.5"}, "--digits \"1.5\" is not a number"},
+        // Options that exclude or need one another, and a word too many.
+        {{"4dBu", "--waveform", "sine", "--crest-factor", "3"}, "give one of them"},
+        {{"--table", "0:1:1", "V", "--to", "dBu"}, "--table writes every level; it takes no --to"},
+        {{"--table", "0:1:1", "V", "4dBu"}, "--table takes no QUANTITY"},
+        {{"--fail-on-clip", "0dBu"}, "--fail-on-clip goes with --chain"},
+        {{"--chain", "gain 1"}, "--chain needs the level at its start"},
+    };
+    // What the parser says in its own words.
+    const char* const foreign[] = {"not expected",      "required", "at most",  "at least",
+                                   "could not convert", "not in {", "expected", "should be",
+                                   "too many inputs",   "excludes", "requires", "not found"};
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << joined(c.args) << "\n" << r.out;
+        EXPECT_EQ(r.out, "") << joined(c.args);
+        ASSERT_EQ(lines(r.err).size(), 1u) << joined(c.args) << r.err;
+        EXPECT_EQ(r.err.rfind("veltara-level: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << joined(c.args) << r.err;
+        std::string lower = r.err;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](char ch) { return std::tolower(ch); });
+        for (const char* phrase : foreign)
+            EXPECT_EQ(lower.find(phrase), std::string::npos) << phrase << " in " << r.err;
+    }
+    // What the parser takes stays taken: an empty value before the next word, a switch turned on.
+    EXPECT_EQ(run({"4dBu", "--to=", "V"}).out, "1.228\n");
+    EXPECT_EQ(run({"4dBu", "--to", "-x"}).status, 2); // a unit, as the next word is taken whatever it is
+    EXPECT_EQ(run({"4dBu", "--alignments=true"}).status, 0);
 }
 
 TEST(Command, TableRowsAreTheDecimalValuesTyped)
