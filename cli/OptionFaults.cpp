@@ -52,7 +52,8 @@ std::string closestLongOption(const std::vector<OptionShape>& shapes, const std:
 
 std::string unknownOptionMessage(const std::string& name, const std::string& closest)
 {
-    return "unknown option " + level::quoted(name) + (closest.empty() ? std::string() : ": did you mean " + closest + "?");
+    return "unknown option " + level::quoted(name) +
+           (closest.empty() ? std::string() : ": did you mean " + closest + "?");
 }
 
 struct Fault {
@@ -83,17 +84,20 @@ std::vector<Fault> faultsOf(const std::vector<OptionShape>& shapes, const std::v
         const std::string name = arg.substr(0, equals);
         const OptionShape* shape = shapeNamed(shapes, name);
         if (!shape) {
-            const std::string closest = isLongOption(arg)                         ? closestLongOption(shapes, name)
-                                        : shapeNamed(shapes, "-" + name) != nullptr ? "-" + name
-                                                                                    : std::string();
+            // "-to" may mean --to; a short option is not matched to the closest long one.
+            std::string closest = "-" + name;
+            if (isLongOption(arg))
+                closest = closestLongOption(shapes, name);
+            else if (!shapeNamed(shapes, closest))
+                closest.clear();
             faults.push_back({Refusal::UnknownOption, unknownOptionMessage(name, closest)});
             continue;
         }
         const bool attached = equals != std::string::npos;
         if (shape->values == 0) {
             if (attached)
-                faults.push_back({Refusal::SwitchValue, name + " is a switch and takes no value: write it alone, not " +
-                                                            level::quoted(arg)});
+                faults.push_back({Refusal::SwitchValue,
+                                  name + " is a switch and takes no value: write it alone, not " + level::quoted(arg)});
             continue;
         }
         if (++given[shape->names.front()] == 2)
