@@ -143,7 +143,15 @@ int runTable(const Options& options, const TextStyle& style, Sink& out)
 struct Converted {
     level::ConversionSettings settings;
     level::Signal signal;
+    std::optional<double> typedLoad; // "1 W @ 8": 8
 };
+
+// The rows of a quantity's sheet: those of a load typed with it as well,
+// when --load makes another the default.
+level::SheetOptions sheetOptionsFor(const Options& options, const Converted& converted)
+{
+    return level::SheetOptions{options.alignments, converted.typedLoad};
+}
 
 Converted convertedOf(const std::string& text, const Options& options, const level::ConversionSettings& base,
                       std::string_view separator)
@@ -151,7 +159,7 @@ Converted convertedOf(const std::string& text, const Options& options, const lev
     const level::QuantityResult parsed = level::parseQuantity(text, separator);
     if (!parsed.ok())
         throw Failure{parsed.error.message};
-    Converted converted{settingsFor(options, base, parsed.quantity->unit), {}};
+    Converted converted{settingsFor(options, base, parsed.quantity->unit), {}, parsed.quantity->unit.loadOhms};
     const level::SignalResult signal = level::toSignal(*parsed.quantity, converted.settings);
     if (!signal.ok())
         throw Failure{level::quoted(text) + ": " + signal.error};
@@ -187,7 +195,7 @@ int runQuantity(const Options& options, const TextStyle& style, Sink& out)
         const ValueReport report{options.quantity, *options.to, *to, value, options.digits, converted.settings};
         text = formatted(options.format, report, style);
     } else {
-        const level::LevelSheet sheet(converted.settings, level::SheetOptions{options.alignments});
+        const level::LevelSheet sheet(converted.settings, sheetOptionsFor(options, converted));
         std::vector<level::Conversion> values;
         sheet.values(converted.signal, values);
         const SheetReport report{options.quantity, sheet, values, options.digits};
@@ -358,8 +366,10 @@ int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sin
                     continue;
                 }
                 std::optional<level::LevelSheet> own;
-                if (options.format != OutputFormat::Csv && converted.settings.defaultLoadOhms != base.defaultLoadOhms)
-                    own.emplace(converted.settings, level::SheetOptions{options.alignments});
+                const bool ownLoad = converted.settings.defaultLoadOhms != base.defaultLoadOhms ||
+                                     (converted.typedLoad && !sheet.showsLoad(*converted.typedLoad));
+                if (options.format != OutputFormat::Csv && ownLoad)
+                    own.emplace(converted.settings, sheetOptionsFor(options, converted));
                 const level::LevelSheet& used = own ? *own : sheet;
                 used.values(converted.signal, values);
                 const SheetReport report{line, used, values, options.digits};

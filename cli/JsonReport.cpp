@@ -111,8 +111,14 @@ void writeTableJson(const TableReport& report, Sink& sink)
             double number = 0.0;
             std::from_chars(typed.data(), typed.data() + typed.size(), number);
             row["input"] = number;
-            for (std::size_t c = 0; c < rows.size(); ++c)
+            Json reasons; // of the cells without a value, as a quantity's rows give theirs
+            for (std::size_t c = 0; c < rows.size(); ++c) {
                 row[rows[c].id] = cellOf(rows[c], values[c], report.digits);
+                if (!values[c].ok())
+                    reasons[rows[c].id] = values[c].error;
+            }
+            if (!reasons.is_null())
+                row["reasons"] = std::move(reasons);
             text += index == 0 ? "\n    " : ",\n    ";
             text += row.dump();
         },

@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include "cli/OptionFaults.h"
 #include "cli/Program.h"
 #include "level/Alignments.h"
 #include "level/LevelSheet.h"
@@ -7,7 +8,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -131,7 +131,8 @@ void configure(CLI::App& app, RawArgs& raw)
         ->type_name("DB");
     app.add_option("--load", raw.load,
                    "The load in ohms for dBm, dBW and power without a load of their own (default 600; a load "
-                   "typed with the quantity, as in 0dBm50 or 1 W @ 8, becomes the default).")
+                   "typed with the quantity, as in 0dBm50 or 1 W @ 8, becomes the default, or adds its own rows "
+                   "beside --load).")
         ->type_name("OHMS");
     app.add_option("--digits", raw.digits,
                    "Decimals of levels and significant digits of voltages and powers (0 to 17; default: "
@@ -159,8 +160,7 @@ void configure(CLI::App& app, RawArgs& raw)
     app.add_option("--format", raw.format,
                    "text (the default; numbers in your locale), csv or json (always '.'; one JSON object per "
                    "line when reading standard input).")
-        ->type_name("FORMAT")
-        ->check(CLI::IsMember({"text", "csv", "json"}).description(""));
+        ->type_name("FORMAT");
     app.footer("References: 0 dBu = 0.7746 V (the square root of 0.6: 1 mW into 600 ohms, so 0 dBu = 0 dBm "
                "into 600 ohms),\n"
                "0 dBV = 1 V, 0 dBm = 1 mW and 0 dBW = 1 W into the load, 0 dBuV = 1 uV, 0 dBmV = 1 mV.\n"
@@ -183,61 +183,46 @@ void configure(CLI::App& app, RawArgs& raw)
                "the chain clips and --fail-on-clip is given, 1 when the output cannot be written.");
 }
 
-OutputFormat formatOf(const std::string& name)
+std::optional<OutputFormat> formatOf(const std::string& name)
 {
+    if (name == "text")
+        return OutputFormat::Text;
     if (name == "csv")
         return OutputFormat::Csv;
     if (name == "json")
         return OutputFormat::Json;
-    return OutputFormat::Text;
-}
-
-// A message of CLI11's as one printable line.
-std::string oneLine(std::string text)
-{
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n' || c == '\r' || c == '\t')
-            out += ' ';
-        else if (byte < 0x20 || byte == 0x7F)
-            continue;
-        else
-            out += c;
-    }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
-
-// The first long option that CLI11 does not know, with the closest it does.
-std::optional<std::string> unknownOption(const CLI::App& app, const std::vector<std::string>& args)
-{
-    std::vector<std::string> known = {"--help"};
-    for (const CLI::Option* option : app.get_options())
-        for (const std::string& name : option->get_lnames())
-            known.push_back("--" + name);
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            break;
-        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0)
-            continue;
-        const std::string name = arg.substr(0, arg.find('='));
-        if (std::find(known.begin(), known.end(), name) != known.end())
-            continue;
-        std::string closest;
-        std::size_t best = std::max<std::size_t>(3, name.size() / 3) + 1;
-        for (const std::string& k : known) {
-            const std::size_t d = level::editDistance(std::string_view(name).substr(0, 64), k);
-            if (d < best) {
-                best = d;
-                closest = k;
-            }
-        }
-        return "unknown option " + level::quoted(name) +
-               (closest.empty() ? std::string() : ": did you mean " + closest + "?");
-    }
     return std::nullopt;
+}
+
+// The options as OptionFaults reads them.
+std::vector<OptionShape> shapesOf(const CLI::App& app)
+{
+    std::vector<OptionShape> shapes;
+    for (const CLI::Option* option : app.get_options()) {
+        if (!option->nonpositional())
+            continue;
+        OptionShape shape;
+        for (const std::string& name : option->get_lnames())
+            shape.names.push_back("--" + name);
+        for (const std::string& name : option->get_snames())
+            shape.names.push_back("-" + name);
+        shape.values = option->get_items_expected_min();
+        shape.valueNames = option->get_type_name();
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+// What CLI11 refused, in this program's words: never its own.
+Refusal refusalOf(const CLI::ParseError& error)
+{
+    if (dynamic_cast<const CLI::ExtrasError*>(&error))
+        return Refusal::UnknownOption;
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
+        return Refusal::ValueCount;
+    if (dynamic_cast<const CLI::ConversionError*>(&error))
+        return Refusal::SwitchValue;
+    return Refusal::Other;
 }
 
 std::string usageError(const std::string& message)
@@ -275,7 +260,8 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         return result;
     };
 
-    if (const std::optional<std::string> unknown = unknownOption(app, args))
+    const std::vector<OptionShape> shapes = shapesOf(app);
+    if (const std::optional<std::string> unknown = unknownLongOption(shapes, args))
         return usage(*unknown);
     bool positionalOnly = false;
     for (std::string& arg : args) {
@@ -283,9 +269,9 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
             arg.insert(arg.begin(), kNegativeMark);
         positionalOnly = positionalOnly || arg == "--";
     }
-    std::reverse(args.begin(), args.end()); // CLI11 takes them last first
+    std::vector<std::string> lastFirst(args.rbegin(), args.rend()); // CLI11 takes them last first
     try {
-        app.parse(args);
+        app.parse(lastFirst);
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();
         return result;
@@ -293,7 +279,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         result.text = std::string(e.what()) + "\n";
         return result;
     } catch (const CLI::ParseError& e) {
-        return usage(oneLine(e.what()));
+        return usage(refusalMessage(refusalOf(e), shapes, args));
     }
 
     Options options;
@@ -326,7 +312,10 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.tableRange = unmask(raw.table[0]);
         options.tableUnit = unmask(raw.table[1]);
     }
-    options.format = formatOf(raw.format);
+    const std::optional<OutputFormat> format = formatOf(unmask(raw.format));
+    if (!format)
+        return usage("--format " + level::quoted(unmask(raw.format)) + " is no output format: use text, csv or json");
+    options.format = *format;
 
     if (options.fsRef == "list") {
         result

@@ -121,6 +121,7 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
     for (const auto& heading : headings)
         widths.push_back(displayWidth(heading));
     std::string cell;
+    std::vector<std::string> reasons; // why cells are "-", each once
     const level::TextRule rule = textRule(style, report.digits);
     auto inputText = [&](double input) {
         cell.clear();
@@ -133,6 +134,9 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
                         for (std::size_t c = 0; c < rows.size(); ++c) {
                             tableCell(cell, rows[c], values[c], rule);
                             widths[c + 1] = std::max(widths[c + 1], displayWidth(cell));
+                            if (!values[c].ok() &&
+                                std::find(reasons.begin(), reasons.end(), values[c].error) == reasons.end())
+                                reasons.push_back(values[c].error);
                         }
                     });
 
@@ -157,6 +161,10 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
                     });
     out += waveformNote(report.sheet.settings().waveform);
     out += '\n';
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+        out += (i == 0 ? "A cell \"-\" has no value: " : "; ") + reasons[i];
+    if (!reasons.empty())
+        out += ".\n";
 }
 
 namespace {

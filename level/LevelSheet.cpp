@@ -3,6 +3,7 @@
 #include "level/Alignments.h"
 #include "level/References.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -56,12 +57,10 @@ std::string signedDbu(double dBu)
 
 LevelSheet::LevelSheet(const ConversionSettings& settings, SheetOptions options) : m_settings(settings)
 {
-    std::vector<double> loads(kStandardLoads.begin(), kStandardLoads.end());
-    bool standardLoad = false;
-    for (double load : kStandardLoads)
-        standardLoad = standardLoad || load == settings.defaultLoadOhms;
-    if (!standardLoad)
-        loads.push_back(settings.defaultLoadOhms);
+    m_loads.assign(kStandardLoads.begin(), kStandardLoads.end());
+    for (const std::optional<double>& load : {std::optional(settings.defaultLoadOhms), options.typedLoadOhms})
+        if (load && !showsLoad(*load))
+            m_loads.push_back(*load);
 
     const std::string fullScale = " (ref " + plainNumber(settings.fullScaleDbu) + " dBu)";
     for (const UnitInfo& info : unitTable()) {
@@ -98,7 +97,7 @@ LevelSheet::LevelSheet(const ConversionSettings& settings, SheetOptions options)
             // Powers in milliwatts, as their ids say.
             if (info.family == UnitFamily::Power)
                 unit.scale = 1e-3;
-            for (double load : loads) {
+            for (double load : m_loads) {
                 const std::string ohms = plainNumber(load);
                 unit.loadOhms = load;
                 const std::string shown = unitSymbol(unit);
@@ -120,6 +119,11 @@ void LevelSheet::values(const Signal& signal, std::vector<Conversion>& out) cons
     out.resize(m_rows.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         out[i] = fromSignal(signal, m_rows[i].unit, m_settings);
+}
+
+bool LevelSheet::showsLoad(double ohms) const
+{
+    return std::find(m_loads.begin(), m_loads.end(), ohms) != m_loads.end();
 }
 
 int LevelSheet::rowOf(LevelReference reference) const

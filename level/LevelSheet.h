@@ -4,6 +4,7 @@
 #include "level/Quantity.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,14 @@ struct SheetRow {
 };
 
 struct SheetOptions {
-    bool alignmentRows = false; // one dBFS row per named alignment
+    bool alignmentRows = false;                         // one dBFS row per named alignment
+    std::optional<double> typedLoadOhms = std::nullopt; // typed with the quantity ("1 W @ 8"): its rows too
 };
 
 class LevelSheet {
 public:
-    // The load rows of dBm and power are 50, 75 and 600 ohms, and the
-    // settings' load where it is none of them.
+    // The load rows of dBm and power are 50, 75 and 600 ohms, then the
+    // settings' load and the typed load, each where it is none of those before.
     explicit LevelSheet(const ConversionSettings& settings, SheetOptions options = {});
 
     const std::vector<SheetRow>& rows() const { return m_rows; }
@@ -44,11 +46,15 @@ public:
     void values(const Signal& signal, std::vector<Conversion>& out) const;
     void values(double volts, std::vector<Conversion>& out) const { values(Signal{volts, std::nullopt}, out); }
 
+    // Whether the dBm and power rows include those into `ohms`.
+    bool showsLoad(double ohms) const;
+
     // The row that shows a reference's level, or -1.
     int rowOf(LevelReference reference) const;
 
 private:
     ConversionSettings m_settings;
+    std::vector<double> m_loads;
     std::vector<SheetRow> m_rows;
 };
 

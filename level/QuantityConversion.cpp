@@ -1,5 +1,7 @@
 #include "level/Quantity.h"
 
+#include "level/ScaledNumber.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,6 +39,65 @@ Conversion checked(double value, bool inputZero, std::string_view what)
     if (!std::isfinite(value) || (!inputZero && !isNormal(value)))
         return failed(std::string(what) + " is beyond the range of numbers this program computes with");
     return Conversion{value, {}};
+}
+
+// The typed number in its unit's base (V or W) over `divisor`. Where the
+// number with its prefix alone leaves the normal doubles (5e305 kVpp), the
+// prefix goes in with the division.
+double baseOver(const Quantity& quantity, double divisor)
+{
+    const double v = quantity.value();
+    if (isNormal(v) || v == 0.0)
+        return v / divisor;
+    ScaledNumber scaled(quantity.number);
+    scaled *= quantity.unit.scale;
+    scaled /= divisor;
+    return scaled.value();
+}
+
+// The r.m.s. voltage of a power typed with its prefix into `load`.
+double wattsVolts(const Quantity& quantity, double load)
+{
+    const double v = quantity.value();
+    const double product = v * load;
+    if (v == 0.0 || (isNormal(v) && isNormal(product)))
+        return std::sqrt(product);
+    if (isNormal(v) && !std::isfinite(product))
+        return std::sqrt(v) * std::sqrt(load);
+    // The watts or their product with the load leave the normal doubles: all in before the root.
+    ScaledNumber scaled(quantity.number);
+    scaled *= quantity.unit.scale;
+    scaled *= load;
+    return scaled.root().value();
+}
+
+// Volts times `factor` in a unit with the prefix `scale` (1e3 for kVpp).
+// Where the product alone leaves the normal doubles (1e308 V in Vpp), the
+// prefix goes in with it.
+double voltsIn(double volts, double factor, double scale)
+{
+    const double product = volts * factor;
+    if (isNormal(product) || volts == 0.0)
+        return product / scale;
+    ScaledNumber scaled(volts);
+    scaled *= factor;
+    scaled /= scale;
+    return scaled.value();
+}
+
+// The power of `volts` into `load` in a unit with the prefix `scale`, where
+// the square or the watts alone may leave the normal doubles (1e156 V in MW).
+double wattsIn(double volts, double load, double scale)
+{
+    const double squared = volts * volts;
+    const double watts = std::isfinite(squared) ? squared / load : volts * (volts / load);
+    if (volts == 0.0 || (isNormal(watts) && (isNormal(squared) || !std::isfinite(squared))))
+        return watts / scale;
+    ScaledNumber scaled(volts);
+    scaled *= volts;
+    scaled /= load;
+    scaled /= scale;
+    return scaled.value();
 }
 
 bool validLoad(double load)
@@ -152,7 +213,8 @@ SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settin
         result.error = std::move(why);
         return result;
     };
-    if (!std::isfinite(v))
+    // A number whose prefix alone takes it beyond the doubles (1e306 MW) is still one.
+    if (!std::isfinite(quantity.number))
         return fail("the quantity is no number");
     // As the parser: a table's or a program's quantity below zero is refused alike.
     if (v < 0.0 && info.family != UnitFamily::Level)
@@ -170,24 +232,21 @@ SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settin
         volts = v;
         break;
     case QuantityKind::VoltsPeak:
-        volts = v / waveform.crestFactor();
+        volts = baseOver(quantity, waveform.crestFactor());
         break;
     case QuantityKind::VoltsPeakToPeak:
-        volts = v / (2.0 * waveform.crestFactor());
+        volts = baseOver(quantity, 2.0 * waveform.crestFactor());
         break;
     case QuantityKind::VoltsAverage: {
         const std::optional<double> average = waveform.averageFactor();
         if (!average)
             return fail("a waveform known only by its crest factor has no known average");
-        volts = v / *average;
+        volts = baseOver(quantity, *average);
         break;
     }
-    case QuantityKind::Watts: {
-        const double load = loadOf(unit, settings);
-        const double product = v * load;
-        volts = std::isfinite(product) ? std::sqrt(product) : std::sqrt(v) * std::sqrt(load);
+    case QuantityKind::Watts:
+        volts = wattsVolts(quantity, loadOf(unit, settings));
         break;
-    }
     default: { // a level
         Quantity level = quantity;
         if (info.takesLoad)
@@ -251,22 +310,19 @@ Conversion fromSignal(const Signal& signal, const Unit& unit, const ConversionSe
 
     switch (unit.kind) {
     case QuantityKind::VoltsPeak:
-        return checked(volts * waveform.crestFactor() / unit.scale, zero, "the voltage");
+        return checked(voltsIn(volts, waveform.crestFactor(), unit.scale), zero, "the voltage");
     case QuantityKind::VoltsPeakToPeak:
-        return checked(volts * (2.0 * waveform.crestFactor()) / unit.scale, zero, "the voltage");
+        return checked(voltsIn(volts, 2.0 * waveform.crestFactor(), unit.scale), zero, "the voltage");
     case QuantityKind::VoltsAverage: {
         const std::optional<double> average = waveform.averageFactor();
         if (!average)
             return failed("a waveform known only by its crest factor has no known average");
-        return checked(volts * *average / unit.scale, zero, "the voltage");
+        return checked(voltsIn(volts, *average, unit.scale), zero, "the voltage");
     }
     case QuantityKind::Watts: {
         if (volts < 0.0)
             return failed("a voltage below 0 V has no power");
-        const double load = loadOf(unit, settings);
-        const double squared = volts * volts;
-        const double watts = std::isfinite(squared) ? squared / load : volts * (volts / load);
-        return checked(watts / unit.scale, zero, "the power");
+        return checked(wattsIn(volts, loadOf(unit, settings), unit.scale), zero, "the power");
     }
     default:
         return checked(volts / unit.scale, zero, "the voltage");

@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -177,6 +179,11 @@ TEST(Command, PrintsTheNumberOfTo)
         {{"1e303V", "--to", "dBuV"}, "6180.00\n"},
         {{"2e154V", "--to", "W"}, "6.667e305\n"},
         {{"1e306W", "--to", "V"}, "2.449e154\n"},
+        // Beyond the doubles only in V or W, not in the unit typed or asked for.
+        {{"1e306MW", "--to", "V"}, "2.449e157\n"},
+        {{"5e305kVpp", "--to", "V"}, "1.768e308\n"},
+        {{"1e308V", "--to", "kVpp"}, "2.828e305\n"},
+        {{"1e156V", "--to", "MW"}, "1.667e303\n"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);
@@ -226,6 +233,43 @@ TEST(Command, PrintsEveryLevelInOneAlignedBlock)
     const Outcome own = run({"1 W @ 8"});
     EXPECT_NE(lineStartingWith(own.out, "dBm into 8 ohms").find("30.00"), std::string::npos) << own.out;
     EXPECT_NE(lineStartingWith(own.out, "Power into 8 ohms").find("1.000 W"), std::string::npos) << own.out;
+}
+
+// 1 W into 8 ohms is 30 dBm there; 2.828 V into the 4 ohms of --load is 2 W, 33.01 dBm.
+TEST(Command, ATypedLoadKeepsItsRowsBesideTheLoadOfTheOption)
+{
+    const Outcome text = run({"--load", "4", "--", "1 W @ 8"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(lineStartingWith(text.out, "dBm into 8 ohms").find("30.00"), std::string::npos) << text.out;
+    EXPECT_NE(lineStartingWith(text.out, "Power into 8 ohms").find("1.000 W"), std::string::npos) << text.out;
+    EXPECT_NE(lineStartingWith(text.out, "dBm into 4 ohms").find("33.01"), std::string::npos) << text.out;
+
+    const Outcome csv = run({"--load", "4", "--format", "csv", "--", "1 W @ 8"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(lineStartingWith(csv.out, "dBm_8R,"), "dBm_8R,dBm into 8 ohms,dBm,30") << csv.out;
+    EXPECT_EQ(lineStartingWith(csv.out, "dBm_4R,").substr(0, 25), "dBm_4R,dBm into 4 ohms,dB") << csv.out;
+
+    // Each JSON object, one quantity's and a line's of standard input, has the rows of both loads.
+    const Outcome json = run({"--load", "4", "--format", "json", "--", "1 W @ 8"});
+    const Outcome lineJson = run({"--load", "4", "--format", "json"}, {}, "1 W @ 8\n");
+    for (const Outcome* r : {&json, &lineJson}) {
+        ASSERT_EQ(r->status, 0) << r->err;
+        const auto object = nlohmann::json::parse(r->out);
+        EXPECT_EQ(object.at("settings").at("load_ohms").get<double>(), 4.0);
+        std::map<std::string, double> values;
+        for (const auto& row : object.at("rows"))
+            values[row.at("id").get<std::string>()] = row.at("value").get<double>();
+        EXPECT_EQ(values.count("dBm_8R"), 1u) << r->out;
+        EXPECT_EQ(values["dBm_8R"], 30.0);
+        EXPECT_NEAR(values["mW_8R"], 1000.0, 1e-9);
+        EXPECT_NEAR(values["dBm_4R"], 33.0103, 1e-4);
+    }
+    // A line's text block as well; CSV of standard input keeps the columns of the options alone.
+    const Outcome lineText = run({"--load", "4"}, {}, "1 W @ 8\n");
+    EXPECT_NE(lineStartingWith(lineText.out, "dBm into 8 ohms").find("30.00"), std::string::npos) << lineText.out;
+    const Outcome lineCsv = run({"--load", "4", "--format", "csv"}, {}, "1 W @ 8\n");
+    EXPECT_EQ(lineCsv.out.find("8R"), std::string::npos) << lineCsv.out;
+    EXPECT_NE(lineCsv.out.find(",dBm_4R,"), std::string::npos) << lineCsv.out;
 }
 
 TEST(Command, WritesATableRowPerStep)
@@ -423,6 +467,63 @@ TEST(Command, RefusesWithOneLineAndStatus2)
     }
 }
 
+// Whatever the command line parser refuses is said in this program's words:
+// its name, one sentence that names the option, a pointer to --help.
+TEST(Command, RefusesABadCommandLineInItsOwnWords)
+{
+    const ErrorCase cases[] = {
+        // Options it does not know.
+        {{"-x"}, "unknown option \"-x\""},
+        {{"-ab", "4dBu"}, "unknown option \"-ab\""},
+        {{"-to", "V", "4dBu"}, "unknown option \"-to\": did you mean --to?"},
+        {{"4dBu", "--to", "V", "-x"}, "unknown option \"-x\""},
+        {{"4dBu", "--bogus=1"}, "unknown option \"--bogus\""},
+        // Values missing.
+        {{"4dBu", "--to"}, "--to needs a value: --to UNIT"},
+        {{"4dBu", "--to="}, "--to needs a value: --to UNIT"},
+        {{"4dBu", "--digits"}, "--digits needs a value: --digits N"},
+        {{"--chain"}, "--chain needs a value: --chain CHAIN|@FILE"},
+        {{"--table", "0:1:1"}, "--table needs 2 values: --table FROM:TO:STEP UNIT"},
+        {{"--table=0:1:1"}, "--table needs 2 values"},
+        {{"--table", "0:1:1", "--", "V"}, "--table needs 2 values"},
+        // Given twice.
+        {{"4dBu", "--to", "V", "--to", "dBu"}, "--to is given more than once: give it once"},
+        {{"4dBu", "--format=json", "--format", "csv"}, "--format is given more than once"},
+        {{"--table", "0:1:1", "V", "--table", "0:2:1", "V"}, "--table is given more than once"},
+        // A switch with a value, a value that is none of the choices.
+        {{"4dBu", "--alignments=maybe"}, "--alignments is a switch and takes no value"},
+        {{"4dBu", "--version=x"}, "--version is a switch"},
+        {{"4dBu", "--format", "xml"}, "--format \"xml\" is no output format: use text, csv or json"},
+        {{"4dBu", "--digits", "1.5"}, "--digits \"1.5\" is not a number"},
+        // Options that exclude or need one another, and a word too many.
+        {{"4dBu", "--waveform", "sine", "--crest-factor", "3"}, "give one of them"},
+        {{"--table", "0:1:1", "V", "--to", "dBu"}, "--table writes every level; it takes no --to"},
+        {{"--table", "0:1:1", "V", "4dBu"}, "--table takes no QUANTITY"},
+        {{"--fail-on-clip", "0dBu"}, "--fail-on-clip goes with --chain"},
+        {{"--chain", "gain 1"}, "--chain needs the level at its start"},
+    };
+    // What the parser says in its own words.
+    const char* const foreign[] = {"not expected",      "required", "at most",  "at least",
+                                   "could not convert", "not in {", "expected", "should be",
+                                   "too many inputs",   "excludes", "requires", "not found"};
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << joined(c.args) << "\n" << r.out;
+        EXPECT_EQ(r.out, "") << joined(c.args);
+        ASSERT_EQ(lines(r.err).size(), 1u) << joined(c.args) << r.err;
+        EXPECT_EQ(r.err.rfind("veltara-level: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << joined(c.args) << r.err;
+        std::string lower = r.err;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](char ch) { return std::tolower(ch); });
+        for (const char* phrase : foreign)
+            EXPECT_EQ(lower.find(phrase), std::string::npos) << phrase << " in " << r.err;
+    }
+    // What the parser takes stays taken: an empty value before the next word, a switch turned on.
+    EXPECT_EQ(run({"4dBu", "--to=", "V"}).out, "1.228\n");
+    EXPECT_EQ(run({"4dBu", "--to", "-x"}).status, 2); // a unit, as the next word is taken whatever it is
+    EXPECT_EQ(run({"4dBu", "--alignments=true"}).status, 0);
+}
+
 TEST(Command, TableRowsAreTheDecimalValuesTyped)
 {
     const Outcome r = run({"--table", "-0.3:0.3:0.1", "V", "--format", "csv"});
@@ -440,6 +541,41 @@ TEST(Command, TableRowsAreTheDecimalValuesTyped)
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << rows[0];
     EXPECT_EQ(rows[4].substr(0, 13), "0.0,0,0,0,0,,") << rows[4]; // exactly 0 V: no level
     EXPECT_EQ(rows[5].substr(0, 8), "0.1,0.1,") << rows[5];
+}
+
+// A table's cell without a value says why, as a quantity's row does.
+TEST(Command, TableCellsWithoutAValueSayWhy)
+{
+    const Outcome json = run({"--table", "-0.1:0.1:0.1", "V", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto parsed = nlohmann::json::parse(json.out);
+    const auto& rows = parsed.at("rows");
+    ASSERT_EQ(rows.size(), 3u);
+    const char* const expected[] = {"a voltage r.m.s. cannot be negative", "0 V has no level", nullptr};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        EXPECT_EQ(row.contains("reasons"), expected[r] != nullptr) << row;
+        for (const auto& column : parsed.at("columns")) {
+            const std::string id = column.at("id").get<std::string>();
+            const bool hasReason = row.contains("reasons") && row.at("reasons").contains(id);
+            EXPECT_EQ(row.at(id).is_null(), hasReason) << id << " in " << row;
+            if (hasReason) {
+                EXPECT_EQ(row.at("reasons").at(id), expected[r]) << id << " in " << row;
+            }
+        }
+    }
+    EXPECT_EQ(rows[1].at("reasons").size(), 9u) << rows[1]; // the levels of 0 V; its voltages and powers are 0
+    EXPECT_TRUE(nlohmann::json::parse(run({"--table", "0:0:1", "V", "--format", "json", "--digits", "2"}).out)
+                    .at("rows")[0]
+                    .at("reasons")
+                    .contains("dBu"));
+
+    // The text form says once what its "-" stand for; CSV leaves such a cell empty.
+    const Outcome text = run({"--table", "-0.1:0.1:0.1", "V"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(lines(text.out).back(),
+              "A cell \"-\" has no value: a voltage r.m.s. cannot be negative; 0 V has no level.");
+    EXPECT_EQ(lines(run({"--table", "1:2:1", "V"}).out).back(), "Peak and average values are those of a sine.");
 }
 
 TEST(Command, ReadsOneQuantityPerLineOfStandardInput)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,43 @@ TEST(LevelSheet, RowsComeFromTheUnitTableWithTheStandardLoads)
     EXPECT_EQ(rowNamed(withAlignments, "dBFS_ebu-r68").label, "dBFS (EBU R68, 0 dBFS = +18 dBu)");
     EXPECT_EQ(rowNamed(withAlignments, "dBFS_smpte-rp155").label, "dBFS (SMPTE RP155, 0 dBFS = +24 dBu)");
     EXPECT_EQ(rowNamed(withAlignments, "dBFS_ard").label, "dBFS (ARD, 0 dBFS = +15 dBu)");
+}
+
+TEST(LevelSheet, ATypedLoadAddsItsRowsOnce)
+{
+    struct Case {
+        double defaultLoad;
+        std::optional<double> typedLoad;
+        std::vector<std::string> powerRows;
+    };
+    const Case cases[] = {
+        {4.0, 8.0, {"mW_50R", "mW_75R", "mW_600R", "mW_4R", "mW_8R"}},
+        {8.0, 8.0, {"mW_50R", "mW_75R", "mW_600R", "mW_8R"}},
+        {4.0, 50.0, {"mW_50R", "mW_75R", "mW_600R", "mW_4R"}},
+        {600.0, 4.7, {"mW_50R", "mW_75R", "mW_600R", "mW_4.7R"}},
+        {600.0, std::nullopt, {"mW_50R", "mW_75R", "mW_600R"}},
+    };
+    for (const Case& c : cases) {
+        ConversionSettings settings;
+        settings.defaultLoadOhms = c.defaultLoad;
+        const LevelSheet sheet(settings, SheetOptions{false, c.typedLoad});
+        std::vector<std::string> power;
+        for (const std::string& id : ids(sheet))
+            if (id.rfind("mW_", 0) == 0)
+                power.push_back(id);
+        EXPECT_EQ(power, c.powerRows) << c.defaultLoad << " and " << c.typedLoad.value_or(0.0);
+        EXPECT_EQ(rowNamed(sheet, "dBm_50R").label, "dBm into 50 ohms");
+        for (const std::string& id : c.powerRows)
+            EXPECT_TRUE(sheet.showsLoad(std::stod(id.substr(3)))) << id;
+        EXPECT_FALSE(sheet.showsLoad(1.0));
+    }
+    // The typed load's rows are counted into it, whatever the default.
+    ConversionSettings four;
+    four.defaultLoadOhms = 4.0;
+    const LevelSheet sheet(four, SheetOptions{false, 8.0});
+    EXPECT_DOUBLE_EQ(valueOf(sheet, "mW_8R", Signal{std::sqrt(8.0), std::nullopt}), 1000.0);
+    EXPECT_DOUBLE_EQ(valueOf(sheet, "dBm_8R", Signal{std::sqrt(8.0), std::nullopt}), 30.0);
+    EXPECT_DOUBLE_EQ(valueOf(sheet, "mW_4R", Signal{std::sqrt(8.0), std::nullopt}), 2000.0);
 }
 
 TEST(LevelSheet, PeakRowsFollowTheWaveform)

@@ -323,6 +323,44 @@ TEST(Conversion, ComputesThroughLogarithmsWhereAnIntermediateWouldOverflow)
     EXPECT_FALSE(convert(huge, *parseUnit("W", ".").unit, kDefaults).ok());
 }
 
+// A prefix may take a number beyond the doubles in V or W although the
+// result, in its own unit, is well inside them. Worked in decimals:
+// 1e306 MW into 600 ohms is sqrt(6e314) V; 5e305 kVpp of a sine is
+// 5e308 / (2 sqrt 2) V.
+TEST(Conversion, PutsThePrefixInWhereBaseUnitsAloneWouldLeaveTheDoubles)
+{
+    struct Case {
+        const char* text;
+        const char* unit;
+        double expected;
+    };
+    const Case cases[] = {
+        {"1e306 MW", "V", 2.449489742783178e157},
+        {"5e305 kVpp", "V", 1.7677669529663687e308},
+        {"2e305 kVpk", "V", 1.4142135623730951e308},
+        {"1e308 V", "kVpp", 2.8284271247461903e305},
+        {"1e156 V", "MW", 1.6666666666666667e303},
+        {"1e306 kW", "kW", 1e306},
+        {"1e-155 V", "nW", 1.6666666666666667e-304},   // below the doubles as a square of volts
+        {"1e-300 W @ 1e-30", "V", 1e-165},             // below them as watts times ohms
+        {"3e-300 nW", "nW", 3e-300},                   // and as watts
+        {"1e-200 V", "nVpp", 2.8284271247461903e-191}, //
+        {"1e308 V", "kVavg", 9.003163161571061e304},   //
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(converted(c.text, c.unit) / c.expected, 1.0, 1e-15) << c.text << " in " << c.unit;
+
+    // Refused: a result beyond the doubles, and a quantity whose r.m.s.
+    // voltage, which every conversion goes through, is beyond them.
+    const std::pair<const char*, const char*> refused[] = {
+        {"1e308 kV", "kV"}, {"2e305 kVpp", "nVpp"}, {"1.1e154 V", "mW"}, {"1e-160 V", "nW"}};
+    for (const auto& [text, unit] : refused) {
+        const Conversion c = convert(*parseQuantity(text, ".").quantity, *parseUnit(unit, ".").unit, kDefaults);
+        EXPECT_FALSE(c.ok()) << text << " in " << unit;
+        EXPECT_NE(c.error.find("beyond the range"), std::string::npos) << text << " in " << unit << ": " << c.error;
+    }
+}
+
 TEST(Conversion, RoundTripsEveryLevelAndUnit)
 {
     const ConversionSettings settings = withFullScale(-10.0, 8.0);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What is wrong with a command line, in this program's own words. CLI11
+// decides what it takes; these functions read the words as it does and name
+// what it refused: an option it does not know, one without its values or
+// given twice, a switch with a value.
+namespace cli {
+
+// An option as the command line reads it.
+struct OptionShape {
+    std::vector<std::string> names; // "--to", "-h"
+    int values = 0;                 // how many words follow it; 0: a switch
+    std::string valueNames;         // as the help writes them: "UNIT", "FROM:TO:STEP UNIT"
+};
+
+// What CLI11 refused, by the kind of its error.
+enum class Refusal {
+    UnknownOption, // an option it does not know
+    ValueCount,    // an option with too few values, or given more than once
+    SwitchValue,   // a switch with a value it does not read as on or off
+    Other,
+};
+
+// The first long option before "--" that is none of `shapes`, with the
+// closest one that is. `args` in the order typed.
+std::optional<std::string> unknownLongOption(const std::vector<OptionShape>& shapes,
+                                             const std::vector<std::string>& args);
+
+// One sentence for what CLI11 refused in `args` (in the order typed).
+std::string refusalMessage(Refusal refusal, const std::vector<OptionShape>& shapes,
+                           const std::vector<std::string>& args);
+
+} // namespace cli
