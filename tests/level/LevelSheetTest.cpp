@@ -128,8 +128,9 @@ TEST(LevelSheet, ZeroVoltsHasNoLevelButNoPower)
     for (std::size_t i = 0; i < values.size(); ++i) {
         const bool level = isLevel(sheet.rows()[i].unit.kind);
         EXPECT_EQ(values[i].ok(), !level) << sheet.rows()[i].id;
-        if (!level)
+        if (!level) {
             EXPECT_EQ(*values[i].value, 0.0) << sheet.rows()[i].id;
+        }
     }
 }
 
