@@ -34,8 +34,16 @@ bool writeWholeFile(const QString& path, const QByteArray& data, QString* error)
         return false;
     };
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Qt words a file it may not replace in its own terms ("Existing file
+        // ... is not writable"); the system's reason says why.
+        const int systemError = errno;
+        if (error)
+            *error = systemError == EROFS || systemError == EACCES || systemError == EPERM
+                         ? QString::fromLocal8Bit(std::strerror(systemError))
+                         : reasonOf(file, systemError);
+        return false;
+    }
     if (file.write(data) != data.size())
         return fail();
     if (!file.flush())
