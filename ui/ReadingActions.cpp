@@ -8,6 +8,7 @@
 #include "ui/LevelsWindow.h"
 #include "ui/LevelChainWindow.h"
 #include "ui/SaveChartDialog.h"
+#include "ui/ToolWindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,8 @@ ReadingActions::ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu*
               &ReadingActions::ActShowAllLevelsExecute);
     addAction("ActShowLevelChain", tr("Level chain"), QKeySequence(tr("Ctrl+K")),
               &ReadingActions::ActShowLevelChainExecute);
+    // Not in the chart's menu: the window's close box does the same.
+    addQuitKey(*m_window, *m_window);
 }
 
 void ReadingActions::setReading(const WindowReading& reading)
@@ -128,6 +131,7 @@ void ReadingActions::ActSetLevelExecute()
 {
     if (!m_setLevel) {
         m_setLevel = new SetLevelDialog(m_window);
+        addQuitKey(*m_setLevel, *m_window);
         connect(this, &ReadingActions::readingChanged, m_setLevel, &SetLevelDialog::setReading);
         connect(m_setLevel, &QDialog::accepted, this, [this] { emit faderTargetChosen(m_setLevel->target()); });
     }

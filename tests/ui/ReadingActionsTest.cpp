@@ -224,6 +224,32 @@ TEST_P(MenuCommands, AFailedSaveSaysWhyAndWritesNothing)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Ctrl+Q from every window of the program closes the main window as its
+// close box does, with a dialog cancelled first: the program ends keeping
+// what it keeps then, "All levels" open where it was open.
+TEST_P(MenuCommands, CtrlQClosesTheMainWindowFromEveryWindow)
+{
+    for (const char* from : {"frmMain", "frmLevels", "frmLevelChain", "dlgSetLevel"}) {
+        SCOPED_TRACE(from);
+        create(GetParam());
+        activate();
+        press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+        activate();
+        press(m_form.get(), Qt::Key_K, Qt::ControlModifier);
+        if (from == std::string("dlgSetLevel"))
+            openAndType(QStringLiteral("1 V"));
+        QWidget* window = from == std::string("frmMain") ? m_form.get() : m_form->findChild<QWidget*>(from);
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+        press(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(m_form->isVisible());
+        EXPECT_FALSE(setLevelDialog() && setLevelDialog()->isVisible());
+        EXPECT_EQ(fader()->position(), 775);
+        EXPECT_TRUE(ui::AppSettings().levelsWindowOpen());
+    }
+}
+
 TEST_P(MenuCommands, OffersThePngAtTheScreensSizeTwiceAndFourTimesDrawnAtThatSize)
 {
     QTemporaryDir folder;
