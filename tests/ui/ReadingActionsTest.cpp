@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -196,7 +197,7 @@ TEST_P(MenuCommands, AFailedSaveSaysWhyAndWritesNothing)
     QString error;
     EXPECT_FALSE(
         chartfile::save(*chart(), blocker.fileName() + QStringLiteral("/chart.png"), chartfile::Format::Png, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Not a directory"));
 
     // Through the dialog: a read-only folder keeps its older file, and a message says why.
     const QString older = folder.filePath(QStringLiteral("ro/chart.png"));
@@ -206,16 +207,25 @@ TEST_P(MenuCommands, AFailedSaveSaysWhyAndWritesNothing)
     oldFile.write("older");
     oldFile.close();
     QFile::setPermissions(folder.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
-    const QString target = geteuid() == 0 ? blocker.fileName() + QStringLiteral("/chart.png") : older;
+    // Root writes in a read-only folder: for root the folder that is a file.
+    const bool root = geteuid() == 0;
+    const QString target = root ? blocker.fileName() + QStringLiteral("/chart.png") : older;
 
     QFileDialog* dialog = openSaveDialog();
     ASSERT_NE(dialog, nullptr);
+    // The dialog asks before it replaces the older file: yes.
+    QTimer::singleShot(0, dialog, [] {
+        auto* ask = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (QAbstractButton* yes = ask ? ask->button(QMessageBox::Yes) : nullptr)
+            yes->click();
+    });
     typeFileName(dialog, target);
     auto* box = m_form->findChild<QMessageBox*>(QStringLiteral("msgSaveFailed"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().contains(QStringLiteral("could not be saved")));
-    EXPECT_FALSE(box->informativeText().isEmpty());
+    // The system's reason.
+    EXPECT_EQ(box->informativeText(), root ? QStringLiteral("Not a directory") : QStringLiteral("Permission denied"));
     box->accept();
     ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(oldFile.readAll(), "older");
