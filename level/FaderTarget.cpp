@@ -62,13 +62,14 @@ double defaultLoadOhms(std::optional<LevelReference> reference)
     return reference ? loadOf(referenceUnit(*reference), standard) : standard.defaultLoadOhms;
 }
 
-FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, bool widen,
+FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, const Waveform& waveform, bool widen,
                             std::string_view decimalSeparator)
 {
     FaderTarget target;
     ConversionSettings settings;
     settings.defaultLoadOhms = defaultLoadOhms(frame.reference);
     settings.fullScaleDbu = frame.fullScaleDbu;
+    settings.waveform = waveform;
     const QuantityResult parsed = parseQuantity(text, decimalSeparator);
     if (!parsed.ok()) {
         target.outcome = FaderOutcome::NotAQuantity;

@@ -65,9 +65,10 @@ struct FaderTarget {
 // The load of a dBm quantity typed without one: that of the dBm reference, else 600 ohms.
 double defaultLoadOhms(std::optional<LevelReference> reference);
 
-// Plans the fader setting for `text`. With `widen`, a step outside the fader's
+// Plans the fader setting for `text`, whose peak, peak-to-peak and average
+// voltages are those of `waveform`. With `widen`, a step outside the fader's
 // range widens the range to hold it; without, the fader stops at its bound.
-FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, bool widen,
+FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, const Waveform& waveform, bool widen,
                             std::string_view decimalSeparator);
 
 } // namespace level

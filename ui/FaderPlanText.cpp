@@ -1,5 +1,6 @@
 #include "ui/FaderPlanText.h"
 
+#include "level/LevelSheet.h"
 #include "level/QuantityText.h"
 #include "level/Ranges.h"
 #include "level/Reading.h"
@@ -34,20 +35,41 @@ QString voltsText(double volts, const std::string& sep)
     return QString::fromStdString(level::quantityText(volts, level::Unit{}, rule));
 }
 
+// A number as few digits write it, with the window's decimal separator.
+QString plainNumber(double value, const QString& decimalSeparator)
+{
+    return QString::fromStdString(level::plainNumber(value)).replace(QLatin1Char('.'), decimalSeparator);
+}
+
+// " (square)", " (crest factor 6 dB)" after a voltage the waveform decides;
+// nothing after one of a sine, as everyone reads a peak without a word.
+QString waveformNote(level::QuantityKind kind, const level::Waveform& waveform, const QString& decimalSeparator)
+{
+    const bool shaped = level::unitInfo(kind).family == level::UnitFamily::Voltage &&
+                        kind != level::QuantityKind::VoltsRms;
+    if (!shaped || waveform.shape == level::WaveShape::Sine)
+        return {};
+    if (waveform.shape == level::WaveShape::CrestFactor)
+        return FaderPlanText::tr(" (crest factor %1 dB)").arg(plainNumber(waveform.crestFactorDb, decimalSeparator));
+    const std::string_view name = level::waveformName(waveform.shape);
+    return QStringLiteral(" (%1)").arg(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+}
+
 } // namespace
 
-QString FaderPlanText::typed(const level::Quantity& quantity, std::optional<double> volts,
-                             const QString& decimalSeparator)
+QString FaderPlanText::typed(const level::Quantity& quantity, const level::Waveform& waveform,
+                             std::optional<double> volts, const QString& decimalSeparator)
 {
     const std::string sep = decimalSeparator.toStdString();
     level::TextRule rule;
     rule.decimalSeparator = sep;
     rule.micro = "u";
-    QString text = QString::fromStdString(level::quantityText(quantity.number, quantity.unit, rule));
-    // The load typed with the unit, as it may be typed again.
+    QString text = QString::fromStdString(level::quantityText(quantity.number, quantity.unit, rule)) +
+                   waveformNote(quantity.unit.kind, waveform, decimalSeparator);
+    // The load typed with the unit, in ohms.
     if (quantity.unit.loadOhms)
-        text += QStringLiteral(" @ ") +
-                QString::number(*quantity.unit.loadOhms, 'g', 10).replace(QLatin1Char('.'), decimalSeparator);
+        text += QStringLiteral(" @ %1 \u03A9")
+                    .arg(QString::number(*quantity.unit.loadOhms, 'g', 10).replace(QLatin1Char('.'), decimalSeparator));
     if (!volts)
         return text;
     const QString inVolts = voltsText(*volts, sep);

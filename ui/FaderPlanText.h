@@ -2,6 +2,7 @@
 
 #include "level/FaderTarget.h"
 #include "level/Quantity.h"
+#include "level/Waveform.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -23,8 +24,12 @@ public:
                            const QString& decimalSeparator);
 
     // The typed quantity in its own unit, then its r.m.s. voltage where it
-    // has one and that reads otherwise: "-10.00 dBV = 316.2 mV", "1.228 V".
-    static QString typed(const level::Quantity& quantity, std::optional<double> volts, const QString& decimalSeparator);
+    // has one and that reads otherwise: "-10.00 dBV = 316.2 mV", "1.228 V",
+    // "1.000 W @ 8 Ω = 2.828 V". A peak, peak-to-peak or average voltage
+    // names the waveform it was counted for where that is not a sine:
+    // "1.000 Vpk (square) = 1.000 V".
+    static QString typed(const level::Quantity& quantity, const level::Waveform& waveform, std::optional<double> volts,
+                         const QString& decimalSeparator);
 };
 
 } // namespace ui

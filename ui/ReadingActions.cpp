@@ -8,6 +8,7 @@
 #include "ui/LevelsWindow.h"
 #include "ui/LevelChainWindow.h"
 #include "ui/SaveChartDialog.h"
+#include "ui/ToolWindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,8 @@ ReadingActions::ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu*
               &ReadingActions::ActShowAllLevelsExecute);
     addAction("ActShowLevelChain", tr("Level chain"), QKeySequence(tr("Ctrl+K")),
               &ReadingActions::ActShowLevelChainExecute);
+    // Not in the chart's menu: the window's close box does the same.
+    addQuitKey(*m_window, *m_window);
 }
 
 void ReadingActions::setReading(const WindowReading& reading)
@@ -128,6 +131,7 @@ void ReadingActions::ActSetLevelExecute()
 {
     if (!m_setLevel) {
         m_setLevel = new SetLevelDialog(m_window);
+        addQuitKey(*m_setLevel, *m_window);
         connect(this, &ReadingActions::readingChanged, m_setLevel, &SetLevelDialog::setReading);
         connect(m_setLevel, &QDialog::accepted, this, [this] { emit faderTargetChosen(m_setLevel->target()); });
     }
@@ -143,8 +147,9 @@ void ReadingActions::ActShowAllLevelsExecute()
 }
 
 // A window that was closed opens beside the main window's frame, wherever
-// that has moved; one that is open stays where the user put it. At the start,
-// a window left open when the program ended comes back where it stood.
+// that has moved, and clear of the level chain; one that is open stays where
+// the user put it. At the start, a window left open when the program ended
+// comes back where it stood.
 void ReadingActions::showLevels(Placement placement)
 {
     if (!m_levels) {
@@ -152,13 +157,13 @@ void ReadingActions::showLevels(Placement placement)
         connect(this, &ReadingActions::readingChanged, m_levels, &LevelsWindow::setReading);
     }
     if (!m_levels->isVisible() && placement == Placement::BesideWindow)
-        placeBeside(*m_levels, *m_window);
+        placeBeside(*m_levels, *m_window, m_chain.data());
     m_levels->setReading(m_reading);
     m_levels->show();
 }
 
-// Opens beside the main window's frame as the levels window does, or raises
-// the open one where it stands.
+// Opens beside the main window's frame as the levels window does, clear of
+// that one, or raises the open one where it stands.
 void ReadingActions::ActShowLevelChainExecute()
 {
     if (!m_chain) {
@@ -166,7 +171,7 @@ void ReadingActions::ActShowLevelChainExecute()
         connect(this, &ReadingActions::readingChanged, m_chain, &LevelChainWindow::setReading);
     }
     if (!m_chain->isVisible())
-        placeBeside(*m_chain, *m_window);
+        placeBeside(*m_chain, *m_window, m_levels.data());
     m_chain->setReading(m_reading);
     m_chain->show();
     m_chain->raise();

@@ -4,10 +4,13 @@
 #include "ui/AppSettings.h"
 #include "ui/FaderPlanText.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +18,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -79,6 +84,16 @@ SetLevelDialog::SetLevelDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(cbLevelHistory, cbWidenFaderRange);
     setTabOrder(cbWidenFaderRange, m_buttons);
 
+    // Shift+Delete on an entry of the open list removes it.
+    cbLevelHistory->view()->installEventFilter(this);
+
+    // The waveform of "All levels", also as it changes there.
+    m_waveform = AppSettings().levelsWaveform();
+    connect(&SettingsSignals::instance(), &SettingsSignals::levelsWaveformChanged, this, [this] {
+        m_waveform = AppSettings().levelsWaveform();
+        updatePreview();
+    });
+
     connect(edLevel, &QLineEdit::textChanged, this, &SetLevelDialog::updatePreview);
     connect(cbWidenFaderRange, &QCheckBox::toggled, this, &SetLevelDialog::updatePreview);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -102,6 +117,10 @@ void SetLevelDialog::openActive()
     // the window that blocks it, and for a window-modal dialog it names the
     // main window there: the main window would keep the focus and drop the keys.
     setWindowModality(Qt::ApplicationModal);
+    if (!isVisible()) {
+        m_returnWindow = QApplication::activeWindow();
+        m_returnFocus = QApplication::focusWidget();
+    }
     show();
     raise();
     activateWindow();
@@ -114,6 +133,36 @@ void SetLevelDialog::accept()
         return;
     remember(edLevel->text().trimmed());
     QDialog::accept();
+}
+
+// OK, Cancel, Return and Escape alike: the window the dialog was opened from
+// gets the focus back, where the window of the program it is modal to would
+// otherwise take it, whichever that is.
+void SetLevelDialog::done(int result)
+{
+    QDialog::done(result);
+    const QPointer<QWidget> window = m_returnWindow;
+    const QPointer<QWidget> focus = m_returnFocus;
+    m_returnWindow.clear();
+    m_returnFocus.clear();
+    if (!window || !window->isVisible())
+        return;
+    window->activateWindow();
+    if (focus && focus->window() == window && focus->isVisible())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool SetLevelDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cbLevelHistory->view() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex entry = cbLevelHistory->view()->currentIndex();
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier && entry.isValid()) {
+            forget(entry.row());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SetLevelDialog::showEvent(QShowEvent* event)
@@ -155,10 +204,36 @@ void SetLevelDialog::remember(const QString& entry)
     loadHistory();
 }
 
+// Out of the list and the kept history; the line keeps its text, and the
+// open list its place.
+void SetLevelDialog::forget(int row)
+{
+    const QString entry = cbLevelHistory->itemText(row);
+    AppSettings settings;
+    QStringList entries = settings.levelHistory();
+    entries.removeAll(entry);
+    settings.setLevelHistory(entries);
+
+    const QString text = edLevel->text();
+    {
+        const QSignalBlocker blockLine(edLevel);
+        const QSignalBlocker blockList(cbLevelHistory);
+        cbLevelHistory->removeItem(row);
+        cbLevelHistory->setCurrentIndex(-1);
+        edLevel->setText(text);
+    }
+    if (cbLevelHistory->count() == 0) {
+        cbLevelHistory->hidePopup();
+        return;
+    }
+    QAbstractItemView* list = cbLevelHistory->view();
+    list->setCurrentIndex(list->model()->index(std::min(row, cbLevelHistory->count() - 1), 0));
+}
+
 void SetLevelDialog::updatePreview()
 {
-    m_target = level::planFaderTarget(edLevel->text().toStdString(), m_frame, cbWidenFaderRange->isChecked(),
-                                      m_decimalSeparator.toStdString());
+    m_target = level::planFaderTarget(edLevel->text().toStdString(), m_frame, m_waveform,
+                                      cbWidenFaderRange->isChecked(), m_decimalSeparator.toStdString());
     if (edLevel->text().trimmed().isEmpty()) {
         lblLevelPreview->setText(tr("Type a voltage, a level or a power."));
     } else if (m_target.outcome == level::FaderOutcome::NotAQuantity) {
@@ -171,9 +246,10 @@ void SetLevelDialog::updatePreview()
                                                 ? std::nullopt
                                                 : std::optional(m_target.volts);
         const QString plan = FaderPlanText::preview(m_target, m_frame, m_decimalSeparator);
-        lblLevelPreview->setText(typed.ok() ? FaderPlanText::typed(*typed.quantity, volts, m_decimalSeparator) +
-                                                  QLatin1Char('\n') + plan
-                                            : plan);
+        lblLevelPreview->setText(typed.ok()
+                                     ? FaderPlanText::typed(*typed.quantity, m_waveform, volts, m_decimalSeparator) +
+                                           QLatin1Char('\n') + plan
+                                     : plan);
     }
     cbWidenFaderRange->setEnabled(m_target.outside);
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(m_target.ok());

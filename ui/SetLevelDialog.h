@@ -1,9 +1,11 @@
 #pragma once
 
 #include "level/FaderTarget.h"
+#include "level/Waveform.h"
 #include "ui/WindowReading.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QCheckBox;
@@ -16,9 +18,11 @@ namespace ui {
 
 // "Set voltage or level": one line for any voltage, level or power, and a
 // preview that says, while typing, exactly which fader step OK will set, or
-// why there is none. The dialog keeps its text while the program runs; the
-// line's list holds the entries accepted with OK, newest first, kept between
-// runs in the user's settings.
+// why there is none. A typed peak, peak-to-peak or average voltage counts
+// through the waveform chosen in "All levels". The dialog keeps its text
+// while the program runs; the line's list holds the entries accepted with
+// OK, newest first, kept between runs in the user's settings; Shift+Delete
+// in the open list removes one.
 class SetLevelDialog : public QDialog {
     Q_OBJECT
 
@@ -32,19 +36,23 @@ public:
     const level::FaderTarget& target() const { return m_target; }
 
     // Opens the dialog over its window, active and with its text selected,
-    // whichever window of the program had the focus.
+    // whichever window of the program had the focus. Closed, the dialog gives
+    // the focus back to the window and the control that had it.
     void openActive();
 
     // OK: only with a step to set; the text goes to the top of the history.
     void accept() override;
+    void done(int result) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void updatePreview();
     void loadHistory();
     void remember(const QString& entry);
+    void forget(int row);
 
     QComboBox* cbLevelHistory = nullptr;
     QLineEdit* edLevel = nullptr;
@@ -53,8 +61,11 @@ private:
     QDialogButtonBox* m_buttons = nullptr;
 
     level::FaderFrame m_frame;
+    level::Waveform m_waveform; // that of "All levels"
     QString m_decimalSeparator = QStringLiteral(".");
     level::FaderTarget m_target;
+    QPointer<QWidget> m_returnWindow; // where the focus was as the dialog opened
+    QPointer<QWidget> m_returnFocus;
 };
 
 } // namespace ui

@@ -14,4 +14,18 @@ void addCloseKeys(QWidget& window)
     window.addAction(closeAction);
 }
 
+void addQuitKey(QWidget& window, QWidget& mainWindow)
+{
+    auto* quitAction = new QAction(QWidget::tr("Quit"), &window);
+    quitAction->setObjectName(QStringLiteral("ActQuit"));
+    quitAction->setShortcut(QKeySequence(QWidget::tr("Ctrl+Q")));
+    quitAction->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(quitAction, &QAction::triggered, &mainWindow, [&window, &mainWindow] {
+        if (&window != &mainWindow)
+            window.close();
+        mainWindow.close();
+    });
+    window.addAction(quitAction);
+}
+
 } // namespace ui

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -49,22 +51,57 @@ QPoint centredFramePosition(const QRect& screen, const QSize& frameSize)
             std::max(screen.top(), screen.top() + (screen.height() - frameSize.height()) / 2)};
 }
 
-QPoint besideFramePosition(const QRect& screen, const QRect& beside, const QSize& toolSize)
+QPoint toolWindowPosition(const QRect& screen, const QRect& mainFrame, const std::optional<QRect>& otherTool,
+                          const QSize& toolFrame)
 {
     constexpr int kGap = 8;
-    int x = beside.right() + 1 + kGap;
-    if (x + toolSize.width() > screen.right() + 1)
-        x = beside.left() - kGap - toolSize.width();
-    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - toolSize.width()));
-    const int y = std::clamp(beside.top(), screen.top(),
-                             std::max(screen.top(), screen.bottom() + 1 - toolSize.height()));
-    return {x, y};
+    const int width = toolFrame.width();
+    const int height = toolFrame.height();
+    // Where it stands: beside the main window level with its top, right
+    // before left; then beside, above or below the other tool window; then
+    // at the screen's edges. Each is kept on the screen, or at its top or
+    // left edge where the screen is too small for the frame.
+    std::vector<int> xs{mainFrame.right() + 1 + kGap, mainFrame.left() - kGap - width};
+    std::vector<int> ys{mainFrame.top()};
+    if (otherTool) {
+        xs.insert(xs.end(), {otherTool->right() + 1 + kGap, otherTool->left() - kGap - width});
+        ys.insert(ys.end(), {otherTool->bottom() + 1 + kGap, otherTool->top() - kGap - height});
+    }
+    xs.insert(xs.end(), {screen.right() + 1 - width, screen.left()});
+    ys.insert(ys.end(), {screen.top(), screen.bottom() + 1 - height});
+
+    const auto area = [](const QRect& a, const QRect& b) {
+        const QRect common = a.intersected(b);
+        return common.isEmpty() ? 0LL : static_cast<long long>(common.width()) * common.height();
+    };
+    // What it covers: first of the other tool window, then of the main window.
+    using Cover = std::pair<long long, long long>;
+    std::optional<Cover> least;
+    QPoint best;
+    for (const int y : ys) {
+        for (const int x : xs) {
+            const QPoint at(std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - width)),
+                            std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - height)));
+            const QRect frame(at, toolFrame);
+            const Cover cover{otherTool ? area(frame, *otherTool) : 0LL, area(frame, mainFrame)};
+            if (!least || cover < *least) {
+                least = cover;
+                best = at;
+            }
+        }
+    }
+    return best;
 }
 
-void placeBeside(QWidget& tool, const QWidget& mainWindow)
+void placeBeside(QWidget& tool, const QWidget& mainWindow, const QWidget* otherTool)
 {
     const QRect screen = mainWindow.screen() ? mainWindow.screen()->availableGeometry() : mainWindow.frameGeometry();
-    tool.move(besideFramePosition(screen, mainWindow.frameGeometry(), tool.frameGeometry().size()));
+    QSize frame = tool.frameGeometry().size();
+    if (frame == tool.size())
+        frame += mainWindow.frameGeometry().size() - mainWindow.size();
+    const std::optional<QRect> other = otherTool && otherTool->isVisible() ? std::optional(otherTool->frameGeometry())
+                                                                           : std::nullopt;
+    tool.move(toolWindowPosition(screen, mainWindow.frameGeometry(), other, frame));
 }
 
 void showCentred(QWidget& window)

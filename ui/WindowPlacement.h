@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QWidget;
 
 namespace ui {
@@ -12,12 +14,19 @@ namespace ui {
 // included) on `screen`, kept no further up or left than the screen's corner.
 QPoint centredFramePosition(const QRect& screen, const QSize& frameSize);
 
-// The top-left corner of a tool window of `toolSize` beside the frame `beside`:
-// to its right where `screen` has room, else to its left, kept on the screen.
-QPoint besideFramePosition(const QRect& screen, const QRect& beside, const QSize& toolSize);
+// The top-left corner of a tool window's frame of `toolFrame` on `screen`
+// (its available geometry), beside the main window's frame `mainFrame`: to
+// its right where the screen has room, else to its left, level with its top.
+// Where neither side has room, wherever on the screen it covers the least of
+// the main window. It never covers `otherTool`, the frame of the other tool
+// window while that is open, where the screen leaves any place that does not.
+QPoint toolWindowPosition(const QRect& screen, const QRect& mainFrame, const std::optional<QRect>& otherTool,
+                          const QSize& toolFrame);
 
-// Moves the tool window beside the main window's frame, on the main window's screen.
-void placeBeside(QWidget& tool, const QWidget& mainWindow);
+// Moves the tool window beside the main window's frame, on the main window's
+// screen, clear of `otherTool` where that is open. A tool window not yet
+// framed by the window manager counts with the main window's decorations.
+void placeBeside(QWidget& tool, const QWidget& mainWindow, const QWidget* otherTool);
 
 // Shows the window centred on the primary screen, frame included. The frame's
 // size is known only once the window manager has framed the window: until then

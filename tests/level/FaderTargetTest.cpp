@@ -8,6 +8,8 @@ using namespace level;
 
 namespace {
 
+const Waveform kSine;
+
 FaderFrame startFrame(VoltageRange range = VoltageRange::V, LevelReference reference = LevelReference::dBu)
 {
     FaderFrame frame;
@@ -51,7 +53,7 @@ TEST(FaderTarget, SetsTheStepOfATypedQuantity)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const FaderTarget t = planFaderTarget(c.text, c.frame, false, ".");
+        const FaderTarget t = planFaderTarget(c.text, c.frame, kSine, false, ".");
         ASSERT_TRUE(t.ok());
         EXPECT_NEAR(t.volts, c.volts, 1e-6 * c.volts);
         EXPECT_EQ(t.position, c.position);
@@ -63,7 +65,40 @@ TEST(FaderTarget, SetsTheStepOfATypedQuantity)
         EXPECT_EQ(t.minimum, c.frame.minimum);
         EXPECT_EQ(t.maximum, c.frame.maximum);
     }
-    EXPECT_EQ(planFaderTarget("1,228 V", startFrame(), false, ",").position, 1228);
+    EXPECT_EQ(planFaderTarget("1,228 V", startFrame(), kSine, false, ",").position, 1228);
+}
+
+// Peak, peak-to-peak and average count through the waveform they are given.
+TEST(FaderTarget, CountsPeakAndAverageThroughTheWaveform)
+{
+    const auto shaped = [](WaveShape shape, double crestFactorDb = 0.0) {
+        Waveform waveform;
+        waveform.shape = shape;
+        waveform.crestFactorDb = crestFactorDb;
+        return waveform;
+    };
+    const struct {
+        const char* text;
+        Waveform waveform;
+        int position; // -1: no voltage
+    } cases[] = {
+        {"1 Vpk", kSine, 707},
+        {"1 Vpk", shaped(WaveShape::Square), 1000},
+        {"2 Vpp", shaped(WaveShape::Square), 1000},
+        {"1 Vavg", shaped(WaveShape::Square), 1000},
+        {"1 Vavg", kSine, 1111},
+        {"1.732 Vpk", shaped(WaveShape::Triangle), 1000},
+        {"1 Vpk", shaped(WaveShape::CrestFactor, 6.0), 501},
+        {"1 Vavg", shaped(WaveShape::CrestFactor, 6.0), -1},
+        // What has no peak in it is the same for every waveform.
+        {"1 V", shaped(WaveShape::Square), 1000},
+        {"+4 dBu", shaped(WaveShape::Square), 1228},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + ", " + std::string(waveformName(c.waveform.shape)));
+        const FaderTarget t = planFaderTarget(c.text, startFrame(), c.waveform, false, ".");
+        EXPECT_EQ(t.ok() ? t.position : -1, c.position);
+    }
 }
 
 TEST(FaderTarget, StopsAtTheFadersEndOrWidensToARoundBound)
@@ -92,7 +127,7 @@ TEST(FaderTarget, StopsAtTheFadersEndOrWidensToARoundBound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.widen ? ", widened" : ""));
-        const FaderTarget t = planFaderTarget(c.text, c.frame, c.widen, ".");
+        const FaderTarget t = planFaderTarget(c.text, c.frame, kSine, c.widen, ".");
         ASSERT_TRUE(t.ok());
         EXPECT_TRUE(t.outside);
         EXPECT_EQ(t.position, c.position);
@@ -120,30 +155,30 @@ TEST(FaderTarget, NamesTheRangeWhoseStepsWouldHoldTheVoltage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const FaderTarget t = planFaderTarget(c.text, c.frame, true, ".");
+        const FaderTarget t = planFaderTarget(c.text, c.frame, kSine, true, ".");
         EXPECT_EQ(t.outcome, c.outcome);
         EXPECT_EQ(t.farFromStep, c.oneStepVolts > 0.0);
         EXPECT_DOUBLE_EQ(t.oneStepVolts, c.oneStepVolts);
         EXPECT_EQ(t.betterRange, c.betterRange);
     }
-    const FaderTarget far = planFaderTarget("3 nV", startFrame(), false, ".");
+    const FaderTarget far = planFaderTarget("3 nV", startFrame(), kSine, false, ".");
     EXPECT_EQ(far.position, 0);
     EXPECT_DOUBLE_EQ(far.volts, 3e-9);
-    EXPECT_DOUBLE_EQ(planFaderTarget("10000 V", startFrame(VoltageRange::nV), true, ".").volts, 10000.0);
+    EXPECT_DOUBLE_EQ(planFaderTarget("10000 V", startFrame(VoltageRange::nV), kSine, true, ".").volts, 10000.0);
 }
 
 TEST(FaderTarget, SaysWhyThereIsNoStep)
 {
-    const FaderTarget garbage = planFaderTarget("nonsense", startFrame(), false, ".");
+    const FaderTarget garbage = planFaderTarget("nonsense", startFrame(), kSine, false, ".");
     EXPECT_EQ(garbage.outcome, FaderOutcome::NotAQuantity);
     EXPECT_FALSE(garbage.ok());
     EXPECT_EQ(garbage.parseError.offset, 0u);
     EXPECT_EQ(garbage.parseError.length, 8u);
     // A voltage or a power is never typed below zero.
-    EXPECT_EQ(planFaderTarget("-1 V", startFrame(), true, ".").outcome, FaderOutcome::NotAQuantity);
-    EXPECT_EQ(planFaderTarget("-1 W", startFrame(), true, ".").outcome, FaderOutcome::NotAQuantity);
+    EXPECT_EQ(planFaderTarget("-1 V", startFrame(), kSine, true, ".").outcome, FaderOutcome::NotAQuantity);
+    EXPECT_EQ(planFaderTarget("-1 W", startFrame(), kSine, true, ".").outcome, FaderOutcome::NotAQuantity);
 
-    const FaderTarget tooHigh = planFaderTarget("7000 dBu", startFrame(), true, ".");
+    const FaderTarget tooHigh = planFaderTarget("7000 dBu", startFrame(), kSine, true, ".");
     EXPECT_EQ(tooHigh.outcome, FaderOutcome::NoVoltage);
     EXPECT_FALSE(tooHigh.conversionError.empty());
 }

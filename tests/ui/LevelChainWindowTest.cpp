@@ -112,8 +112,8 @@ TEST_P(LevelChain, OpensWithTheExampleAndFollowsTheFader)
     EXPECT_EQ(window()->windowTitle(), "Level chain");
     // Beside the main window's frame, which stays where it is.
     EXPECT_EQ(m_form->pos(), mainAt);
-    EXPECT_EQ(window()->pos(), ui::besideFramePosition(m_form->screen()->availableGeometry(), m_form->frameGeometry(),
-                                                       window()->frameGeometry().size()));
+    EXPECT_EQ(window()->pos(), ui::toolWindowPosition(m_form->screen()->availableGeometry(), m_form->frameGeometry(),
+                                                      std::nullopt, window()->frameGeometry().size()));
     EXPECT_EQ(chainEdit()->text(), kExample);
     EXPECT_EQ(stageRows(), QStringList({"preamp|gain 40, max +24dBu", "|unbal", "|adc ebu-r68", "|gain 6",
                                         "|dac ebu-r68", "amp|gain 26", "|load 8"}));
@@ -548,6 +548,36 @@ TEST_P(LevelChain, KeyboardGoesThroughTheControlsAndCloses)
     open();
     press(stages(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window()->isVisible());
+}
+
+// Opened while "All levels" is open, it stands clear of that window where
+// the screen has room, and "All levels" opened after it clear of it.
+TEST_P(LevelChain, OpensClearOfAllLevels)
+{
+    const QRect screen = m_form->screen()->availableGeometry();
+    // Both made small, so that the screen has room for them apart.
+    open();
+    window()->resize(window()->minimumSizeHint());
+    press(window(), Qt::Key_Escape, Qt::NoModifier);
+    activate();
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    QWidget* levels = m_form->findChild<QWidget*>(QStringLiteral("frmLevels"));
+    ASSERT_NE(levels, nullptr);
+    levels->resize(levels->minimumSizeHint());
+    // "All levels" where the chain would stand alone.
+    const QPoint alone = ui::toolWindowPosition(screen, m_form->frameGeometry(), std::nullopt,
+                                                window()->frameGeometry().size());
+    levels->move(alone);
+    open();
+    EXPECT_FALSE(window()->frameGeometry().intersects(levels->frameGeometry()));
+    EXPECT_EQ(window()->pos(), ui::toolWindowPosition(screen, m_form->frameGeometry(), levels->frameGeometry(),
+                                                      window()->frameGeometry().size()));
+
+    levels->close();
+    press(window(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(window()->frameGeometry().intersects(levels->frameGeometry()));
+    EXPECT_EQ(levels->pos(), ui::toolWindowPosition(screen, m_form->frameGeometry(), window()->frameGeometry(),
+                                                    levels->frameGeometry().size()));
 }
 
 TEST_P(LevelChain, KeepsTheChainAcrossRuns)

@@ -170,8 +170,8 @@ TEST_P(LevelsWindow, KeyboardLeavesTheTableAndClosesTheWindow)
     press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(m_form->pos(), movedTo);
-    EXPECT_EQ(window->pos(), ui::besideFramePosition(m_form->screen()->availableGeometry(), m_form->frameGeometry(),
-                                                     window->frameGeometry().size()));
+    EXPECT_EQ(window->pos(), ui::toolWindowPosition(m_form->screen()->availableGeometry(), m_form->frameGeometry(),
+                                                    std::nullopt, window->frameGeometry().size()));
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     press(table, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -196,7 +197,7 @@ TEST_P(MenuCommands, AFailedSaveSaysWhyAndWritesNothing)
     QString error;
     EXPECT_FALSE(
         chartfile::save(*chart(), blocker.fileName() + QStringLiteral("/chart.png"), chartfile::Format::Png, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Not a directory"));
 
     // Through the dialog: a read-only folder keeps its older file, and a message says why.
     const QString older = folder.filePath(QStringLiteral("ro/chart.png"));
@@ -206,22 +207,57 @@ TEST_P(MenuCommands, AFailedSaveSaysWhyAndWritesNothing)
     oldFile.write("older");
     oldFile.close();
     QFile::setPermissions(folder.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
-    const QString target = geteuid() == 0 ? blocker.fileName() + QStringLiteral("/chart.png") : older;
+    // Root writes in a read-only folder: for root the folder that is a file.
+    const bool root = geteuid() == 0;
+    const QString target = root ? blocker.fileName() + QStringLiteral("/chart.png") : older;
 
     QFileDialog* dialog = openSaveDialog();
     ASSERT_NE(dialog, nullptr);
+    // The dialog asks before it replaces the older file: yes.
+    QTimer::singleShot(0, dialog, [] {
+        auto* ask = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (QAbstractButton* yes = ask ? ask->button(QMessageBox::Yes) : nullptr)
+            yes->click();
+    });
     typeFileName(dialog, target);
     auto* box = m_form->findChild<QMessageBox*>(QStringLiteral("msgSaveFailed"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().contains(QStringLiteral("could not be saved")));
-    EXPECT_FALSE(box->informativeText().isEmpty());
+    // The system's reason.
+    EXPECT_EQ(box->informativeText(), root ? QStringLiteral("Not a directory") : QStringLiteral("Permission denied"));
     box->accept();
     ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(oldFile.readAll(), "older");
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("ro"))).entryList(QDir::Files), QStringList{"chart.png"});
     QFile::setPermissions(folder.filePath(QStringLiteral("ro")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Ctrl+Q from every window of the program closes the main window as its
+// close box does, with a dialog cancelled first: the program ends keeping
+// what it keeps then, "All levels" open where it was open.
+TEST_P(MenuCommands, CtrlQClosesTheMainWindowFromEveryWindow)
+{
+    for (const char* from : {"frmMain", "frmLevels", "frmLevelChain", "dlgSetLevel"}) {
+        SCOPED_TRACE(from);
+        create(GetParam());
+        activate();
+        press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+        activate();
+        press(m_form.get(), Qt::Key_K, Qt::ControlModifier);
+        if (from == std::string("dlgSetLevel"))
+            openAndType(QStringLiteral("1 V"));
+        QWidget* window = from == std::string("frmMain") ? m_form.get() : m_form->findChild<QWidget*>(from);
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+        press(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_FALSE(m_form->isVisible());
+        EXPECT_FALSE(setLevelDialog() && setLevelDialog()->isVisible());
+        EXPECT_EQ(fader()->position(), 775);
+        EXPECT_TRUE(ui::AppSettings().levelsWindowOpen());
+    }
 }
 
 TEST_P(MenuCommands, OffersThePngAtTheScreensSizeTwiceAndFourTimesDrawnAtThatSize)

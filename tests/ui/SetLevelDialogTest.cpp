@@ -71,42 +71,67 @@ TEST(FaderPlanText, SaysWhichStepOkSetsAndWhatItDoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const level::FaderTarget target = level::planFaderTarget(c.text, c.frame, c.widen, c.separator);
+        const level::FaderTarget target = level::planFaderTarget(c.text, c.frame, level::Waveform{}, c.widen,
+                                                                 c.separator);
         EXPECT_EQ(ui::FaderPlanText::preview(target, c.frame, QString::fromLatin1(c.separator)),
                   QString::fromUtf8(c.preview));
     }
 }
 
-// The typed quantity in its own unit, then in volts where that reads otherwise.
+level::Waveform shaped(level::WaveShape shape, double crestFactorDb = 0.0)
+{
+    level::Waveform waveform;
+    waveform.shape = shape;
+    waveform.crestFactorDb = crestFactorDb;
+    return waveform;
+}
+
+// The typed quantity in its own unit, then in volts where that reads
+// otherwise; a load with its unit, and a peak or an average with the
+// waveform it was counted for unless that is a sine.
 TEST(FaderPlanText, RepeatsTheTypedQuantityAndItsVoltage)
 {
+    using level::WaveShape;
+    const level::Waveform sine;
     const struct {
         const char* text;
         const char* separator;
+        level::Waveform waveform;
         const char* line;
     } cases[] = {
-        {"-10 dBV", ".", "-10.00 dBV = 316.2 mV"},
-        {"-10 dBV", ",", "-10,00 dBV = 316,2 mV"},
-        {"1.228 V", ".", "1.228 V"},
-        {"1228 mV", ".", "1.228 V"},
-        {"3 uV", ".", "3.000 uV"},
-        {"2,83 Vpp", ",", "2,830 Vpp = 1,001 V"},
-        {"1 W @ 4.7", ".", "1.000 W @ 4.7 = 2.168 V"},
-        {"1 W @ 4,7", ",", "1,000 W @ 4,7 = 2,168 V"},
-        {"0 dBm50", ".", "0.00 dBm @ 50 = 223.6 mV"},
-        {"-18 dBFS", ".", "-18.00 dBFS = 975.2 mV"},
+        {"-10 dBV", ".", sine, "-10.00 dBV = 316.2 mV"},
+        {"-10 dBV", ",", sine, "-10,00 dBV = 316,2 mV"},
+        {"1.228 V", ".", sine, "1.228 V"},
+        {"1228 mV", ".", sine, "1.228 V"},
+        {"3 uV", ".", sine, "3.000 uV"},
+        {"2,83 Vpp", ",", sine, "2,830 Vpp = 1,001 V"},
+        {"1 Vpk", ".", sine, "1.000 Vpk = 707.1 mV"},
+        {"1 Vpk", ".", shaped(WaveShape::Square), "1.000 Vpk (square) = 1.000 V"},
+        {"2 Vpp", ".", shaped(WaveShape::Square), "2.000 Vpp (square) = 1.000 V"},
+        {"1 Vavg", ".", shaped(WaveShape::Square), "1.000 Vavg (square) = 1.000 V"},
+        {"1,732 Vpk", ",", shaped(WaveShape::Triangle), "1,732 Vpk (triangle) = 1,000 V"},
+        {"1 Vpk", ",", shaped(WaveShape::CrestFactor, 4.5), "1,000 Vpk (crest factor 4,5 dB) = 595,7 mV"},
+        // What no waveform decides is written as it is for a sine.
+        {"1.228 V", ".", shaped(WaveShape::Square), "1.228 V"},
+        {"+4 dBu", ".", shaped(WaveShape::Square), "4.00 dBu = 1.228 V"},
+        {"1 W @ 8", ".", sine, "1.000 W @ 8 \u03A9 = 2.828 V"},
+        {"1 W @ 4.7", ".", sine, "1.000 W @ 4.7 \u03A9 = 2.168 V"},
+        {"1 W @ 4,7", ",", sine, "1,000 W @ 4,7 \u03A9 = 2,168 V"},
+        {"0 dBm50", ".", sine, "0.00 dBm @ 50 \u03A9 = 223.6 mV"},
+        {"-18 dBFS", ".", sine, "-18.00 dBFS = 975.2 mV"},
         // No voltage: the quantity alone; the plan says why.
-        {"7000 dBu", ".", "7000.00 dBu"},
+        {"7000 dBu", ".", sine, "7000.00 dBu"},
+        {"1 Vavg", ".", shaped(WaveShape::CrestFactor, 6.0), "1.000 Vavg (crest factor 6 dB)"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(std::string(c.text) + ", " + std::string(level::waveformName(c.waveform.shape)));
         const level::QuantityResult typed = level::parseQuantity(c.text, c.separator);
         ASSERT_TRUE(typed.ok());
-        const level::FaderTarget target = level::planFaderTarget(c.text, startFrame(), false, c.separator);
+        const level::FaderTarget target = level::planFaderTarget(c.text, startFrame(), c.waveform, false, c.separator);
         const std::optional<double> volts = target.outcome == level::FaderOutcome::NoVoltage
                                                 ? std::nullopt
                                                 : std::optional(target.volts);
-        EXPECT_EQ(ui::FaderPlanText::typed(*typed.quantity, volts, QString::fromLatin1(c.separator)),
+        EXPECT_EQ(ui::FaderPlanText::typed(*typed.quantity, c.waveform, volts, QString::fromLatin1(c.separator)),
                   QString::fromUtf8(c.line));
     }
 }
@@ -124,10 +149,12 @@ TEST_P(SetLevelDialog, DialogSetsTheFaderAsADragWould)
         {"1.228 V", false, 1228, "1.228 V <=> 4.0 dBu", "1.228 V\n1228 steps: 1.228 V <=> 4.0 dBu"},
         {"+4 dBu", false, 1228, "1.228 V <=> 4.0 dBu", "4.00 dBu = 1.228 V\n1228 steps: 1.228 V <=> 4.0 dBu"},
         {"-10 dBV", false, 316, "0.316 V <=> -7.8 dBu", "-10.00 dBV = 316.2 mV\n316 steps: 0.316 V <=> -7.8 dBu"},
-        {"0 dBm600", false, 775, "0.775 V <=> 0.0 dBu", "0.00 dBm @ 600 = 774.6 mV\n775 steps: 0.775 V <=> 0.0 dBu"},
+        {"0 dBm600", false, 775, "0.775 V <=> 0.0 dBu",
+         "0.00 dBm @ 600 \u03A9 = 774.6 mV\n775 steps: 0.775 V <=> 0.0 dBu"},
         {"-18 dBFS", false, 975, "0.975 V <=> 2.0 dBu", "-18.00 dBFS = 975.2 mV\n975 steps: 0.975 V <=> 2.0 dBu"},
         {"2.83 Vpp", false, 1001, "1.001 V <=> 2.2 dBu", "2.830 Vpp = 1.001 V\n1001 steps: 1.001 V <=> 2.2 dBu"},
-        {"1 W @ 8", false, 2000, "2.000 V <=> 8.2 dBu", "1.000 W @ 8 = 2.828 V\n2000 steps: 2.000 V <=> 8.2 dBu"},
+        {"1 W @ 8", false, 2000, "2.000 V <=> 8.2 dBu",
+         "1.000 W @ 8 \u03A9 = 2.828 V\n2000 steps: 2.000 V <=> 8.2 dBu"},
         {"3 nV", false, 0, "0.000 V <=> -200.0 dBu", "3.000 nV\n0 steps: 0.000 V <=> -200.0 dBu"},
     };
     for (const Case& c : cases) {
@@ -312,6 +339,129 @@ TEST_P(SetLevelDialog, DialogOpensActiveWithItsTextSelected)
         EXPECT_EQ(levelEdit()->selectedText(), "10 mV");
         press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
         EXPECT_FALSE(setLevelDialog()->isVisible());
+    }
+}
+
+// A peak, peak-to-peak or average voltage counts through the waveform
+// chosen in "All levels", which then shows what was typed; a sine's as before.
+TEST_P(SetLevelDialog, TypedPeaksCountThroughTheWaveformOfAllLevels)
+{
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    auto* waveform = levelsWindow()->findChild<QComboBox*>(QStringLiteral("cbLevelsWaveform"));
+    ASSERT_NE(waveform, nullptr);
+    const struct {
+        int waveform; // the entry of the choice: 0 sine, 1 square
+        const char* typed;
+        const char* preview;
+        int position;
+        const char* row;
+        const char* shown;
+    } cases[] = {
+        {1, "1 Vpk", "1.000 Vpk (square) = 1.000 V\n1000 steps: 1.000 V <=> 2.2 dBu", 1000, "Voltage peak (square)",
+         "1.000 Vpk"},
+        {1, "2 Vpp", "2.000 Vpp (square) = 1.000 V\n1000 steps: 1.000 V <=> 2.2 dBu", 1000,
+         "Voltage peak-to-peak (square)", "2.000 Vpp"},
+        {1, "0.5 Vavg", "500.0 mVavg (square) = 500.0 mV\n500 steps: 0.500 V <=> -3.8 dBu", 500,
+         "Voltage average (rectified) (square)", "500.0 mVavg"},
+        {0, "1 Vpk", "1.000 Vpk = 707.1 mV\n707 steps: 0.707 V <=> -0.8 dBu", 707, "Voltage peak (sine)", "999.8 mVpk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.waveform ? ", square" : ", sine"));
+        waveform->setCurrentIndex(c.waveform);
+        openAndType(local(QString::fromUtf8(c.typed)));
+        EXPECT_EQ(preview().section(QLatin1Char('\n'), 0, 1), local(QString::fromUtf8(c.preview)));
+        press(levelEdit(), Qt::Key_Return, Qt::NoModifier);
+        EXPECT_EQ(fader()->position(), c.position);
+        EXPECT_EQ(level(QString::fromUtf8(c.row)), local(QString::fromUtf8(c.shown)));
+    }
+}
+
+// Shift+Delete on an entry of the open list takes it out of the list and of
+// the kept history; the line keeps its text, the list its place.
+TEST_P(SetLevelDialog, ShiftDeleteRemovesAnEntryFromTheHistory)
+{
+    ui::AppSettings().setLevelHistory({QStringLiteral("1 V"), QStringLiteral("2 V"), QStringLiteral("3 V")});
+    openAndType(QStringLiteral("7 mV"));
+    const auto deleteInList = [this](int row, Qt::KeyboardModifiers modifiers) {
+        levelHistory()->showPopup();
+        QAbstractItemView* list = levelHistory()->view();
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Delete, modifiers);
+    };
+    deleteInList(1, Qt::NoModifier);
+    EXPECT_EQ(historyEntries(), QStringList({"1 V", "2 V", "3 V"}));
+    deleteInList(1, Qt::ShiftModifier);
+    EXPECT_EQ(historyEntries(), QStringList({"1 V", "3 V"}));
+    EXPECT_EQ(ui::AppSettings().levelHistory(), QStringList({"1 V", "3 V"}));
+    EXPECT_EQ(levelEdit()->text(), "7 mV");
+    EXPECT_TRUE(levelHistory()->view()->isVisible());
+    EXPECT_EQ(levelHistory()->view()->currentIndex().row(), 1);
+
+    // The entry that stands in the line goes from the list; the line keeps it.
+    QTest::keyClick(levelHistory()->view(), Qt::Key_Return);
+    EXPECT_EQ(levelEdit()->text(), "3 V");
+    deleteInList(1, Qt::ShiftModifier);
+    EXPECT_EQ(historyEntries(), QStringList({"1 V"}));
+    EXPECT_EQ(levelEdit()->text(), "3 V");
+    EXPECT_TRUE(preview().startsWith(local(QStringLiteral("3.000 V\n")))) << preview().toStdString();
+    deleteInList(0, Qt::ShiftModifier);
+    EXPECT_TRUE(historyEntries().isEmpty());
+    EXPECT_FALSE(levelHistory()->view()->isVisible());
+
+    // Gone in the next run too.
+    press(levelEdit(), Qt::Key_Escape, Qt::NoModifier);
+    create(GetParam());
+    openAndType(QStringLiteral("1 V"));
+    EXPECT_TRUE(historyEntries().isEmpty());
+}
+
+// However the dialog closes, the window it was opened from is active again,
+// with the focus in the control that had it.
+TEST_P(SetLevelDialog, ClosedDialogGivesTheFocusBack)
+{
+    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+    activate();
+    press(m_form.get(), Qt::Key_K, Qt::ControlModifier);
+    const std::pair<const char*, const char*> controls[] = {{"frmMain", "tbVoltage"},
+                                                            {"frmLevels", "tblLevels"},
+                                                            {"frmLevelChain", "tblChainPoints"}};
+    enum class Close { Ok, Return, Cancel, Escape };
+    for (const auto& [windowName, controlName] : controls) {
+        for (const Close close : {Close::Ok, Close::Return, Close::Cancel, Close::Escape}) {
+            SCOPED_TRACE(std::string(windowName) + ", way " + std::to_string(static_cast<int>(close)));
+            QWidget* window = windowName == std::string("frmMain") ? m_form.get()
+                                                                   : m_form->findChild<QWidget*>(windowName);
+            ASSERT_NE(window, nullptr);
+            auto* control = window->findChild<QWidget*>(QString::fromLatin1(controlName));
+            ASSERT_NE(control, nullptr);
+            // The main window counts as active while a tool window beside it is: wait for the window itself.
+            const auto active = [window] { return QApplication::activeWindow() == window; };
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor(active));
+            control->setFocus();
+            press(control, Qt::Key_L, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(setLevelDialog()));
+            for (const QChar c : QStringLiteral("10 mV"))
+                typeCharacter(levelEdit(), c);
+            auto* buttons = setLevelDialog()->findChild<QDialogButtonBox*>();
+            switch (close) {
+            case Close::Ok:
+                QTest::mouseClick(okButton(), Qt::LeftButton);
+                break;
+            case Close::Return:
+                press(levelEdit(), Qt::Key_Return, Qt::NoModifier);
+                break;
+            case Close::Cancel:
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                break;
+            case Close::Escape:
+                press(levelEdit(), Qt::Key_Escape, Qt::NoModifier);
+                break;
+            }
+            EXPECT_FALSE(setLevelDialog()->isVisible());
+            EXPECT_TRUE(QTest::qWaitFor(active));
+            EXPECT_EQ(QApplication::focusWidget(), control);
+        }
     }
 }
 
