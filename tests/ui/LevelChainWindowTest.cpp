@@ -387,8 +387,9 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
         SCOPED_TRACE(name);
         QFile written(folder.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(written.open(QIODevice::WriteOnly));
-        if (contents.isEmpty())
+        if (contents.isEmpty()) {
             ASSERT_TRUE(written.resize(50 << 20));
+        }
         written.write(contents);
         written.close();
         QElapsedTimer timer;

@@ -81,8 +81,9 @@ TEST(WindowPlacement, PutsAToolWindowBesideTheMainWindowClearOfTheOther)
         SCOPED_TRACE(c.name);
         const QPoint at = ui::toolWindowPosition(c.screen, c.main, c.other, c.tool);
         EXPECT_EQ(at, c.expected);
-        if (c.other)
+        if (c.other) {
             EXPECT_FALSE(QRect(at, c.tool).intersects(*c.other));
+        }
     }
 }
 
