@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -678,6 +679,10 @@ void LevelChainWindow::tellFileFailed(const QString& title, const QString& text,
     box->setObjectName(QStringLiteral("msgChainFileFailed"));
     box->setInformativeText(reason);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed, it gives the focus back here, where the window manager would
+    // hand it to the main window this one stands beside.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    connect(box, &QMessageBox::finished, this, [this, focus] { takeFocusBack(focus); });
     box->open();
 }
 
@@ -731,6 +736,15 @@ bool LevelChainWindow::saveChain(const QString& path)
     return true;
 }
 
+void LevelChainWindow::takeFocusBack(const QPointer<QWidget>& focus)
+{
+    if (!isVisible())
+        return;
+    activateWindow();
+    if (focus && focus->window() == this && focus->isVisible())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 // Qt's own file dialogs, listing by names only, so that a folder such as
 // /proc never blocks them.
 void LevelChainWindow::chooseChainToOpen()
@@ -739,7 +753,10 @@ void LevelChainWindow::chooseChainToOpen()
                        tr("Chains (*.json);;All files (*)"));
     listByNamesOnly(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    takeFocusBack(focus);
+    if (chosen)
         openChain(dialog.selectedFiles().constFirst());
 }
 
@@ -751,7 +768,10 @@ void LevelChainWindow::chooseFileToSaveTo()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("json"));
     dialog.selectFile(tr("chain.json"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    takeFocusBack(focus);
+    if (chosen)
         saveChain(dialog.selectedFiles().constFirst());
 }
 

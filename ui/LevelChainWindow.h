@@ -4,6 +4,7 @@
 #include "level/QuantityText.h"
 #include "ui/WindowReading.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -83,6 +84,8 @@ private:
     void chooseChainToOpen();
     void chooseFileToSaveTo();
     void tellFileFailed(const QString& title, const QString& text, const QString& reason);
+    // Activates the window again after a dialog of its own, the focus where it was.
+    void takeFocusBack(const QPointer<QWidget>& focus);
 
     QLineEdit* edChainText = nullptr;
     QLabel* lblChainError = nullptr;
