@@ -1,16 +1,21 @@
 // Files written where the system stops them part way: a process's file size
-// limit (RLIMIT_FSIZE) and a full file system. The older file keeps every
+// limit (RLIMIT_FSIZE) and a full file system; the chart's files and the
+// level chain window's. The older file keeps every
 // byte, the write says it failed and gives the system's reason. A binary of
 // its own, as the size limit holds for the whole process while a test runs.
 #include "chart/ChartFile.h"
 #include "chart/LevelChart.h"
 #include "chart/WholeFile.h"
+#include "ui/LevelChainWindow.h"
 #include "../support/PrintQString.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -118,12 +123,24 @@ struct Writer {
     std::function<bool(const QString& path, QString* error)> write;
 };
 
-// The chart's PNG and SVG, and plain data, each larger than the room left:
-// the PNG small enough to wait in the file's buffer until the flush, the
-// data large enough to go past it at once.
-std::vector<Writer> writers(chart::LevelChart& chart)
+// The level chain window's Save: its chain file, the reason as its message gives it.
+bool saveChain(ui::LevelChainWindow& window, const QString& path, QString* error)
+{
+    const bool saved = window.saveChain(path);
+    if (auto* message = window.findChild<QMessageBox*>(QStringLiteral("msgChainFileFailed"))) {
+        *error = message->informativeText();
+        delete message;
+    }
+    return saved;
+}
+
+// The chart's PNG and SVG, a chain file and plain data, each larger than the
+// room left: the PNG small enough to wait in the file's buffer until the
+// flush, the data large enough to go past it at once.
+std::vector<Writer> writers(chart::LevelChart& chart, ui::LevelChainWindow& chain)
 {
     return {
+        {"chain file", [&chain](const QString& path, QString* error) { return saveChain(chain, path, error); }},
         {"PNG", [&chart](const QString& path,
                          QString* error) { return chartfile::save(chart, path, chartfile::Format::Png, error); }},
         {"SVG", [&chart](const QString& path,
@@ -142,6 +159,12 @@ protected:
         m_chart.rightAxis().setMinMax(-120, 20);
         m_chart.setTitle(QStringLiteral("0.775 V <=> 0.0 dBu"));
         m_chart.setMarkers(chart::ChartMarkers{0.775, QStringLiteral("0.775 V"), 0.0, 0.0, QStringLiteral("0.0 dBu")});
+        // A chain whose file is some 20 KiB.
+        auto* line = m_chain.findChild<QLineEdit*>(QStringLiteral("edChainText"));
+        ASSERT_NE(line, nullptr);
+        line->setText(QStringLiteral("gain 1; ").repeated(500) + QStringLiteral("load 8"));
+        QTest::keyClick(line, Qt::Key_Return);
+        ASSERT_EQ(m_chain.chainText().count(QLatin1Char(';')), 500);
     }
 
     // Each writer over the older file at `path`, with `limit` around the write:
@@ -149,7 +172,7 @@ protected:
     template <typename Limit>
     void expectOlderFileKept(const QString& path, const QString& reason, const Limit& limit)
     {
-        for (const Writer& writer : writers(m_chart)) {
+        for (const Writer& writer : writers(m_chart, m_chain)) {
             SCOPED_TRACE(writer.name);
             const QStringList before = QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden);
             QString error;
@@ -163,6 +186,7 @@ protected:
     }
 
     chart::LevelChart m_chart;
+    ui::LevelChainWindow m_chain{nullptr};
 };
 
 TEST_F(WholeFileUnderALimit, AFileTooLargeLeavesTheOlderOneWhole)
@@ -176,7 +200,7 @@ TEST_F(WholeFileUnderALimit, AFileTooLargeLeavesTheOlderOneWhole)
         return write();
     });
     // Without the limit the same writes succeed.
-    for (const Writer& writer : writers(m_chart)) {
+    for (const Writer& writer : writers(m_chart, m_chain)) {
         SCOPED_TRACE(writer.name);
         QString error;
         EXPECT_TRUE(writer.write(path, &error)) << error.toStdString();
