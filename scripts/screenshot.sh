@@ -4,7 +4,7 @@
 # The scale factor (QT_SCALE_FACTOR) shows the window at a higher pixel density.
 # With "levels", -18 dBFS is set with Ctrl+L and the "All levels" window opened
 # with Ctrl+T; with "chain", -20 dBu is set, the "Level chain" window opened
-# with Ctrl+K and the example chain typed into it. The picture holds both windows.
+# with Ctrl+K and the example chain typed into it and put in force with Return. The picture holds both windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshot.png}")
@@ -59,6 +59,7 @@ trap 'tests/e2e/xserver.sh stop "$VELTARA_STATE"; rm -rf "$work"' EXIT
     sleep 0.3 # its focus, in the chain's text
     xdotool key ctrl+a BackSpace
     xdotool type --delay 10 -- 'preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8'
+    xdotool key Return
     both_windows '^Level chain$'
     ;;
   *)
