@@ -34,7 +34,7 @@ public:
         if (quantity.unit.kind == QuantityKind::dBFS) {
             m_domain = Domain::Digital;
             m_level = quantity.value();
-            checkDigital("0 dBFS");
+            checkDigital();
             return {};
         }
         const Conversion converted = convert(quantity, unitOf(QuantityKind::dBu), m_settings.conversion);
@@ -53,29 +53,28 @@ public:
     // One step; empty on success, else why it cannot be followed.
     std::string follow(const ChainStep& step)
     {
-        const std::string text = stepText(step, m_settings.decimalSeparator);
         switch (step.kind) {
         case StepKind::Gain:
             m_level += step.value;
-            checkDigital("0 dBFS");
+            checkDigital();
             return {};
         case StepKind::Unbalanced:
             m_level += 20.0 * std::log10(0.5);
-            checkDigital("0 dBFS");
+            checkDigital();
             return {};
         case StepKind::Max:
-            return limitAt(*step.limit, text);
+            return limitAt(step);
         case StepKind::Adc:
             if (m_domain == Domain::Digital)
                 return "adc needs an analog signal, and the signal is digital here: dac comes first";
-            check(step.value - m_level, text);
+            check(step.value - m_level, &step);
             m_level -= step.value;
             m_domain = Domain::Digital;
             return {};
         case StepKind::Dac:
             if (m_domain == Domain::Analog)
                 return "dac needs a digital signal, and the signal is analog here: adc comes first";
-            check(-m_level, text); // the output against the full scale is the input against 0 dBFS
+            check(-m_level, &step); // the output against the full scale is the input against 0 dBFS
             m_level += step.value;
             m_domain = Domain::Analog;
             return {};
@@ -119,30 +118,34 @@ public:
 
 private:
     // A level of a sine that just clips, in the point's unit, against the
-    // peak of the signal there.
-    void check(double limitLessLevel, const std::string& what)
+    // peak of the signal there; the step that limits, none for full scale.
+    // The step's text is written only where it sets the headroom, as this
+    // runs at every step of the fader.
+    void check(double limitLessLevel, const ChainStep* step)
     {
         const double headroom = limitLessLevel - m_peakOverSine;
         if (!m_headroom || headroom < *m_headroom || std::isnan(headroom)) {
             m_headroom = headroom;
-            m_limit = what;
+            m_limit = step ? stepText(*step, m_settings.decimalSeparator) : std::string("0 dBFS");
         }
     }
 
-    void checkDigital(const char* what)
+    void checkDigital()
     {
         if (m_domain == Domain::Digital)
-            check(-m_level, what);
+            check(-m_level, nullptr);
     }
 
-    std::string limitAt(const Quantity& limit, const std::string& text)
+    std::string limitAt(const ChainStep& step)
     {
+        const Quantity& limit = *step.limit;
+        const auto text = [&] { return stepText(step, m_settings.decimalSeparator); };
         const bool fullScale = unitInfo(limit.unit.kind).base == LevelBase::FullScale;
         if (m_domain == Domain::Digital) {
             if (limit.unit.kind != QuantityKind::dBFS)
                 return "a limit in the digital domain is in dBFS, such as max -1dBFS";
-            checkDigital("0 dBFS");
-            check(limit.value() - m_level, text);
+            checkDigital();
+            check(limit.value() - m_level, &step);
             return {};
         }
         if (fullScale)
@@ -158,10 +161,10 @@ private:
         }
         const Conversion dBu = convert(limit, unitOf(QuantityKind::dBu), sine);
         if (!dBu.ok())
-            return "the limit " + text + ": " + dBu.error;
+            return "the limit " + text() + ": " + dBu.error;
         if (!std::isfinite(*dBu.value))
-            return "the limit " + text + " is beyond the range of numbers this program computes with";
-        check(*dBu.value - m_level, text);
+            return "the limit " + text() + " is beyond the range of numbers this program computes with";
+        check(*dBu.value - m_level, &step);
         return {};
     }
 
@@ -231,15 +234,14 @@ ChainResult evaluateChain(const Quantity& start, const Chain& chain, const Chain
     }
     for (std::size_t i = 0; i < chain.stages.size(); ++i) {
         const ChainStage& stage = chain.stages[i];
-        const std::string text = stageText(stage, settings.decimalSeparator);
         std::string error;
         for (const ChainStep& step : stage.steps)
             if (error = follower.follow(step); !error.empty())
                 break;
         if (error.empty())
-            error = addPoint(i + 1, stage.name.empty() ? text : stage.name);
+            error = addPoint(i + 1, stage.name.empty() ? stageText(stage, settings.decimalSeparator) : stage.name);
         if (!error.empty()) {
-            result.error = ChainError{i + 1, cleaned(text), std::move(error)};
+            result.error = ChainError{i + 1, cleaned(stageText(stage, settings.decimalSeparator)), std::move(error)};
             return result;
         }
     }
