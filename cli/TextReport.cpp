@@ -215,9 +215,7 @@ std::string chainPointsText(const ChainReport& report, const TextStyle& style)
         row[Rms] = chainCell(p.voltsRms, unitOfKind(level::QuantityKind::VoltsRms), rule);
         row[Peak] = chainCell(p.voltsPeak, unitOfKind(level::QuantityKind::VoltsPeak), rule);
         if (p.loadOhms) {
-            row[Load].number = level::plainNumber(*p.loadOhms);
-            if (const std::size_t point = row[Load].number.find('.'); point != std::string::npos)
-                row[Load].number.replace(point, 1, style.decimalSeparator);
+            row[Load].number = level::plainNumber(*p.loadOhms, style.decimalSeparator);
             row[Load].unit = "ohms";
         }
         row[Power] = chainCell(p.watts, unitOfKind(level::QuantityKind::Watts), rule);

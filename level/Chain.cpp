@@ -111,7 +111,9 @@ public:
         m_limit.clear();
         for (const std::optional<double>& value : {p.voltsRms, p.voltsPeak, p.watts, p.headroomDb})
             if (value && !std::isfinite(*value))
-                return "the level " + numberText(m_level) + (m_domain == Domain::Digital ? " dBFS" : " dBu") +
+                return "the level " + std::string(m_level > 0.0 ? "+" : "") +
+                       plainNumber(m_level, m_settings.decimalSeparator) +
+                       (m_domain == Domain::Digital ? " dBFS" : " dBu") +
                        " is beyond the range of numbers this program computes with";
         return {};
     }
@@ -166,14 +168,6 @@ private:
             return "the limit " + text() + " is beyond the range of numbers this program computes with";
         check(*dBu.value - m_level, &step);
         return {};
-    }
-
-    std::string numberText(double value) const
-    {
-        std::string text = (value > 0.0 ? "+" : "") + plainNumber(value);
-        if (const std::size_t point = text.find('.'); point != std::string::npos)
-            text.replace(point, 1, m_settings.decimalSeparator);
-        return text;
     }
 
     const ChainSettings& m_settings;

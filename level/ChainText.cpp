@@ -40,14 +40,6 @@ std::string stepsAccepted()
     return text + " (REF: a number of dBu or an alignment: " + alignmentIds() + ")";
 }
 
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool isLetter(char c)
 {
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
@@ -56,7 +48,7 @@ bool isLetter(char c)
 // `text` ends in one of `suffixes` (ASCII ones in any case): the text before it.
 std::string_view withoutSuffix(std::string_view text, std::initializer_list<std::string_view> suffixes)
 {
-    const std::string low = lower(text);
+    const std::string low = asciiLower(text);
     for (std::string_view suffix : suffixes)
         if (low.size() >= suffix.size() && low.compare(low.size() - suffix.size(), suffix.size(), suffix) == 0)
             return withoutBlanks(text.substr(0, text.size() - suffix.size()));
@@ -91,7 +83,7 @@ StepParse converterStep(StepKind kind, std::string_view argument, std::string_vi
 {
     ChainStep step;
     step.kind = kind;
-    const std::string id = lower(argument);
+    const std::string id = asciiLower(argument);
     if (const auto alignment = alignmentNamed(id)) {
         step.value = alignment->fullScaleDbu;
         step.alignment = id;
@@ -125,7 +117,7 @@ StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
     std::size_t wordEnd = 0;
     while (wordEnd < text.size() && isLetter(text[wordEnd]))
         ++wordEnd;
-    const std::string word = lower(text.substr(0, wordEnd));
+    const std::string word = asciiLower(text.substr(0, wordEnd));
     const std::string_view argument = withoutBlanks(text.substr(wordEnd));
     const auto known = std::find_if(kStepWords.begin(), kStepWords.end(),
                                     [&word](const StepWord& w) { return w.word == word; });
@@ -173,37 +165,6 @@ StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
     }
     }
     return {std::nullopt, stepsAccepted()};
-}
-
-// Length in bytes of a well-formed UTF-8 sequence at `at` (no overlong
-// form, no surrogate, nothing above U+10FFFF), or 0.
-std::size_t utf8Length(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t n = lead < 0x80                    ? 1
-                          : lead >= 0xC2 && lead <= 0xDF ? 2
-                          : (lead >> 4) == 0xE           ? 3
-                          : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                         : 0;
-    if (n == 0 || at + n > text.size())
-        return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((byte(i) >> 6) != 0x2)
-            return 0;
-    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F) || (lead == 0xF0 && byte(1) < 0x90) ||
-        (lead == 0xF4 && byte(1) > 0x8F))
-        return 0;
-    return n;
-}
-
-// The number with the decimal separator in place of the point.
-std::string numberText(double value, std::string_view decimalSeparator)
-{
-    std::string text = plainNumber(value);
-    if (const std::size_t point = text.find('.'); point != std::string::npos && decimalSeparator != ".")
-        text.replace(point, 1, decimalSeparator);
-    return text;
 }
 
 } // namespace
@@ -296,19 +257,19 @@ std::string stepText(const ChainStep& step, std::string_view decimalSeparator)
         if (step.limit) {
             // A level above 0 keeps its sign, as levels are written: "max +24dBu".
             const bool signedLevel = isLevel(step.limit->unit.kind) && step.limit->number > 0.0;
-            text += (signedLevel ? " +" : " ") + numberText(step.limit->number, decimalSeparator) +
+            text += (signedLevel ? " +" : " ") + plainNumber(step.limit->number, decimalSeparator) +
                     unitSymbol(step.limit->unit);
             if (step.limit->unit.loadOhms)
-                text += "@" + numberText(*step.limit->unit.loadOhms, decimalSeparator);
+                text += "@" + plainNumber(*step.limit->unit.loadOhms, decimalSeparator);
         }
         break;
     case StepKind::Adc:
     case StepKind::Dac:
-        text += " " + (step.alignment.empty() ? numberText(step.value, decimalSeparator) : step.alignment);
+        text += " " + (step.alignment.empty() ? plainNumber(step.value, decimalSeparator) : step.alignment);
         break;
     case StepKind::Gain:
     case StepKind::Load:
-        text += " " + numberText(step.value, decimalSeparator);
+        text += " " + plainNumber(step.value, decimalSeparator);
         break;
     }
     return text;

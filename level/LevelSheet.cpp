@@ -50,6 +50,14 @@ std::string plainNumber(double value)
     return std::string(buf, res.ptr);
 }
 
+std::string plainNumber(double value, std::string_view decimalSeparator)
+{
+    std::string text = plainNumber(value);
+    if (const std::size_t point = text.find('.'); point != std::string::npos && decimalSeparator != ".")
+        text.replace(point, 1, decimalSeparator);
+    return text;
+}
+
 std::string signedDbu(double dBu)
 {
     return (dBu > 0.0 ? "+" : "") + plainNumber(dBu);

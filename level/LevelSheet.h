@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every level, voltage and power of one signal, as rows: the voltage as
@@ -64,6 +65,8 @@ std::string referenceRowId(LevelReference reference);
 // A number of ohms or dBu as it stands in ids and labels: the shortest text
 // that reads back as the same double, with '.' ("8", "4.7", "1e-05").
 std::string plainNumber(double value);
+// The same with `decimalSeparator` for the point, as a window or a text shows it: "4,7".
+std::string plainNumber(double value, std::string_view decimalSeparator);
 
 // A dBu level with its sign, as alignments are named: "+18", "-6.5", "0".
 std::string signedDbu(double dBu);

@@ -17,19 +17,17 @@ constexpr std::string_view kExamples = "such as \"1.228 V\", \"+4 dBu\" or \"1 W
 
 // ---------------------------------------------------------------- the text
 
-// A blank: space, tab, no-break space, narrow no-break space. Returns its length in bytes, or 0.
+// The blanks a quantity may have: space, tab, no-break space, narrow no-break space.
+constexpr std::array<std::string_view, 4> kBlanks = {" ", "\t", "\xC2\xA0", "\xE2\x80\xAF"};
+
+// A blank at `at`: its length in bytes, or 0.
 std::size_t blankAt(std::string_view text, std::size_t at)
 {
     if (at >= text.size())
         return 0;
-    const char c = text[at];
-    if (c == ' ' || c == '\t')
-        return 1;
-    const std::string_view rest = text.substr(at);
-    if (rest.substr(0, 2) == "\xC2\xA0")
-        return 2;
-    if (rest.substr(0, 3) == "\xE2\x80\xAF")
-        return 3;
+    for (std::string_view blank : kBlanks)
+        if (text.substr(at, blank.size()) == blank)
+            return blank.size();
     return 0;
 }
 
@@ -314,29 +312,23 @@ std::optional<double> readNumber(std::string_view text, std::string_view decimal
 
 std::string_view withoutBlanks(std::string_view text)
 {
-    // A blank, or a line end, of `n` bytes at `at`.
-    const auto blank = [text](std::size_t at, std::size_t n) {
-        return (n == 1 && (text[at] == '\r' || text[at] == '\n')) || blankAt(text, at) == n;
+    constexpr std::array<std::string_view, 2> kLineEnds = {"\r", "\n"};
+    const auto trim = [&text](std::string_view blank) {
+        bool trimmed = false;
+        for (; text.substr(0, blank.size()) == blank && !text.empty(); trimmed = true)
+            text.remove_prefix(blank.size());
+        for (; text.size() >= blank.size() && text.substr(text.size() - blank.size()) == blank; trimmed = true)
+            text.remove_suffix(blank.size());
+        return trimmed;
     };
-    std::size_t first = 0;
-    for (bool found = true; found;) {
-        found = false;
-        for (std::size_t n = 1; n <= 3 && !found && first + n <= text.size(); ++n)
-            if (blank(first, n)) {
-                first += n;
-                found = true;
-            }
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (std::string_view blank : kBlanks)
+            trimmed = trim(blank) || trimmed;
+        for (std::string_view lineEnd : kLineEnds)
+            trimmed = trim(lineEnd) || trimmed;
     }
-    std::size_t last = text.size();
-    for (bool found = true; found;) {
-        found = false;
-        for (std::size_t n = 1; n <= 3 && !found && n <= last - first; ++n)
-            if (blank(last - n, n)) {
-                last -= n;
-                found = true;
-            }
-    }
-    return text.substr(first, last - first);
+    return text;
 }
 
 UnitResult parseUnit(std::string_view text, std::string_view decimalSeparator)

@@ -14,6 +14,13 @@ std::string quoted(std::string_view text);
 // The same text without the quotes: what a message echoes of what was typed.
 std::string cleaned(std::string_view text);
 
+// The length in bytes of a well-formed UTF-8 character at `at` (no overlong
+// form, no surrogate, nothing above U+10FFFF), or 0.
+std::size_t utf8Length(std::string_view text, std::size_t at);
+
+// The text with A to Z made small, every other byte as it is.
+std::string asciiLower(std::string_view text);
+
 // How many characters to insert, delete or replace to turn one text into
 // the other, for "did you mean" in messages.
 std::size_t editDistance(std::string_view a, std::string_view b);

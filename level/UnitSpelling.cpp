@@ -45,15 +45,6 @@ const std::vector<Spelling>& spellings()
     return kSpellings;
 }
 
-std::string asciiLower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';

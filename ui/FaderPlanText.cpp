@@ -35,12 +35,6 @@ QString voltsText(double volts, const std::string& sep)
     return QString::fromStdString(level::quantityText(volts, level::Unit{}, rule));
 }
 
-// A number as few digits write it, with the window's decimal separator.
-QString plainNumber(double value, const QString& decimalSeparator)
-{
-    return QString::fromStdString(level::plainNumber(value)).replace(QLatin1Char('.'), decimalSeparator);
-}
-
 // " (square)", " (crest factor 6 dB)" after a voltage the waveform decides;
 // nothing after one of a sine, as everyone reads a peak without a word.
 QString waveformNote(level::QuantityKind kind, const level::Waveform& waveform, const QString& decimalSeparator)
@@ -50,7 +44,8 @@ QString waveformNote(level::QuantityKind kind, const level::Waveform& waveform, 
     if (!shaped || waveform.shape == level::WaveShape::Sine)
         return {};
     if (waveform.shape == level::WaveShape::CrestFactor)
-        return FaderPlanText::tr(" (crest factor %1 dB)").arg(plainNumber(waveform.crestFactorDb, decimalSeparator));
+        return FaderPlanText::tr(" (crest factor %1 dB)")
+            .arg(QString::fromStdString(level::plainNumber(waveform.crestFactorDb, decimalSeparator.toStdString())));
     const std::string_view name = level::waveformName(waveform.shape);
     return QStringLiteral(" (%1)").arg(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
 }

@@ -621,10 +621,10 @@ void LevelChainWindow::fillPoints()
             item->setFont(row == tightest ? bold : plain);
         }
         tblChainPoints->item(row, PointPower)
-            ->setToolTip(p.loadOhms ? tr("into %1 ohms")
-                                          .arg(fromStd(level::plainNumber(*p.loadOhms)))
-                                          .replace(QLatin1Char('.'), m_reading.decimalSeparator)
-                                    : QString());
+            ->setToolTip(
+                p.loadOhms
+                    ? tr("into %1 ohms").arg(fromStd(level::plainNumber(*p.loadOhms, m_textRule.decimalSeparator)))
+                    : QString());
     }
 }
 
