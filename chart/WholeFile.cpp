@@ -1,6 +1,5 @@
 #include "chart/WholeFile.h"
 
-#include <QFileInfo>
 #include <QObject>
 #include <QSaveFile>
 
@@ -10,15 +9,18 @@
 namespace chart {
 namespace {
 
-// The system's words for the last failure, where Qt has none of its own.
+// The system's words for the last failure. Qt words a file it may not
+// replace in its own terms ("Existing file ... is not writable") and a write
+// past a size limit as "Unknown error"; the system's reason says why.
 QString reasonOf(const QSaveFile& file, int systemError)
 {
-    QString reason = file.errorString();
-    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && systemError != 0)
-        reason = QString::fromLocal8Bit(std::strerror(systemError));
-    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
-        reason = QObject::tr("The file could not be written.");
-    return reason;
+    const QString qtReason = file.errorString();
+    const bool refused = systemError == EROFS || systemError == EACCES || systemError == EPERM;
+    if (systemError != 0 && (refused || qtReason.isEmpty() || qtReason == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    if (qtReason.isEmpty() || qtReason == QLatin1String("Unknown error"))
+        return QObject::tr("The file could not be written.");
+    return qtReason;
 }
 
 } // namespace
@@ -26,35 +28,14 @@ QString reasonOf(const QSaveFile& file, int systemError)
 bool writeWholeFile(const QString& path, const QByteArray& data, QString* error)
 {
     QSaveFile file(path);
-    const auto fail = [&] {
-        const int systemError = errno;
-        if (error)
-            *error = reasonOf(file, systemError);
-        file.cancelWriting();
-        return false;
-    };
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        // Qt words a file it may not replace in its own terms ("Existing file
-        // ... is not writable"); the system's reason says why.
-        const int systemError = errno;
-        if (error)
-            *error = systemError == EROFS || systemError == EACCES || systemError == EPERM
-                         ? QString::fromLocal8Bit(std::strerror(systemError))
-                         : reasonOf(file, systemError);
-        return false;
-    }
-    if (file.write(data) != data.size())
-        return fail();
-    if (!file.flush())
-        return fail();
-    if (!file.commit()) {
-        const int systemError = errno;
-        if (error)
-            *error = reasonOf(file, systemError);
-        return false;
-    }
-    return true;
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() && file.commit())
+        return true;
+    const int systemError = errno;
+    if (error)
+        *error = reasonOf(file, systemError);
+    file.cancelWriting(); // removes what was written so far; nothing once the file is closed
+    return false;
 }
 
 } // namespace chart
