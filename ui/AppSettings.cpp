@@ -49,14 +49,16 @@ std::optional<double> crestFactorOf(const QVariant& value)
 // A chain as it is kept: a text that reads as one, its numbers with the
 // decimal comma or the point of the locale it was kept in; reading with the
 // comma takes both, as a comma between digits is never a step's end.
-std::optional<QString> chainTextOf(const QVariant& value)
+std::optional<level::Chain> chainOf(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
-    const QString text = value.toString();
-    if (!level::parseChain(text.toStdString(), ",").ok())
-        return std::nullopt;
-    return text;
+    return level::parseChain(value.toString().toStdString(), ",").chain;
+}
+
+std::optional<QString> chainTextOf(const QVariant& value)
+{
+    return chainOf(value) ? std::optional(value.toString()) : std::nullopt;
 }
 
 std::optional<bool> boolOf(const QVariant& value)
@@ -182,6 +184,11 @@ void AppSettings::setLevelsWaveform(const level::Waveform& waveform)
 std::optional<QString> AppSettings::levelChainText() const
 {
     return chainTextOf(read(kChainText));
+}
+
+std::optional<level::Chain> AppSettings::levelChain() const
+{
+    return chainOf(read(kChainText));
 }
 
 void AppSettings::setLevelChainText(const QString& text)

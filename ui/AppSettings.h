@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/ChartFile.h"
+#include "level/Chain.h"
 #include "level/Waveform.h"
 
 #include <QByteArray>
@@ -35,9 +36,11 @@ public:
     level::Waveform levelsWaveform() const;
     void setLevelsWaveform(const level::Waveform& waveform);
 
-    // The level chain window's chain, as level::chainText writes it; none when
-    // none was kept or the kept one cannot be read. Its size and place.
+    // The level chain window's chain, as level::chainText writes it in the
+    // decimal form of the window that kept it, and as read in either form;
+    // none when none was kept or the kept one cannot be read. Its size and place.
     std::optional<QString> levelChainText() const;
+    std::optional<level::Chain> levelChain() const;
     void setLevelChainText(const QString& text);
     QByteArray levelChainWindowGeometry() const;
     void setLevelChainWindowGeometry(const QByteArray& geometry);

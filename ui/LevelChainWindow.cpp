@@ -8,6 +8,7 @@
 #include "ui/AppSettings.h"
 #include "ui/ChainCellDelegate.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FocusReturn.h"
 #include "ui/FileNameIconProvider.h"
 #include "ui/ToolWindowKeys.h"
 
@@ -69,6 +70,20 @@ level::Unit unitOf(level::QuantityKind kind)
 QString fromStd(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+QString unreadText(std::size_t stage, const std::string& text, const std::string& why)
+{
+    return LevelChainWindow::tr("Stage %1, \u201C%2\u201D, cannot be read: %3")
+        .arg(stage)
+        .arg(fromStd(text), fromStd(why));
+}
+
+QString unfollowedText(const level::ChainError& error)
+{
+    return LevelChainWindow::tr("Stage %1, \u201C%2\u201D, cannot be followed: %3")
+        .arg(error.stage)
+        .arg(fromStd(error.stageText), fromStd(error.message));
 }
 
 } // namespace
@@ -171,8 +186,7 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     });
 
     // The kept chain, else the example.
-    const QString kept = AppSettings().levelChainText().value_or(QString::fromUtf8(kExampleChain));
-    m_chain = level::parseChain(kept.toStdString(), ",").chain.value_or(level::Chain{});
+    m_chain = AppSettings().levelChain().value_or(*level::parseChain(kExampleChain, ".").chain);
     edChainText->setText(chainText());
     fillStageList();
 
@@ -358,7 +372,7 @@ std::optional<level::ChainError> LevelChainWindow::unfollowable(const level::Cha
 // force. Return, or leaving the line, puts a good line in force.
 void LevelChainWindow::chainTextEdited(const QString& text)
 {
-    m_problem = lineProblem(text);
+    m_problem = readLine(text).problem;
     showError();
 }
 
@@ -367,28 +381,23 @@ void LevelChainWindow::chainTextCommitted()
     const QString text = edChainText->text();
     if (text == chainText() && !m_problem)
         return;
-    m_problem = lineProblem(text);
+    LineRead read = readLine(text);
+    m_problem = std::move(read.problem);
     if (m_problem) {
         showError();
         return;
     }
-    useChain(*level::parseChain(text.toStdString(), m_textRule.decimalSeparator).chain);
+    useChain(*read.chain);
 }
 
-std::optional<LevelChainWindow::Problem> LevelChainWindow::lineProblem(const QString& text) const
+LevelChainWindow::LineRead LevelChainWindow::readLine(const QString& text) const
 {
-    const level::ChainParse parsed = level::parseChain(text.toStdString(), m_textRule.decimalSeparator);
+    level::ChainParse parsed = level::parseChain(text.toStdString(), m_textRule.decimalSeparator);
     if (!parsed.ok())
-        return Problem{tr("Stage %1, \u201C%2\u201D, cannot be read: %3")
-                           .arg(parsed.error.stage)
-                           .arg(fromStd(parsed.error.stageText), fromStd(parsed.error.message)),
-                       -1};
+        return {std::nullopt, Problem{unreadText(parsed.error.stage, parsed.error.stageText, parsed.error.message)}};
     if (const auto error = unfollowable(*parsed.chain))
-        return Problem{tr("Stage %1, \u201C%2\u201D, cannot be followed: %3")
-                           .arg(error->stage)
-                           .arg(fromStd(error->stageText), fromStd(error->message)),
-                       -1};
-    return std::nullopt;
+        return {std::nullopt, Problem{unfollowedText(*error)}};
+    return {std::move(parsed.chain), std::nullopt};
 }
 
 void LevelChainWindow::stageEdited(QTableWidgetItem* /*item*/)
@@ -416,19 +425,15 @@ void LevelChainWindow::readStageList()
         level::StageParse parsed = level::parseStage(name.toStdString(), steps.toStdString(),
                                                      m_textRule.decimalSeparator);
         if (!parsed.ok())
-            problem = Problem{tr("Stage %1, \u201C%2\u201D, cannot be read: %3")
-                                  .arg(row + 1)
-                                  .arg(fromStd(level::cleaned(rows.constLast().toStdString())), fromStd(parsed.error)),
+            problem = Problem{unreadText(static_cast<std::size_t>(row) + 1,
+                                         level::cleaned(rows.constLast().toStdString()), parsed.error),
                               row};
         else
             chain.stages.push_back(std::move(*parsed.stage));
     }
     if (!problem) {
         if (const auto error = unfollowable(chain))
-            problem = Problem{tr("Stage %1, \u201C%2\u201D, cannot be followed: %3")
-                                  .arg(error->stage)
-                                  .arg(fromStd(error->stageText), fromStd(error->message)),
-                              static_cast<int>(error->stage) - 1};
+            problem = Problem{unfollowedText(*error), static_cast<int>(error->stage) - 1};
     }
     if (problem) {
         m_problem = std::move(problem);
@@ -542,9 +547,7 @@ void LevelChainWindow::showError()
         text = tr("The chain cannot start from the reading: %1").arg(fromStd(m_result.error->message));
     } else if (m_result.error) {
         errorRow = static_cast<int>(m_result.error->stage) - 1;
-        text = tr("Stage %1, \u201C%2\u201D, cannot be followed: %3")
-                   .arg(m_result.error->stage)
-                   .arg(fromStd(m_result.error->stageText), fromStd(m_result.error->message));
+        text = unfollowedText(*m_result.error);
     }
     lblChainError->setText(text);
     lblChainError->setVisible(!text.isEmpty());
@@ -682,7 +685,7 @@ void LevelChainWindow::tellFileFailed(const QString& title, const QString& text,
     // Closed, it gives the focus back here, where the window manager would
     // hand it to the main window this one stands beside.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    connect(box, &QMessageBox::finished, this, [this, focus] { takeFocusBack(focus); });
+    connect(box, &QMessageBox::finished, this, [this, focus] { giveFocusBack(this, focus); });
     box->open();
 }
 
@@ -711,10 +714,7 @@ bool LevelChainWindow::openChain(const QString& path)
         return false;
     }
     if (const auto error = unfollowable(*read.chain)) {
-        tellFileFailed(title, failed,
-                       tr("Its stage %1, \u201C%2\u201D, cannot be followed: %3")
-                           .arg(error->stage)
-                           .arg(fromStd(error->stageText), fromStd(error->message)));
+        tellFileFailed(title, failed, unfollowedText(*error));
         return false;
     }
     m_folder = QFileInfo(path).absolutePath();
@@ -736,15 +736,6 @@ bool LevelChainWindow::saveChain(const QString& path)
     return true;
 }
 
-void LevelChainWindow::takeFocusBack(const QPointer<QWidget>& focus)
-{
-    if (!isVisible())
-        return;
-    activateWindow();
-    if (focus && focus->window() == this && focus->isVisible())
-        focus->setFocus(Qt::ActiveWindowFocusReason);
-}
-
 // Qt's own file dialogs, listing by names only, so that a folder such as
 // /proc never blocks them.
 void LevelChainWindow::chooseChainToOpen()
@@ -755,7 +746,7 @@ void LevelChainWindow::chooseChainToOpen()
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QPointer<QWidget> focus = QApplication::focusWidget();
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    takeFocusBack(focus);
+    giveFocusBack(this, focus);
     if (chosen)
         openChain(dialog.selectedFiles().constFirst());
 }
@@ -770,7 +761,7 @@ void LevelChainWindow::chooseFileToSaveTo()
     dialog.selectFile(tr("chain.json"));
     const QPointer<QWidget> focus = QApplication::focusWidget();
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    takeFocusBack(focus);
+    giveFocusBack(this, focus);
     if (chosen)
         saveChain(dialog.selectedFiles().constFirst());
 }

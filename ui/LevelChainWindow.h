@@ -4,7 +4,6 @@
 #include "level/QuantityText.h"
 #include "ui/WindowReading.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -65,7 +64,12 @@ private:
 
     void chainTextEdited(const QString& text);
     void chainTextCommitted();
-    std::optional<Problem> lineProblem(const QString& text) const;
+    // The line's chain where it reads and can be followed, else why not.
+    struct LineRead {
+        std::optional<level::Chain> chain;
+        std::optional<Problem> problem;
+    };
+    LineRead readLine(const QString& text) const;
     std::optional<level::ChainError> unfollowable(const level::Chain& chain) const;
     level::ChainSettings chainSettings() const;
     level::Quantity start() const;
@@ -84,8 +88,6 @@ private:
     void chooseChainToOpen();
     void chooseFileToSaveTo();
     void tellFileFailed(const QString& title, const QString& text, const QString& reason);
-    // Activates the window again after a dialog of its own, the focus where it was.
-    void takeFocusBack(const QPointer<QWidget>& focus);
 
     QLineEdit* edChainText = nullptr;
     QLabel* lblChainError = nullptr;

@@ -3,6 +3,7 @@
 #include "level/Quantity.h"
 #include "ui/AppSettings.h"
 #include "ui/FaderPlanText.h"
+#include "ui/FocusReturn.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -141,15 +142,9 @@ void SetLevelDialog::accept()
 void SetLevelDialog::done(int result)
 {
     QDialog::done(result);
-    const QPointer<QWidget> window = m_returnWindow;
-    const QPointer<QWidget> focus = m_returnFocus;
+    giveFocusBack(m_returnWindow, m_returnFocus);
     m_returnWindow.clear();
     m_returnFocus.clear();
-    if (!window || !window->isVisible())
-        return;
-    window->activateWindow();
-    if (focus && focus->window() == window && focus->isVisible())
-        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool SetLevelDialog::eventFilter(QObject* watched, QEvent* event)
