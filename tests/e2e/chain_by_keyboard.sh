@@ -4,8 +4,6 @@
 # why, writes nothing, and the window has the focus again once the message
 # is closed, so that Ctrl+C copies the points.
 . "$(dirname "$0")/lib.sh"
-active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-active_named() { [ "$(active_name)" = "$1" ]; }
 copied() { xclip -selection clipboard -o 2>/dev/null || true; }
 points_copied() { copied | head -n 1 | grep -qP '^Name\tLevel\tUnit\tVoltage \(V\)\tPeak \(V\)'; }
 mic_copied() { copied | grep -qP '^mic\t30\.00\tdBu\t'; }

@@ -6,11 +6,6 @@
 start_app
 click_client 200 300 # the window has the focus
 printf '' | xclip -selection clipboard
-active_named() {
-  local id
-  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || return 1
-  [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]
-}
 dialog_open() { xdotool search --onlyvisible --name '^Set voltage or level$' >/dev/null 2>&1; }
 dialog_active() { active_named 'Set voltage or level'; }
 levels_active() { active_named 'All levels'; }

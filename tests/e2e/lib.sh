@@ -87,14 +87,23 @@ first_row() {
     awk -v c="$3" '!found && index($0, c) { split($1, a, /[,:]/); print a[2]; found = 1 }'
 }
 
+# expect_exit <what>: the process ends within 2 seconds of <what>, with exit code 0.
+expect_exit() {
+  local deadline=$((SECONDS + 2)) status
+  while kill -0 "$APP_PID" 2>/dev/null && [ $SECONDS -le $deadline ]; do sleep 0.05; done
+  kill -0 "$APP_PID" 2>/dev/null && fail "still running 2 seconds after $1"
+  set +e; wait "$APP_PID"; status=$?; set -e
+  APP_PID=""
+  [ "$status" -eq 0 ] || fail "exit code $status after $1"
+}
+
 # close_app: closes the window through the window manager and expects the
 # process to end within 2 seconds with exit code 0.
 close_app() {
   wmctrl -i -c "$WINDOW"
-  local deadline=$((SECONDS + 2)) status
-  while kill -0 "$APP_PID" 2>/dev/null && [ $SECONDS -le $deadline ]; do sleep 0.05; done
-  kill -0 "$APP_PID" 2>/dev/null && fail "still running 2 seconds after the close"
-  set +e; wait "$APP_PID"; status=$?; set -e
-  APP_PID=""
-  [ "$status" -eq 0 ] || fail "exit code $status"
+  expect_exit "the close"
 }
+
+# The title of the active window, and whether it is the one given.
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+active_named() { [ "$(active_name)" = "$1" ]; }

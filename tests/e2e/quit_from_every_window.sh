@@ -4,18 +4,12 @@
 # window does: within 2 seconds, with exit code 0, and keeping what a close
 # keeps, so "All levels", open at the end, comes back at the next start.
 . "$(dirname "$0")/lib.sh"
-active_named() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" = "$1" ]; }
 levels_open() { xdotool search --onlyvisible --name '^All levels$' >/dev/null 2>&1; }
 
 # quit_from <what>: Ctrl+Q, and the process ends as close_app expects.
 quit_from() {
   xdotool key ctrl+q
-  local deadline=$((SECONDS + 2)) status
-  while kill -0 "$APP_PID" 2>/dev/null && [ $SECONDS -le $deadline ]; do sleep 0.05; done
-  kill -0 "$APP_PID" 2>/dev/null && fail "still running 2 seconds after Ctrl+Q in $1"
-  set +e; wait "$APP_PID"; status=$?; set -e
-  APP_PID=""
-  [ "$status" -eq 0 ] || fail "exit code $status after Ctrl+Q in $1"
+  expect_exit "Ctrl+Q in $1"
 }
 
 start_app

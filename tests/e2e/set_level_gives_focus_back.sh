@@ -5,8 +5,6 @@
 # active again, and in "All levels" the table has the focus, so that Ctrl+C
 # copies its rows.
 . "$(dirname "$0")/lib.sh"
-active_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
-active_named() { [ "$(active_name)" = "$1" ]; }
 dialog_open() { xdotool search --onlyvisible --name '^Set voltage or level$' >/dev/null 2>&1; }
 clipboard_header() { xclip -selection clipboard -o 2>/dev/null | head -n 1 | grep -qP '^Quantity\tValue\tUnit$'; }
 
