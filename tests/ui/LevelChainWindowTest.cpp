@@ -57,10 +57,19 @@ protected:
         return cell(table, row, column).toString();
     }
     static int rows(const QTableView* table) { return table->model()->rowCount(); }
-    // A cell typed over, as the view's editor hands it to the list.
+    // A cell typed over in the view's editor, opened with F2 and closed with Return.
     void editStage(int row, int column, const QString& typed) const
     {
-        stages()->model()->setData(stages()->model()->index(row, column), typed, Qt::EditRole);
+        stages()->setFocus();
+        stages()->setCurrentIndex(stages()->model()->index(row, column));
+        QTest::keyClick(stages(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate hands the text over once the key's event is done.
+        QApplication::processEvents();
     }
     QLabel* error() const { return part<QLabel>("lblChainError"); }
 
