@@ -50,7 +50,7 @@ void ChainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
-    // The item's roles in one call: its text, colour, weight and alignment.
+    // The cell's roles in one call: its text, colour, weight and alignment.
     std::array<QModelRoleData, 4> roles{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::ForegroundRole),
                                         QModelRoleData(Qt::FontRole), QModelRoleData(Qt::TextAlignmentRole)};
     index.multiData(roles);

@@ -11,7 +11,7 @@ namespace ui {
 // row background, with laid-out texts kept by their text alone. Cheaper than
 // PlainTextDelegate for these tables, as it asks the style for no item panel
 // and builds no style option or font key per cell; a cell's foreground,
-// font weight and alignment come from its item. Editing is the styled
+// font weight and alignment come from its model. Editing is the styled
 // delegate's.
 class ChainCellDelegate : public QStyledItemDelegate {
     Q_OBJECT

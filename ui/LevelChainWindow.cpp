@@ -7,6 +7,8 @@
 #include "level/NumberText.h"
 #include "ui/AppSettings.h"
 #include "ui/ChainCellDelegate.h"
+#include "ui/ChainPointsModel.h"
+#include "ui/ChainRed.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FocusReturn.h"
 #include "ui/FileNameIconProvider.h"
@@ -29,7 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,21 +46,7 @@ namespace {
 const char* const kExampleChain =
     "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8";
 
-enum StageColumn { StageName, StageSteps };
-enum PointColumn {
-    PointName,
-    PointLevel,
-    PointUnit,
-    PointVolts,
-    PointPeak,
-    PointPower,
-    PointHeadroom,
-    PointLimit,
-    PointClips
-};
-constexpr int kPointColumns = PointClips + 1;
-
-const QColor kClipRed(200, 0, 0);
+constexpr int kPointColumns = ChainPointsModel::ColumnCount;
 
 level::Unit unitOf(level::QuantityKind kind)
 {
@@ -112,10 +100,16 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     keepsItsLine.setRetainSizeWhenHidden(true);
     lblChainError->setSizePolicy(keepsItsLine);
     QPalette red = lblChainError->palette();
-    red.setColor(QPalette::WindowText, kClipRed);
+    red.setColor(QPalette::WindowText, chainRed());
     lblChainError->setPalette(red);
     lblChainError->hide();
 
+    // The kept chain, else the example; the list and the points follow it from here on.
+    m_stages = new ChainStagesModel([this](const level::Chain& chain) { return unfollowable(chain); }, this);
+    m_stages->setChain(AppSettings().levelChain().value_or(*level::parseChain(kExampleChain, ".").chain));
+    connect(m_stages, &ChainStagesModel::chainChanged, this, &LevelChainWindow::chainChanged);
+    connect(m_stages, &ChainStagesModel::stagesUnusable, this, &LevelChainWindow::stagesUnusable);
+    m_points = new ChainPointsModel(this);
     createStageList();
     createPointsTable();
 
@@ -185,15 +179,13 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
             evaluate();
     });
 
-    // The kept chain, else the example.
-    m_chain = AppSettings().levelChain().value_or(*level::parseChain(kExampleChain, ".").chain);
     edChainText->setText(chainText());
-    fillStageList();
+    updateStageButtons();
 
     // Opens as wide as the points' columns and as tall as the example's seven
     // stages and eight points need, no larger: it is drawn at every step of
     // the fader, and a scroll bar costs more to draw than a table's rows.
-    const auto tableHeight = [](const QTableWidget* table, int rows) {
+    const auto tableHeight = [](const QTableView* table, int rows) {
         return table->horizontalHeader()->sizeHint().height() + rows * table->verticalHeader()->defaultSectionSize() +
                2 * table->frameWidth();
     };
@@ -226,13 +218,10 @@ LevelChainWindow::~LevelChainWindow()
 
 void LevelChainWindow::createStageList()
 {
-    tblChainStages = new QTableWidget(this);
+    tblChainStages = new QTableView(this);
     tblChainStages->setObjectName(QStringLiteral("tblChainStages"));
     tblChainStages->setAccessibleName(tr("Stages of the chain"));
-    tblChainStages->setColumnCount(2);
-    tblChainStages->setHorizontalHeaderLabels({tr("Name"), tr("Steps")});
-    tblChainStages->horizontalHeaderItem(StageSteps)
-        ->setToolTip(tr("gain DB, unbal, max LEVEL, adc REF, dac REF or load OHMS, apart by \u201C,\u201D"));
+    tblChainStages->setModel(m_stages);
     tblChainStages->verticalHeader()->hide();
     tblChainStages->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblChainStages->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -245,11 +234,13 @@ void LevelChainWindow::createStageList()
     tblChainStages->setItemDelegate(new ChainCellDelegate(tblChainStages));
     // Tab leaves the table for the other controls; the arrow keys move in it.
     tblChainStages->setTabKeyNavigation(false);
-    tblChainStages->horizontalHeader()->setSectionResizeMode(StageName, QHeaderView::Interactive);
-    tblChainStages->horizontalHeader()->setSectionResizeMode(StageSteps, QHeaderView::Stretch);
-    tblChainStages->setColumnWidth(StageName, tblChainStages->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 8);
-    connect(tblChainStages, &QTableWidget::itemChanged, this, &LevelChainWindow::stageEdited);
-    connect(tblChainStages, &QTableWidget::currentCellChanged, this, &LevelChainWindow::updateStageButtons);
+    QHeaderView* header = tblChainStages->horizontalHeader();
+    header->setSectionResizeMode(ChainStagesModel::Name, QHeaderView::Interactive);
+    header->setSectionResizeMode(ChainStagesModel::Steps, QHeaderView::Stretch);
+    tblChainStages->setColumnWidth(ChainStagesModel::Name,
+                                   tblChainStages->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 8);
+    connect(tblChainStages->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &LevelChainWindow::updateStageButtons);
 
     const auto button = [this](const QString& text, const char* name, const QString& accessibleName) {
         auto* made = new QPushButton(text, this);
@@ -269,12 +260,10 @@ void LevelChainWindow::createStageList()
 
 void LevelChainWindow::createPointsTable()
 {
-    tblChainPoints = new QTableWidget(this);
+    tblChainPoints = new QTableView(this);
     tblChainPoints->setObjectName(QStringLiteral("tblChainPoints"));
     tblChainPoints->setAccessibleName(tr("Points of the chain"));
-    tblChainPoints->setColumnCount(kPointColumns);
-    tblChainPoints->setHorizontalHeaderLabels({tr("Name"), tr("Level"), tr("Unit"), tr("Voltage"), tr("Peak"),
-                                               tr("Power"), tr("Headroom"), tr("Limit"), tr("Clips")});
+    tblChainPoints->setModel(m_points);
     tblChainPoints->verticalHeader()->hide();
     tblChainPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblChainPoints->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -301,16 +290,17 @@ void LevelChainWindow::createPointsTable()
         QFont bold = tblChainPoints->font();
         bold.setBold(true);
         const int width = std::max(QFontMetrics(bold).horizontalAdvance(widest[column]),
-                                   metrics.horizontalAdvance(tblChainPoints->horizontalHeaderItem(column)->text())) +
+                                   metrics.horizontalAdvance(m_points->headerData(column, Qt::Horizontal).toString())) +
                           3 * metrics.averageCharWidth();
-        header->setSectionResizeMode(column, column == PointName ? QHeaderView::Stretch : QHeaderView::Fixed);
+        header->setSectionResizeMode(column,
+                                     column == ChainPointsModel::Name ? QHeaderView::Stretch : QHeaderView::Fixed);
         header->resizeSection(column, width);
     }
 }
 
 QString LevelChainWindow::chainText() const
 {
-    return fromStd(level::chainText(m_chain, m_textRule.decimalSeparator));
+    return fromStd(level::chainText(m_stages->chain(), m_textRule.decimalSeparator));
 }
 
 void LevelChainWindow::setReading(const WindowReading& reading)
@@ -321,8 +311,8 @@ void LevelChainWindow::setReading(const WindowReading& reading)
     if (newSeparator) {
         // The numbers of the line and the list in the window's decimal form.
         m_problem.reset();
-        edChainText->setText(chainText());
-        fillStageList();
+        m_stages->setDecimalSeparator(m_textRule.decimalSeparator);
+        showLine(chainText());
     }
     if (isVisible())
         evaluate();
@@ -387,7 +377,7 @@ void LevelChainWindow::chainTextCommitted()
         showError();
         return;
     }
-    useChain(*read.chain);
+    m_stages->setChain(std::move(*read.chain));
 }
 
 LevelChainWindow::LineRead LevelChainWindow::readLine(const QString& text) const
@@ -400,138 +390,81 @@ LevelChainWindow::LineRead LevelChainWindow::readLine(const QString& text) const
     return {std::move(parsed.chain), std::nullopt};
 }
 
-void LevelChainWindow::stageEdited(QTableWidgetItem* /*item*/)
+// A list that cannot be put in force is named, its row in red, and the
+// line shows the list as it stands; the chain in force stays until the list
+// or the line is good again.
+void LevelChainWindow::stagesUnusable(const ChainStagesModel::Unusable& why)
 {
-    if (!m_filling)
-        readStageList();
+    const level::ChainError& error = why.error;
+    m_problem = Problem{why.unread ? unreadText(error.stage, error.stageText, error.message) : unfollowedText(error),
+                        static_cast<int>(error.stage) - 1};
+    showLine(why.line);
+    showError();
 }
 
-// The list read row by row. A row that cannot be read, or a list that cannot
-// be followed, is named in red and the line shows the list as it stands; the
-// chain in force stays until the list or the line is good again.
-void LevelChainWindow::readStageList()
+// A chain put in force, by the line, the list or a file: the line, the
+// points and what is kept follow it.
+void LevelChainWindow::chainChanged()
 {
-    level::Chain chain;
-    QStringList rows;
-    std::optional<Problem> problem;
-    for (int row = 0; row < tblChainStages->rowCount(); ++row) {
-        const QTableWidgetItem* nameItem = tblChainStages->item(row, StageName);
-        const QTableWidgetItem* stepsItem = tblChainStages->item(row, StageSteps);
-        const QString name = nameItem ? nameItem->text().trimmed() : QString();
-        const QString steps = stepsItem ? stepsItem->text().trimmed() : QString();
-        rows << (name.isEmpty() ? steps : name + QStringLiteral(": ") + steps);
-        if (problem)
-            continue;
-        level::StageParse parsed = level::parseStage(name.toStdString(), steps.toStdString(),
-                                                     m_textRule.decimalSeparator);
-        if (!parsed.ok())
-            problem = Problem{unreadText(static_cast<std::size_t>(row) + 1,
-                                         level::cleaned(rows.constLast().toStdString()), parsed.error),
-                              row};
-        else
-            chain.stages.push_back(std::move(*parsed.stage));
-    }
-    if (!problem) {
-        if (const auto error = unfollowable(chain))
-            problem = Problem{unfollowedText(*error), static_cast<int>(error->stage) - 1};
-    }
-    if (problem) {
-        m_problem = std::move(problem);
-        edChainText->setText(rows.join(QStringLiteral("; ")));
-        showError();
-        return;
-    }
-    useChain(chain);
-}
-
-// The chain in force: the line, the list, the points and what is kept.
-void LevelChainWindow::useChain(const level::Chain& chain)
-{
-    m_chain = chain;
     m_problem.reset();
-    edChainText->setText(chainText());
-    fillStageList();
+    showLine(chainText());
+    updateStageButtons();
     AppSettings().setLevelChainText(chainText());
     evaluate();
 }
 
-void LevelChainWindow::fillStageList()
+// Written only where it differs, so that a line that reads as it is keeps its cursor.
+void LevelChainWindow::showLine(const QString& text)
 {
-    m_filling = true;
-    const int rows = static_cast<int>(m_chain.stages.size());
-    tblChainStages->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        const level::ChainStage& stage = m_chain.stages[static_cast<std::size_t>(row)];
-        const QString name = fromStd(stage.name);
-        const QString steps = fromStd(level::stepsText(stage, m_textRule.decimalSeparator));
-        for (const auto& [column, text] : {std::pair{StageName, name}, std::pair{StageSteps, steps}}) {
-            QTableWidgetItem* item = tblChainStages->item(row, column);
-            if (!item) {
-                item = new QTableWidgetItem;
-                tblChainStages->setItem(row, column, item);
-            }
-            item->setText(text);
-        }
-    }
-    m_filling = false;
-    updateStageButtons();
+    if (edChainText->text() != text)
+        edChainText->setText(text);
+}
+
+int LevelChainWindow::currentStage() const
+{
+    return tblChainStages->currentIndex().row();
 }
 
 void LevelChainWindow::updateStageButtons()
 {
-    const int row = tblChainStages->currentRow();
+    const int row = currentStage();
     btnRemoveStage->setEnabled(row >= 0);
     btnMoveStageUp->setEnabled(row > 0);
-    btnMoveStageDown->setEnabled(row >= 0 && row + 1 < tblChainStages->rowCount());
+    btnMoveStageDown->setEnabled(row >= 0 && row + 1 < m_stages->rowCount());
 }
 
 // A stage of no gain after the current one, its steps ready to be typed over.
 void LevelChainWindow::addStage()
 {
-    const int row = tblChainStages->currentRow() >= 0 ? tblChainStages->currentRow() + 1 : tblChainStages->rowCount();
-    if (tblChainStages->rowCount() >= static_cast<int>(level::kMaxChainStages))
+    const int row = currentStage() >= 0 ? currentStage() + 1 : m_stages->rowCount();
+    if (!m_stages->insertRow(row))
         return;
-    m_filling = true;
-    tblChainStages->insertRow(row);
-    tblChainStages->setItem(row, StageName, new QTableWidgetItem);
-    tblChainStages->setItem(row, StageSteps, new QTableWidgetItem(QStringLiteral("gain 0")));
-    m_filling = false;
-    tblChainStages->setCurrentCell(row, StageSteps);
-    readStageList();
+    tblChainStages->setCurrentIndex(m_stages->index(row, ChainStagesModel::Steps));
     tblChainStages->setFocus();
 }
 
 void LevelChainWindow::removeStage()
 {
-    const int row = tblChainStages->currentRow();
+    const int row = currentStage();
     if (row < 0)
         return;
-    m_filling = true;
-    tblChainStages->removeRow(row);
-    m_filling = false;
-    readStageList();
-    if (tblChainStages->rowCount() > 0)
-        tblChainStages->setCurrentCell(std::min(row, tblChainStages->rowCount() - 1), StageName);
+    m_stages->removeRow(row);
+    if (m_stages->rowCount() > 0)
+        tblChainStages->setCurrentIndex(
+            m_stages->index(std::min(row, m_stages->rowCount() - 1), ChainStagesModel::Name));
     updateStageButtons();
 }
 
 void LevelChainWindow::moveStage(int by)
 {
-    const int row = tblChainStages->currentRow();
+    const int row = currentStage();
     const int to = row + by;
-    if (row < 0 || to < 0 || to >= tblChainStages->rowCount())
+    if (row < 0 || to < 0 || to >= m_stages->rowCount())
         return;
-    const int column = std::max(0, tblChainStages->currentColumn());
-    m_filling = true;
-    for (int c = 0; c < tblChainStages->columnCount(); ++c) {
-        QTableWidgetItem* moving = tblChainStages->takeItem(row, c);
-        QTableWidgetItem* other = tblChainStages->takeItem(to, c);
-        tblChainStages->setItem(to, c, moving);
-        tblChainStages->setItem(row, c, other);
-    }
-    m_filling = false;
-    tblChainStages->setCurrentCell(to, column);
-    readStageList();
+    const int column = std::max(0, tblChainStages->currentIndex().column());
+    // Qt counts a move down to the row before which it lands.
+    m_stages->moveRow(QModelIndex(), row, QModelIndex(), by > 0 ? to + 1 : to);
+    tblChainStages->setCurrentIndex(m_stages->index(to, column));
 }
 
 // Why the line or a row cannot be read or followed, else why the chain in
@@ -551,20 +484,14 @@ void LevelChainWindow::showError()
     }
     lblChainError->setText(text);
     lblChainError->setVisible(!text.isEmpty());
-
-    m_filling = true;
-    for (int row = 0; row < tblChainStages->rowCount(); ++row)
-        for (int column = 0; column < tblChainStages->columnCount(); ++column)
-            if (QTableWidgetItem* item = tblChainStages->item(row, column))
-                item->setData(Qt::ForegroundRole, row == errorRow ? QVariant(kClipRed) : QVariant());
-    m_filling = false;
+    m_stages->setErrorRow(errorRow);
 }
 
 void LevelChainWindow::evaluate()
 {
     const level::ChainSettings settings = chainSettings();
-    m_result = level::evaluateChain(start(), m_chain, settings);
-    fillPoints();
+    m_result = level::evaluateChain(start(), m_stages->chain(), settings);
+    m_points->setResult(m_result, m_textRule);
     showError();
 
     // Short: it is drawn at every step of the fader. The rest is in its tool tip.
@@ -577,102 +504,32 @@ void LevelChainWindow::evaluate()
     m_note->setText(tr("Headroom for a %1, the waveform of All levels.").arg(waveform));
 }
 
-// One row a point; the points that clip in red, the least headroom in bold.
-void LevelChainWindow::fillPoints()
-{
-    const std::vector<level::ChainPoint>& points = m_result.points;
-    const int rows = static_cast<int>(points.size());
-    if (tblChainPoints->rowCount() != rows) {
-        const int had = tblChainPoints->rowCount();
-        tblChainPoints->setRowCount(rows);
-        for (int row = had; row < rows; ++row)
-            for (int column = 0; column < kPointColumns; ++column) {
-                auto* item = new QTableWidgetItem;
-                if (column != PointName && column != PointUnit)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                tblChainPoints->setItem(row, column, item);
-            }
-    }
-    const int tightest = m_result.tightest();
-    QFont plain = tblChainPoints->font();
-    QFont bold = plain;
-    bold.setBold(true);
-    for (int row = 0; row < rows; ++row) {
-        const level::ChainPoint& p = points[static_cast<std::size_t>(row)];
-        const level::Unit levelUnit = unitOf(p.domain == level::Domain::Digital ? level::QuantityKind::dBFS
-                                                                                : level::QuantityKind::dBu);
-        const level::QuantityParts levelParts = level::quantityParts(p.level, levelUnit, m_textRule);
-        const auto shown = [this](const std::optional<double>& value, level::QuantityKind kind) {
-            return value ? fromStd(level::quantityText(*value, unitOf(kind), m_textRule)) : QString();
-        };
-        QString headroom;
-        if (p.headroomDb)
-            headroom = fromStd(level::quantityParts(*p.headroomDb, levelUnit, m_textRule).number) + tr(" dB");
-        const QString texts[kPointColumns] = {fromStd(p.name),
-                                              fromStd(levelParts.number),
-                                              fromStd(levelParts.unit),
-                                              shown(p.voltsRms, level::QuantityKind::VoltsRms),
-                                              shown(p.voltsPeak, level::QuantityKind::VoltsPeak),
-                                              shown(p.watts, level::QuantityKind::Watts),
-                                              headroom,
-                                              fromStd(p.limit),
-                                              clipsText(p)};
-        for (int column = 0; column < kPointColumns; ++column) {
-            QTableWidgetItem* item = tblChainPoints->item(row, column);
-            item->setText(texts[column]);
-            item->setData(Qt::ForegroundRole, p.clips ? QVariant(kClipRed) : QVariant());
-            item->setFont(row == tightest ? bold : plain);
-        }
-        tblChainPoints->item(row, PointPower)
-            ->setToolTip(
-                p.loadOhms
-                    ? tr("into %1 ohms").arg(fromStd(level::plainNumber(*p.loadOhms, m_textRule.decimalSeparator)))
-                    : QString());
-    }
-}
-
-QString LevelChainWindow::clipsText(const level::ChainPoint& point) const
-{
-    if (point.clips)
-        return tr("clips");
-    return point.afterClipAt ? fromStd(level::afterClipText(*point.afterClipAt)) : QString();
-}
-
 // A header whose cells name their units, then one line a point: the selected
 // points where some are selected, else all; plain numbers in the window's
 // decimal form (levels and headroom in dB, voltages in volts, powers in
 // watts), empty cells where a point has no such value; every line ends.
 QString LevelChainWindow::pointsText() const
 {
-    QString text = tr("Name\tLevel\tUnit\tVoltage (V)\tPeak (V)\tPower (W)\tHeadroom (dB)\tLimit\tClips\n");
     QList<int> rows;
     for (const QModelIndex& index : tblChainPoints->selectionModel()->selectedRows())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     if (rows.isEmpty())
-        for (int row = 0; row < static_cast<int>(m_result.points.size()); ++row)
+        for (int row = 0; row < m_points->rowCount(); ++row)
             rows << row;
-    for (const int row : std::as_const(rows)) {
-        if (row >= static_cast<int>(m_result.points.size()))
-            continue;
-        const level::ChainPoint& p = m_result.points[static_cast<std::size_t>(row)];
-        const level::Unit levelUnit = unitOf(p.domain == level::Domain::Digital ? level::QuantityKind::dBFS
-                                                                                : level::QuantityKind::dBu);
-        std::string line = p.name + '\t';
-        level::appendNumberInUnit(line, p.level, levelUnit, m_textRule);
-        line += '\t' + level::unitSymbol(levelUnit);
-        const auto cell = [&](const std::optional<double>& value, level::QuantityKind kind) {
-            line += '\t';
-            if (value)
-                level::appendNumberInUnit(line, *value, unitOf(kind), m_textRule);
-        };
-        cell(p.voltsRms, level::QuantityKind::VoltsRms);
-        cell(p.voltsPeak, level::QuantityKind::VoltsPeak);
-        cell(p.watts, level::QuantityKind::Watts);
-        cell(p.headroomDb, levelUnit.kind);
-        line += '\t' + p.limit;
-        text += fromStd(line) + QLatin1Char('\t') + clipsText(p) + QLatin1Char('\n');
-    }
+    const auto line = [](const auto& cell) {
+        QStringList cells;
+        for (int column = 0; column < kPointColumns; ++column)
+            cells << cell(column);
+        return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    };
+    QString text = line([this](int column) {
+        return m_points->headerData(column, Qt::Horizontal, ChainPointsModel::CopyRole).toString();
+    });
+    for (const int row : std::as_const(rows))
+        text += line([this, row](int column) {
+            return m_points->index(row, column).data(ChainPointsModel::CopyRole).toString();
+        });
     return text;
 }
 
@@ -718,13 +575,13 @@ bool LevelChainWindow::openChain(const QString& path)
         return false;
     }
     m_folder = QFileInfo(path).absolutePath();
-    useChain(*read.chain);
+    m_stages->setChain(std::move(*read.chain));
     return true;
 }
 
 bool LevelChainWindow::saveChain(const QString& path)
 {
-    const std::string text = level::chainFileText(m_chain);
+    const std::string text = level::chainFileText(m_stages->chain());
     QString error;
     if (!chart::writeWholeFile(path, QByteArray::fromStdString(text), &error)) {
         tellFileFailed(tr("Save chain"),

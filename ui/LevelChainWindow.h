@@ -2,6 +2,7 @@
 
 #include "level/Chain.h"
 #include "level/QuantityText.h"
+#include "ui/ChainStagesModel.h"
 #include "ui/WindowReading.h"
 
 #include <QString>
@@ -12,10 +13,11 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 
 namespace ui {
+
+class ChainPointsModel;
 
 // "Level chain": a tool window beside the main window that follows the
 // reading's voltage through a chain of stages (gains, pads, converters,
@@ -73,41 +75,39 @@ private:
     std::optional<level::ChainError> unfollowable(const level::Chain& chain) const;
     level::ChainSettings chainSettings() const;
     level::Quantity start() const;
-    QString clipsText(const level::ChainPoint& point) const;
-    void stageEdited(QTableWidgetItem* item);
+    void chainChanged();
+    void stagesUnusable(const ui::ChainStagesModel::Unusable& why);
+    void showLine(const QString& text);
+    int currentStage() const;
     void addStage();
     void removeStage();
     void moveStage(int by);
-    void readStageList();
-    void useChain(const level::Chain& chain);
-    void fillStageList();
     void updateStageButtons();
     void showError();
     void evaluate();
-    void fillPoints();
     void chooseChainToOpen();
     void chooseFileToSaveTo();
     void tellFileFailed(const QString& title, const QString& text, const QString& reason);
 
     QLineEdit* edChainText = nullptr;
     QLabel* lblChainError = nullptr;
-    QTableWidget* tblChainStages = nullptr;
+    QTableView* tblChainStages = nullptr;
     QPushButton* btnAddStage = nullptr;
     QPushButton* btnRemoveStage = nullptr;
     QPushButton* btnMoveStageUp = nullptr;
     QPushButton* btnMoveStageDown = nullptr;
-    QTableWidget* tblChainPoints = nullptr;
+    QTableView* tblChainPoints = nullptr;
     QLabel* m_note = nullptr;
     QPushButton* btnOpenChain = nullptr;
     QPushButton* btnSaveChain = nullptr;
 
-    level::Chain m_chain;             // the chain in force: read and followed whole
+    ChainStagesModel* m_stages = nullptr; // the chain in force, read and followed whole, and its list
+    ChainPointsModel* m_points = nullptr;
     std::optional<Problem> m_problem; // what is wrong with the line or the list as it stands
     level::ChainResult m_result;
     WindowReading m_reading;
     level::Waveform m_waveform; // the levels window's, which headroom is counted for
     level::TextRule m_textRule; // the window's decimal separator, and "µ"
-    bool m_filling = false;     // the list is being written, not edited
     QString m_folder;           // of the last file opened or saved
 };
 

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScreen>
+#include <QTableView>
 
 #include <functional>
 
@@ -45,8 +46,31 @@ protected:
         return found;
     }
     QLineEdit* chainEdit() const { return part<QLineEdit>("edChainText"); }
-    QTableWidget* stages() const { return part<QTableWidget>("tblChainStages"); }
-    QTableWidget* points() const { return part<QTableWidget>("tblChainPoints"); }
+    QTableView* stages() const { return part<QTableView>("tblChainStages"); }
+    QTableView* points() const { return part<QTableView>("tblChainPoints"); }
+    static QVariant cell(const QTableView* table, int row, int column, int role = Qt::DisplayRole)
+    {
+        return table->model()->index(row, column).data(role);
+    }
+    static QString cellText(const QTableView* table, int row, int column)
+    {
+        return cell(table, row, column).toString();
+    }
+    static int rows(const QTableView* table) { return table->model()->rowCount(); }
+    // A cell typed over in the view's editor, opened with F2 and closed with Return.
+    void editStage(int row, int column, const QString& typed) const
+    {
+        stages()->setFocus();
+        stages()->setCurrentIndex(stages()->model()->index(row, column));
+        QTest::keyClick(stages(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate hands the text over once the key's event is done.
+        QApplication::processEvents();
+    }
     QLabel* error() const { return part<QLabel>("lblChainError"); }
 
     // Selects the text and types over it, one keystroke a character, then
@@ -67,15 +91,15 @@ protected:
     QStringList stageRows() const
     {
         QStringList rows;
-        for (int row = 0; row < stages()->rowCount(); ++row)
-            rows << stages()->item(row, 0)->text() + QLatin1Char('|') + stages()->item(row, 1)->text();
+        for (int row = 0; row < LevelChain::rows(stages()); ++row)
+            rows << cellText(stages(), row, 0) + QLatin1Char('|') + cellText(stages(), row, 1);
         return rows;
     }
     // The point's row, by its name.
     int pointRow(const QString& name) const
     {
-        for (int row = 0; row < points()->rowCount(); ++row)
-            if (points()->item(row, 0)->text() == name)
+        for (int row = 0; row < rows(points()); ++row)
+            if (cellText(points(), row, 0) == name)
                 return row;
         ADD_FAILURE() << "no point " << name.toStdString();
         return -1;
@@ -85,21 +109,22 @@ protected:
     {
         const int row = pointRow(name);
         QStringList cells;
-        for (int column = 1; row >= 0 && column < points()->columnCount(); ++column)
-            cells << points()->item(row, column)->text();
+        for (int column = 1; row >= 0 && column < points()->model()->columnCount(); ++column)
+            cells << cellText(points(), row, column);
         return cells.join(QLatin1Char('|'));
     }
     bool red(const QString& name) const
     {
         const int row = pointRow(name);
-        return row >= 0 && points()->item(row, 1)->foreground().color() == QColor(200, 0, 0);
+        return row >= 0 &&
+               qvariant_cast<QBrush>(cell(points(), row, 1, Qt::ForegroundRole)).color() == QColor(200, 0, 0);
     }
     QString boldPoints() const
     {
         QStringList bold;
-        for (int row = 0; row < points()->rowCount(); ++row)
-            if (points()->item(row, 0)->font().bold())
-                bold << points()->item(row, 0)->text();
+        for (int row = 0; row < rows(points()); ++row)
+            if (qvariant_cast<QFont>(cell(points(), row, 0, Qt::FontRole)).bold())
+                bold << cellText(points(), row, 0);
         return bold.join(QLatin1Char(','));
     }
     QMessageBox* fileMessage() const { return window()->findChild<QMessageBox*>(QStringLiteral("msgChainFileFailed")); }
@@ -118,7 +143,7 @@ TEST_P(LevelChain, OpensWithTheExampleAndFollowsTheFader)
     EXPECT_EQ(stageRows(), QStringList({"preamp|gain 40, max +24dBu", "|unbal", "|adc ebu-r68", "|gain 6",
                                         "|dac ebu-r68", "amp|gain 26", "|load 8"}));
     EXPECT_FALSE(error()->isVisible());
-    EXPECT_EQ(points()->rowCount(), 8);
+    EXPECT_EQ(rows(points()), 8);
 
     // Level|Unit|Voltage|Peak|Power|Headroom|Limit|Clips. At 0.775 V the preamp's +40.00 dBu is
     // 16.00 dB over its +24 dBu, the converter's +33.98 - 18 = 15.98 dBFS and 21.98 dBFS after
@@ -155,7 +180,7 @@ TEST_P(LevelChain, OpensWithTheExampleAndFollowsTheFader)
     fader()->setPosition(0);
     EXPECT_TRUE(error()->isVisible());
     EXPECT_TRUE(error()->text().contains(QStringLiteral("0 V has no level"))) << error()->text().toStdString();
-    EXPECT_EQ(points()->rowCount(), 0);
+    EXPECT_EQ(rows(points()), 0);
 
     // Ctrl+K again raises the same window.
     QWidget* first = window();
@@ -198,7 +223,7 @@ TEST_P(LevelChain, EditingTheListRewritesTheTextAndThePoints)
 {
     open();
     typeChain(QStringLiteral("mic: gain 30; unbal"));
-    const auto select = [this](int row) { stages()->setCurrentCell(row, 1); };
+    const auto select = [this](int row) { stages()->setCurrentIndex(stages()->model()->index(row, 1)); };
     const auto click = [this](const char* name) { QTest::mouseClick(part<QPushButton>(name), Qt::LeftButton); };
     // Each edit, the text it leaves and the level of the last point at 0.775 V.
     struct Case {
@@ -208,16 +233,15 @@ TEST_P(LevelChain, EditingTheListRewritesTheTextAndThePoints)
         const char* lastLevel;
     };
     const Case cases[] = {
-        {"a value", [&] { stages()->item(0, 1)->setText(QStringLiteral("gain 20")); }, "mic: gain 20; unbal", "13.98"},
-        {"a name", [&] { stages()->item(1, 0)->setText(QStringLiteral("line in")); }, "mic: gain 20; line in: unbal",
-         "13.98"},
+        {"a value", [&] { editStage(0, 1, QStringLiteral("gain 20")); }, "mic: gain 20; unbal", "13.98"},
+        {"a name", [&] { editStage(1, 0, QStringLiteral("line in")); }, "mic: gain 20; line in: unbal", "13.98"},
         {"a stage added after the current one",
          [&] {
              select(0);
              click("btnAddStage");
          },
          "mic: gain 20; gain 0; line in: unbal", "13.98"},
-        {"its steps", [&] { stages()->item(1, 1)->setText(local(QStringLiteral("gain -3.5"))); },
+        {"its steps", [&] { editStage(1, 1, local(QStringLiteral("gain -3.5"))); },
          "mic: gain 20; gain -3.5; line in: unbal", "10.48"},
         {"moved down", [&] { click("btnMoveStageDown"); }, "mic: gain 20; line in: unbal; gain -3.5", "10.48"},
         {"moved up twice",
@@ -232,40 +256,40 @@ TEST_P(LevelChain, EditingTheListRewritesTheTextAndThePoints)
         SCOPED_TRACE(c.edit);
         c.act();
         EXPECT_EQ(chainEdit()->text(), local(QString::fromUtf8(c.text)));
-        EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QString::fromUtf8(c.lastLevel)));
+        EXPECT_EQ(cellText(points(), rows(points()) - 1, 1), local(QString::fromUtf8(c.lastLevel)));
         EXPECT_FALSE(error()->isVisible());
     }
     EXPECT_EQ(stageRows(), QStringList({"mic|gain 20", "line in|unbal"}));
-    EXPECT_EQ(stages()->currentRow(), 0);
+    EXPECT_EQ(stages()->currentIndex().row(), 0);
     EXPECT_FALSE(part<QPushButton>("btnMoveStageUp")->isEnabled());
     EXPECT_TRUE(part<QPushButton>("btnMoveStageDown")->isEnabled());
 
     // A row that cannot be read is named, in red; the text shows the list as it
     // stands and the points stay those of the last chain that could be read.
-    stages()->item(1, 1)->setText(QStringLiteral("unbal, gian 3"));
+    editStage(1, 1, QStringLiteral("unbal, gian 3"));
     EXPECT_TRUE(error()->isVisible());
     EXPECT_TRUE(error()->text().startsWith(QStringLiteral("Stage 2, \u201Cline in: unbal, gian 3\u201D")))
         << error()->text().toStdString();
-    EXPECT_EQ(stages()->item(1, 1)->foreground().color(), QColor(200, 0, 0));
+    EXPECT_EQ(qvariant_cast<QBrush>(cell(stages(), 1, 1, Qt::ForegroundRole)).color(), QColor(200, 0, 0));
     EXPECT_EQ(chainEdit()->text(), "mic: gain 20; line in: unbal, gian 3");
-    EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("13.98")));
-    stages()->item(1, 1)->setText(QStringLiteral("unbal, gain 3"));
+    EXPECT_EQ(cellText(points(), rows(points()) - 1, 1), local(QStringLiteral("13.98")));
+    editStage(1, 1, QStringLiteral("unbal, gain 3"));
     EXPECT_FALSE(error()->isVisible());
-    EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("16.98")));
+    EXPECT_EQ(cellText(points(), rows(points()) - 1, 1), local(QStringLiteral("16.98")));
 
     // A bad row blocks nothing: the next good line is put in force and names its own stages.
-    stages()->item(0, 1)->setText(QStringLiteral("gian 6"));
+    editStage(0, 1, QStringLiteral("gian 6"));
     ASSERT_TRUE(error()->isVisible());
     EXPECT_TRUE(error()->text().contains(QStringLiteral("did you mean gain?"))) << error()->text().toStdString();
     typeChain(QStringLiteral("gain 6; load 8"));
     EXPECT_FALSE(error()->isVisible()) << error()->text().toStdString();
     EXPECT_EQ(stageRows(), QStringList({"|gain 6", "|load 8"}));
-    EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("6.00")));
+    EXPECT_EQ(cellText(points(), rows(points()) - 1, 1), local(QStringLiteral("6.00")));
     typeChain(QStringLiteral("gain 7; load 8"));
-    EXPECT_EQ(points()->item(points()->rowCount() - 1, 1)->text(), local(QStringLiteral("7.00")));
+    EXPECT_EQ(cellText(points(), rows(points()) - 1, 1), local(QStringLiteral("7.00")));
 
     // A name that would break the line is refused in its cell, and the chain stays.
-    stages()->item(0, 0)->setText(QStringLiteral("a;b"));
+    editStage(0, 0, QStringLiteral("a;b"));
     EXPECT_TRUE(error()->text().contains(QStringLiteral("no \";\""))) << error()->text().toStdString();
     EXPECT_EQ(ui::AppSettings().levelChainText(), local(QStringLiteral("gain 7; load 8")));
 }
@@ -295,7 +319,7 @@ TEST_P(LevelChain, TypingTheTextRebuildsTheList)
     EXPECT_TRUE(error()->text().startsWith(QStringLiteral("Stage 3, \u201Cadc 18\u201D, cannot be followed")))
         << error()->text().toStdString();
     EXPECT_EQ(stageRows(), typed);
-    EXPECT_EQ(points()->rowCount(), 4);
+    EXPECT_EQ(rows(points()), 4);
 
     // A line that cannot be read says so as it is typed, and puts nothing in
     // force: not the line, not a prefix of it that read on the way.
@@ -305,7 +329,7 @@ TEST_P(LevelChain, TypingTheTextRebuildsTheList)
     EXPECT_EQ(stageRows(), typed);
     QTest::keyClick(chainEdit(), Qt::Key_Return);
     EXPECT_EQ(stageRows(), typed);
-    EXPECT_EQ(points()->rowCount(), 4);
+    EXPECT_EQ(rows(points()), 4);
     EXPECT_EQ(ui::AppSettings().levelChainText(),
               local(QStringLiteral("mic: gain 60; pad: gain -20, max +10dBu; trim: gain 0.5")));
 
@@ -453,14 +477,14 @@ TEST_P(LevelChain, SharesItsChainFilesWithTheCommand)
     open();
     const auto windowLevels = [this] {
         QStringList levels;
-        for (int row = 0; row < points()->rowCount(); ++row)
-            levels << QString::number(GetParam().toDouble(points()->item(row, 1)->text()), 'f', 2);
+        for (int row = 0; row < rows(points()); ++row)
+            levels << QString::number(GetParam().toDouble(cellText(points(), row, 1)), 'f', 2);
         return levels;
     };
     QTemporaryDir folder;
     const QString saved = folder.filePath(QStringLiteral("saved.json"));
     ASSERT_TRUE(window()->saveChain(saved));
-    EXPECT_EQ(points()->rowCount(), 8);
+    EXPECT_EQ(rows(points()), 8);
     EXPECT_EQ(commandLevels(saved), windowLevels());
 
     const QString written = folder.filePath(QStringLiteral("written.txt"));
@@ -469,7 +493,7 @@ TEST_P(LevelChain, SharesItsChainFilesWithTheCommand)
     file.write("mic: gain 30, max +20dBu\nadc ebu-r68; gain -3\ndac ebu-r68; load 8\n");
     file.close();
     ASSERT_TRUE(window()->openChain(written));
-    EXPECT_EQ(points()->rowCount(), 6);
+    EXPECT_EQ(rows(points()), 6);
     EXPECT_EQ(commandLevels(written), windowLevels());
 }
 
@@ -484,21 +508,21 @@ TEST_P(LevelChain, CopiesThePointsAsCells)
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
     QStringList lines = text.split(QLatin1Char('\n'));
     lines.removeLast();
-    ASSERT_EQ(lines.size(), points()->rowCount() + 1);
+    ASSERT_EQ(lines.size(), rows(points()) + 1);
     EXPECT_EQ(lines[0], "Name\tLevel\tUnit\tVoltage (V)\tPeak (V)\tPower (W)\tHeadroom (dB)\tLimit\tClips");
-    for (int row = 0; row < points()->rowCount(); ++row) {
+    for (int row = 0; row < rows(points()); ++row) {
         const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
         ASSERT_EQ(cells.size(), 9) << lines[row + 1].toStdString();
-        EXPECT_EQ(cells[0], points()->item(row, 0)->text());
-        EXPECT_EQ(cells[1], points()->item(row, 1)->text());
-        EXPECT_EQ(cells[2], points()->item(row, 2)->text());
+        EXPECT_EQ(cells[0], cellText(points(), row, 0));
+        EXPECT_EQ(cells[1], cellText(points(), row, 1));
+        EXPECT_EQ(cells[2], cellText(points(), row, 2));
         for (int column = 3; column < 7; ++column) {
             bool isNumber = false;
             GetParam().toDouble(cells[column], &isNumber);
-            EXPECT_EQ(isNumber, !points()->item(row, column)->text().isEmpty()) << cells[column].toStdString();
+            EXPECT_EQ(isNumber, !cellText(points(), row, column).isEmpty()) << cells[column].toStdString();
         }
-        EXPECT_EQ(cells[7], points()->item(row, 7)->text());
-        EXPECT_EQ(cells[8], points()->item(row, 8)->text());
+        EXPECT_EQ(cells[7], cellText(points(), row, 7));
+        EXPECT_EQ(cells[8], cellText(points(), row, 8));
     }
     // Voltages in volts and powers in watts, to 4 digits.
     EXPECT_EQ(lines[1], local(QStringLiteral("input\t0.00\tdBu\t0.7750\t1.096\t\t\t\t")));
@@ -589,14 +613,14 @@ TEST_P(LevelChain, KeepsTheChainAcrossRuns)
     open();
     EXPECT_EQ(chainEdit()->text(), "mic: gain 30; load 8");
     EXPECT_EQ(stageRows(), QStringList({"mic|gain 30", "|load 8"}));
-    EXPECT_EQ(points()->rowCount(), 3);
+    EXPECT_EQ(rows(points()), 3);
 
     // Kept in the decimal form of the window it was kept in, and read in the other.
     typeChain(local(QStringLiteral("gain 2.5; load 8")));
     const bool comma = GetParam().decimalPoint() == QLatin1Char(',');
     create(comma ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
     open();
-    EXPECT_EQ(points()->rowCount(), 3);
+    EXPECT_EQ(rows(points()), 3);
     EXPECT_EQ(chainEdit()->text(), comma ? "gain 2.5; load 8" : "gain 2,5; load 8");
 
     // A line left half typed at exit is not kept; the chain in force is.
