@@ -56,8 +56,8 @@ TEST(LevelSheetModel, ShowsEveryRowAndMarksTheCheckedReference)
     EXPECT_FALSE(model.index(rms, 0).data(Qt::TextAlignmentRole).isValid());
 
     // The reference's row alone stands out, in both its cells; none without a checked reference.
-    for (const std::optional<level::LevelReference> reference : {std::optional(level::LevelReference::dBu),
-                                                                 std::optional<level::LevelReference>()}) {
+    for (const std::optional<level::LevelReference> reference :
+         {std::optional(level::LevelReference::dBu), std::optional<level::LevelReference>()}) {
         model.setReading(0.775, reference, rule("."));
         for (int row = 0; row < model.rowCount(); ++row)
             for (int column = 0; column < 2; ++column) {
