@@ -10,18 +10,39 @@
 namespace ui {
 namespace {
 
-const QString kLevelsOpen = QStringLiteral("levels/open");
-const QString kLevelsGeometry = QStringLiteral("levels/geometry");
 const QString kLevelsWaveform = QStringLiteral("levels/waveform");
 const QString kLevelsCrestFactor = QStringLiteral("levels/crestFactorDb");
 const QString kChainText = QStringLiteral("chain/text");
-const QString kChainGeometry = QStringLiteral("chain/geometry");
 const QString kLevelHistory = QStringLiteral("setLevel/history");
 const QString kSaveFolder = QStringLiteral("saveChart/folder");
 const QString kSaveFormat = QStringLiteral("saveChart/format");
 const QString kPngScale = QStringLiteral("saveChart/pngScale");
 
 constexpr int kHistoryLength = 20;
+
+constexpr ToolWindowKey kToolWindows[] = {ToolWindowKey::Levels, ToolWindowKey::LevelChain};
+
+// A tool window's keys are its group's "open" and "geometry".
+QString toolWindowGroup(ToolWindowKey window)
+{
+    switch (window) {
+    case ToolWindowKey::Levels:
+        return QStringLiteral("levels");
+    case ToolWindowKey::LevelChain:
+        return QStringLiteral("chain");
+    }
+    return {};
+}
+
+QString openKey(ToolWindowKey window)
+{
+    return toolWindowGroup(window) + QStringLiteral("/open");
+}
+
+QString geometryKey(ToolWindowKey window)
+{
+    return toolWindowGroup(window) + QStringLiteral("/geometry");
+}
 
 bool isPngScale(int scale)
 {
@@ -111,12 +132,13 @@ QStringList AppSettings::nonsenseKeys() const
         if (m_settings.contains(key) && !sensible)
             keys << key;
     };
-    check(kLevelsOpen, boolOf(read(kLevelsOpen)).has_value());
-    check(kLevelsGeometry, read(kLevelsGeometry).typeId() == QMetaType::QByteArray);
+    for (const ToolWindowKey window : kToolWindows) {
+        check(openKey(window), boolOf(read(openKey(window))).has_value());
+        check(geometryKey(window), read(geometryKey(window)).typeId() == QMetaType::QByteArray);
+    }
     check(kLevelsWaveform, shapeNamed(read(kLevelsWaveform).toString()).has_value());
     check(kLevelsCrestFactor, crestFactorOf(read(kLevelsCrestFactor)).has_value());
     check(kChainText, chainTextOf(read(kChainText)).has_value());
-    check(kChainGeometry, read(kChainGeometry).typeId() == QMetaType::QByteArray);
     check(kLevelHistory, stringListOf(read(kLevelHistory)).has_value());
     check(kSaveFolder, read(kSaveFolder).typeId() == QMetaType::QString);
     const QString format = read(kSaveFormat).toString();
@@ -144,25 +166,25 @@ QString AppSettings::problem() const
         .arg(file, keys.join(QStringLiteral(", ")));
 }
 
-bool AppSettings::levelsWindowOpen() const
+bool AppSettings::toolWindowOpen(ToolWindowKey window) const
 {
-    return boolOf(read(kLevelsOpen)).value_or(false);
+    return boolOf(read(openKey(window))).value_or(false);
 }
 
-void AppSettings::setLevelsWindowOpen(bool open)
+void AppSettings::setToolWindowOpen(ToolWindowKey window, bool open)
 {
-    write(kLevelsOpen, open);
+    write(openKey(window), open);
 }
 
-QByteArray AppSettings::levelsWindowGeometry() const
+QByteArray AppSettings::toolWindowGeometry(ToolWindowKey window) const
 {
-    const QVariant value = read(kLevelsGeometry);
+    const QVariant value = read(geometryKey(window));
     return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
 }
 
-void AppSettings::setLevelsWindowGeometry(const QByteArray& geometry)
+void AppSettings::setToolWindowGeometry(ToolWindowKey window, const QByteArray& geometry)
 {
-    write(kLevelsGeometry, geometry);
+    write(geometryKey(window), geometry);
 }
 
 level::Waveform AppSettings::levelsWaveform() const
@@ -194,17 +216,6 @@ std::optional<level::Chain> AppSettings::levelChain() const
 void AppSettings::setLevelChainText(const QString& text)
 {
     write(kChainText, text);
-}
-
-QByteArray AppSettings::levelChainWindowGeometry() const
-{
-    const QVariant value = read(kChainGeometry);
-    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
-}
-
-void AppSettings::setLevelChainWindowGeometry(const QByteArray& geometry)
-{
-    write(kChainGeometry, geometry);
 }
 
 QStringList AppSettings::levelHistory() const

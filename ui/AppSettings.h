@@ -14,6 +14,10 @@
 
 namespace ui {
 
+// The windows beside the main window, each keeping its size, place and open
+// state under its own key.
+enum class ToolWindowKey { Levels, LevelChain };
+
 // What the windows and commands beside the main window keep between runs,
 // in the user's settings ("Veltara/Veltara.conf" in the configuration folder).
 // The main window's own start state is never kept here.
@@ -29,21 +33,29 @@ public:
     // One line that says what is wrong with the file, or an empty text.
     QString problem() const;
 
-    bool levelsWindowOpen() const;
-    void setLevelsWindowOpen(bool open);
-    QByteArray levelsWindowGeometry() const;
-    void setLevelsWindowGeometry(const QByteArray& geometry);
+    // Whether a tool window was open as the program ended; its size and place
+    // as QWidget::saveGeometry() gives them, empty when none was kept.
+    bool toolWindowOpen(ToolWindowKey window) const;
+    void setToolWindowOpen(ToolWindowKey window, bool open);
+    QByteArray toolWindowGeometry(ToolWindowKey window) const;
+    void setToolWindowGeometry(ToolWindowKey window, const QByteArray& geometry);
+
     level::Waveform levelsWaveform() const;
     void setLevelsWaveform(const level::Waveform& waveform);
 
     // The level chain window's chain, as level::chainText writes it in the
     // decimal form of the window that kept it, and as read in either form;
-    // none when none was kept or the kept one cannot be read. Its size and place.
+    // none when none was kept or the kept one cannot be read.
     std::optional<QString> levelChainText() const;
     std::optional<level::Chain> levelChain() const;
     void setLevelChainText(const QString& text);
-    QByteArray levelChainWindowGeometry() const;
-    void setLevelChainWindowGeometry(const QByteArray& geometry);
+    // The chain window's size and place, as toolWindowGeometry(ToolWindowKey::LevelChain)
+    // reads them; for that window until it derives from ToolWindow.
+    QByteArray levelChainWindowGeometry() const { return toolWindowGeometry(ToolWindowKey::LevelChain); }
+    void setLevelChainWindowGeometry(const QByteArray& geometry)
+    {
+        setToolWindowGeometry(ToolWindowKey::LevelChain, geometry);
+    }
 
     // The set-level dialog's accepted entries, newest first.
     QStringList levelHistory() const;

@@ -1,21 +1,19 @@
 #include "ui/LevelsWindow.h"
 
+#include "level/LevelSheet.h"
 #include "ui/AppSettings.h"
-#include "ui/PlainTextDelegate.h"
-#include "ui/ToolWindowKeys.h"
+#include "ui/CellDelegate.h"
+#include "ui/LevelSheetModel.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,19 +40,18 @@ constexpr level::SheetOptions kSheetOptions{true}; // a row for each named align
 
 } // namespace
 
-LevelsWindow::LevelsWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool),
-      m_sheet(sheetSettings(kStartFullScaleDbu, AppSettings().levelsWaveform()), kSheetOptions)
+LevelsWindow::LevelsWindow(QWidget* mainWindow)
+    : ToolWindow(mainWindow, ToolWindowKey::Levels, QStringLiteral("frmLevels"), tr("All levels"))
 {
-    setObjectName(QStringLiteral("frmLevels"));
-    setWindowTitle(tr("All levels"));
-    setAccessibleName(windowTitle());
+    // The row of the checked reference stands on a light highlight.
+    m_model = new LevelSheetModel(level::LevelSheet(sheetSettings(kStartFullScaleDbu, AppSettings().levelsWaveform()),
+                                                    kSheetOptions),
+                                  palette().color(QPalette::Highlight).lighter(170), this);
 
-    tblLevels = new QTableWidget(this);
+    tblLevels = new QTableView(this);
     tblLevels->setObjectName(QStringLiteral("tblLevels"));
     tblLevels->setAccessibleName(tr("Levels of the reading"));
-    tblLevels->setColumnCount(2);
-    tblLevels->setHorizontalHeaderLabels({tr("Quantity"), tr("Value")});
+    tblLevels->setModel(m_model);
     tblLevels->verticalHeader()->hide();
     tblLevels->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblLevels->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -63,10 +60,10 @@ LevelsWindow::LevelsWindow(QWidget* parent)
     tblLevels->setWordWrap(false);
     // Tab leaves the table for the other controls; the arrow keys move in it.
     tblLevels->setTabKeyNavigation(false);
-    tblLevels->setItemDelegate(new PlainTextDelegate(tblLevels));
+    tblLevels->setItemDelegate(new CellDelegate(tblLevels));
     tblLevels->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tblLevels->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    tblLevels->installEventFilter(this);
+    setCopiedView(tblLevels);
 
     createWaveformChoice();
 
@@ -76,8 +73,7 @@ LevelsWindow::LevelsWindow(QWidget* parent)
     btnCopyAllLevels = new QPushButton(tr("Copy all"), this);
     btnCopyAllLevels->setObjectName(QStringLiteral("btnCopyAllLevels"));
     btnCopyAllLevels->setAccessibleName(tr("Copy all levels"));
-    connect(btnCopyAllLevels, &QPushButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(allLevelsText()); });
+    connect(btnCopyAllLevels, &QPushButton::clicked, this, &LevelsWindow::copyAllRows);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -100,9 +96,6 @@ LevelsWindow::LevelsWindow(QWidget* parent)
     setTabOrder(tblLevels, btnCopyAllLevels);
     tblLevels->setFocus();
 
-    addCloseKeys(*this);
-
-    rebuildRows();
     // Tall enough for every row without scrolling, wide enough for the longest label.
     const int rowsHeight = tblLevels->verticalHeader()->length() + tblLevels->horizontalHeader()->height();
     tblLevels->setMinimumHeight(tblLevels->verticalHeader()->defaultSectionSize() * 4);
@@ -112,7 +105,7 @@ LevelsWindow::LevelsWindow(QWidget* parent)
     QFont bold = tblLevels->font();
     bold.setBold(true);
     int labelWidth = 0;
-    for (const level::SheetRow& row : m_sheet.rows())
+    for (const level::SheetRow& row : m_model->sheet().rows())
         labelWidth = std::max(labelWidth, QFontMetrics(bold).horizontalAdvance(QString::fromStdString(row.label)));
     labelWidth += 2 * tblLevels->fontMetrics().averageCharWidth();
     const int tableWidth = labelWidth + valueWidth + 2 * tblLevels->frameWidth() +
@@ -122,14 +115,7 @@ LevelsWindow::LevelsWindow(QWidget* parent)
            rowsHeight + 2 * tblLevels->frameWidth() + m_note->sizeHint().height() +
                btnCopyAllLevels->sizeHint().height() + waveformRow->sizeHint().height() + 5 * layout->spacing() +
                2 * layout->contentsMargins().top());
-    const QByteArray geometry = AppSettings().levelsWindowGeometry();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
-}
-
-LevelsWindow::~LevelsWindow()
-{
-    AppSettings().setLevelsWindowGeometry(saveGeometry());
+    restoreKeptGeometry();
 }
 
 void LevelsWindow::createWaveformChoice()
@@ -171,8 +157,8 @@ void LevelsWindow::waveformChanged()
     const level::Waveform chosen = waveform();
     sbLevelsCrestFactor->setEnabled(chosen.shape == level::WaveShape::CrestFactor);
     AppSettings().setLevelsWaveform(chosen);
-    m_sheet = level::LevelSheet(sheetSettings(m_sheet.settings().fullScaleDbu, chosen), kSheetOptions);
-    rebuildRows();
+    m_model->setSheet(
+        level::LevelSheet(sheetSettings(m_model->sheet().settings().fullScaleDbu, chosen), kSheetOptions));
 }
 
 void LevelsWindow::setReading(const WindowReading& reading)
@@ -185,136 +171,16 @@ void LevelsWindow::setReading(const WindowReading& reading)
 void LevelsWindow::showEvent(QShowEvent* event)
 {
     showReading();
-    AppSettings().setLevelsWindowOpen(true);
-    QWidget::showEvent(event);
-}
-
-// Closed by the user, the window stays closed at the next start; the program
-// ending with it open leaves it open.
-void LevelsWindow::closeEvent(QCloseEvent* event)
-{
-    AppSettings settings;
-    // The main window closing takes this one with it; that is no close by the user.
-    const bool mainWindowStays = parentWidget() && parentWidget()->isVisible();
-    if (mainWindowStays)
-        settings.setLevelsWindowOpen(false);
-    settings.setLevelsWindowGeometry(saveGeometry());
-    QWidget::closeEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void LevelsWindow::showReading()
 {
-    m_textRule.decimalSeparator = m_reading.decimalSeparator.toStdString();
-    if (m_sheet.settings().fullScaleDbu != m_reading.fullScaleDbu) {
-        m_sheet = level::LevelSheet(sheetSettings(m_reading.fullScaleDbu, waveform()), kSheetOptions);
-        rebuildRows();
-    } else {
-        fillValues();
-    }
-}
-
-void LevelsWindow::rebuildRows()
-{
-    const auto& rows = m_sheet.rows();
-    tblLevels->setRowCount(static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = static_cast<int>(i);
-        tblLevels->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(rows[i].label)));
-        auto* value = new QTableWidgetItem;
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tblLevels->setItem(row, 1, value);
-    }
-    m_highlighted = -1;
-    fillValues();
-}
-
-QString LevelsWindow::valueText(std::size_t row) const
-{
-    const level::SheetRow& r = m_sheet.rows()[row];
-    const level::Conversion& c = m_values[row];
-    if (!c.ok())
-        return level::isLevel(r.unit.kind) ? tr("no level") : tr("no power");
-    return QString::fromStdString(level::quantityText(*c.value, r.unit, m_textRule));
-}
-
-void LevelsWindow::fillValues()
-{
-    m_sheet.values(m_reading.volts, m_values);
-    for (std::size_t i = 0; i < m_values.size(); ++i)
-        tblLevels->item(static_cast<int>(i), 1)->setText(valueText(i));
-    highlightRow(m_reading.reference ? m_sheet.rowOf(*m_reading.reference) : -1);
-}
-
-// The row of the checked reference stands out: bold, on a light highlight.
-void LevelsWindow::highlightRow(int row)
-{
-    if (row == m_highlighted)
-        return;
-    for (int r : {m_highlighted, row}) {
-        if (r < 0)
-            continue;
-        const bool standsOut = r == row;
-        for (int column = 0; column < tblLevels->columnCount(); ++column) {
-            QTableWidgetItem* item = tblLevels->item(r, column);
-            QFont font = item->font();
-            font.setBold(standsOut);
-            item->setFont(font);
-            item->setData(Qt::BackgroundRole,
-                          standsOut ? QVariant(palette().color(QPalette::Highlight).lighter(170)) : QVariant());
-            item->setData(Qt::AccessibleDescriptionRole,
-                          standsOut ? QVariant(tr("the checked reference")) : QVariant());
-        }
-    }
-    m_highlighted = row;
-}
-
-// One line a row: its name, its value as a plain number in the window's
-// decimal form, and its unit; a row without a value leaves that cell empty.
-QString LevelsWindow::rowsText(const std::vector<int>& rows) const
-{
-    QString text = tr("Quantity") + QLatin1Char('\t') + tr("Value") + QLatin1Char('\t') + tr("Unit") +
-                   QLatin1Char('\n');
-    for (int row : rows) {
-        const level::SheetRow& r = m_sheet.rows()[static_cast<std::size_t>(row)];
-        const level::Conversion& c = m_values[static_cast<std::size_t>(row)];
-        text += QString::fromStdString(r.label) + QLatin1Char('\t');
-        if (c.ok()) {
-            const level::QuantityParts parts = level::quantityParts(*c.value, r.unit, m_textRule);
-            text += QString::fromStdString(parts.number) + QLatin1Char('\t') + QString::fromStdString(parts.unit);
-        } else {
-            text += QLatin1Char('\t') + QString::fromStdString(r.unitText);
-        }
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
-
-QString LevelsWindow::allLevelsText() const
-{
-    std::vector<int> rows(m_values.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = static_cast<int>(i);
-    return rowsText(rows);
-}
-
-QString LevelsWindow::selectedLevelsText() const
-{
-    std::vector<int> rows;
-    for (int row = 0; row < tblLevels->rowCount(); ++row)
-        if (tblLevels->selectionModel()->isRowSelected(row, QModelIndex()))
-            rows.push_back(row);
-    return rows.empty() ? allLevelsText() : rowsText(rows);
-}
-
-bool LevelsWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The table's own copy takes one cell; here it takes the selected rows.
-    if (watched == tblLevels && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(selectedLevelsText());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    if (m_model->sheet().settings().fullScaleDbu != m_reading.fullScaleDbu)
+        m_model->setSheet(level::LevelSheet(sheetSettings(m_reading.fullScaleDbu, waveform()), kSheetOptions));
+    level::TextRule textRule; // the window's decimal separator, and "µ"
+    textRule.decimalSeparator = m_reading.decimalSeparator.toStdString();
+    m_model->setReading(m_reading.volts, m_reading.reference, textRule);
 }
 
 } // namespace ui

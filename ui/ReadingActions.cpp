@@ -156,10 +156,11 @@ void ReadingActions::showLevels(Placement placement)
         m_levels = new LevelsWindow(m_window);
         connect(this, &ReadingActions::readingChanged, m_levels, &LevelsWindow::setReading);
     }
-    if (!m_levels->isVisible() && placement == Placement::BesideWindow)
-        placeBeside(*m_levels, *m_window, m_chain.data());
     m_levels->setReading(m_reading);
-    m_levels->show();
+    if (placement == Placement::BesideWindow)
+        m_levels->showBeside(m_chain.data());
+    else
+        m_levels->show();
 }
 
 // Opens beside the main window's frame as the levels window does, clear of
@@ -182,7 +183,7 @@ bool ReadingActions::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Show) {
         m_window->removeEventFilter(this);
-        if (AppSettings().levelsWindowOpen()) {
+        if (AppSettings().toolWindowOpen(ToolWindowKey::Levels)) {
             // After the main window has come up, without taking its focus.
             QTimer::singleShot(0, this, [this] {
                 if (!m_window->isVisible())

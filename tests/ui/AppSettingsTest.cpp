@@ -74,10 +74,10 @@ TEST_F(Settings, ValuesThatMakeNoSenseGiveTheirDefaultsAndOneWarning)
     writeFile("[levels]\nopen=perhaps\nwaveform=wobble\ncrestFactorDb=-3\ngeometry=12\n"
               "[setLevel]\nhistory=@Invalid()\n[saveChart]\npngScale=3\nformat=gif\n");
     const ui::AppSettings settings;
-    EXPECT_FALSE(settings.levelsWindowOpen());
+    EXPECT_FALSE(settings.toolWindowOpen(ui::ToolWindowKey::Levels));
     EXPECT_EQ(settings.levelsWaveform().shape, level::WaveShape::Sine);
     EXPECT_NEAR(settings.levelsWaveform().crestFactorDb, 3.0103, 1e-4);
-    EXPECT_TRUE(settings.levelsWindowGeometry().isEmpty());
+    EXPECT_TRUE(settings.toolWindowGeometry(ui::ToolWindowKey::Levels).isEmpty());
     EXPECT_TRUE(settings.levelHistory().isEmpty());
     EXPECT_EQ(settings.pngScale(), 1);
     EXPECT_EQ(settings.saveFormat(), chart::chartfile::Format::Png);

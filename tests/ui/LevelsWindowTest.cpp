@@ -65,7 +65,7 @@ TEST_P(LevelsWindow, LevelsWindowFollowsTheReading)
 TEST_P(LevelsWindow, CopiesCellsASpreadsheetReadsAsNumbers)
 {
     press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
-    QTableWidget* table = levelsTable();
+    QTableView* table = levelsTable();
     auto* copyAll = levelsWindow()->findChild<QPushButton*>(QStringLiteral("btnCopyAllLevels"));
     EXPECT_EQ(copyAll->text(), "Copy all");
     copyAll->click();
@@ -73,17 +73,17 @@ TEST_P(LevelsWindow, CopiesCellsASpreadsheetReadsAsNumbers)
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
     QStringList lines = text.split(QLatin1Char('\n'));
     lines.removeLast();
-    ASSERT_EQ(lines.size(), table->rowCount() + 1);
+    ASSERT_EQ(lines.size(), levelRows() + 1);
     EXPECT_EQ(lines[0], "Quantity\tValue\tUnit");
-    for (int row = 0; row < table->rowCount(); ++row) {
+    for (int row = 0; row < levelRows(); ++row) {
         const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
         ASSERT_EQ(cells.size(), 3) << lines[row + 1].toStdString();
-        EXPECT_EQ(cells[0], table->item(row, 0)->text());
+        EXPECT_EQ(cells[0], levelCell(row, 0).toString());
         bool isNumber = false;
         GetParam().toDouble(cells[1], &isNumber);
         EXPECT_TRUE(isNumber) << cells[1].toStdString();
         // The table shows the same number and unit.
-        EXPECT_EQ(table->item(row, 1)->text(), cells[1] + QLatin1Char(' ') + cells[2]);
+        EXPECT_EQ(levelCell(row, 1).toString(), cells[1] + QLatin1Char(' ') + cells[2]);
     }
     EXPECT_EQ(lines[2], QStringLiteral("Voltage peak (sine)\t") + local(QStringLiteral("1.096\tVpk")));
 
@@ -133,10 +133,10 @@ TEST_P(LevelsWindow, PeakRowsFollowTheWaveform)
         EXPECT_EQ(level(QString::fromUtf8(c.peakRow)), local(QString::fromUtf8(c.peak)));
         EXPECT_EQ(level(QStringLiteral("dBFS peak")), local(QString::fromUtf8(c.dbfsPeak)));
         bool hasAverage = false;
-        for (int row = 0; row < levelsTable()->rowCount(); ++row)
-            if (levelsTable()->item(row, 0)->text().startsWith(QStringLiteral("Voltage average"))) {
+        for (int row = 0; row < levelRows(); ++row)
+            if (levelCell(row, 0).toString().startsWith(QStringLiteral("Voltage average"))) {
                 hasAverage = true;
-                EXPECT_EQ(levelsTable()->item(row, 1)->text(), local(QString::fromUtf8(c.average)));
+                EXPECT_EQ(levelCell(row, 1).toString(), local(QString::fromUtf8(c.average)));
             }
         EXPECT_EQ(hasAverage, *c.average != '\0');
     }
@@ -147,7 +147,7 @@ TEST_P(LevelsWindow, KeyboardLeavesTheTableAndClosesTheWindow)
     press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
     QWidget* window = levelsWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QTableWidget* table = levelsTable();
+    QTableView* table = levelsTable();
     EXPECT_EQ(QApplication::focusWidget(), table);
 
     // Tab goes from the table to "Copy all", not to the next cell; back from there

@@ -20,7 +20,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -274,10 +274,13 @@ protected:
         QWidget* levels = m_form->findChild<QWidget*>(QStringLiteral("frmLevels"));
         if (!levels || !levels->isVisible())
             return {};
-        auto* table = levels->findChild<QTableWidget*>(QStringLiteral("tblLevels"));
+        const QAbstractItemModel* table = levels->findChild<QTableView*>(QStringLiteral("tblLevels"))->model();
+        const auto cell = [table](int row, int column, int role = Qt::DisplayRole) {
+            return table->index(row, column).data(role);
+        };
         const std::string expected = level::quantityText(volts, level::Unit{}, level::TextRule{});
-        if (table->item(0, 1)->text().toStdString() != expected)
-            return "levels window shows " + table->item(0, 1)->text().toStdString() + ", expected " + expected;
+        if (cell(0, 1).toString().toStdString() != expected)
+            return "levels window shows " + cell(0, 1).toString().toStdString() + ", expected " + expected;
         // Every dBFS row (dBFS, dBFS peak) counts against the field's full scale.
         const QString fullScale = QStringLiteral("(ref %1 dBu)").arg(control<SpinEdit>("ser0dbFSRefdBu")->value());
         // The checked reference's row stands out, and no other.
@@ -286,17 +289,17 @@ protected:
         const QString expectedBold = reference ? marked[static_cast<int>(*reference)] : QString();
         QString bold;
         for (int row = 0; row < table->rowCount(); ++row) {
-            const QString label = table->item(row, 0)->text();
+            const QString label = cell(row, 0).toString();
             const bool alignment = label.contains(QStringLiteral("0 dBFS ="));
             if (label.startsWith(QStringLiteral("dBFS")) && !alignment && !label.endsWith(fullScale))
                 return "levels window row " + label.toStdString() + ", expected " + fullScale.toStdString();
-            if (table->item(row, 0)->font().bold())
+            if (cell(row, 0, Qt::FontRole).value<QFont>().bold())
                 bold += label;
         }
         // The peak row names the chosen waveform.
         const QString shape = levels->findChild<QComboBox*>(QStringLiteral("cbLevelsWaveform"))->currentText();
-        if (!table->item(1, 0)->text().startsWith(QStringLiteral("Voltage peak (") + shape.toLower()))
-            return "levels window peak row " + table->item(1, 0)->text().toStdString() + " for " + shape.toStdString();
+        if (!cell(1, 0).toString().startsWith(QStringLiteral("Voltage peak (") + shape.toLower()))
+            return "levels window peak row " + cell(1, 0).toString().toStdString() + " for " + shape.toStdString();
         if (bold != expectedBold)
             return "levels window marks \"" + bold.toStdString() + "\", expected \"" + expectedBold.toStdString() +
                    "\"";

@@ -90,13 +90,18 @@ protected:
     }
 
     QWidget* levelsWindow() const { return m_form->findChild<QWidget*>(QStringLiteral("frmLevels")); }
-    QTableWidget* levelsTable() const { return levelsWindow()->findChild<QTableWidget*>(QStringLiteral("tblLevels")); }
+    QTableView* levelsTable() const { return levelsWindow()->findChild<QTableView*>(QStringLiteral("tblLevels")); }
+    // What a cell of the levels table shows, in `role`.
+    QVariant levelCell(int row, int column, int role = Qt::DisplayRole) const
+    {
+        return levelsTable()->model()->index(row, column).data(role);
+    }
+    int levelRows() const { return levelsTable()->model()->rowCount(); }
     // The first row whose label starts with `label`.
     int levelRow(const QString& label) const
     {
-        QTableWidget* table = levelsTable();
-        for (int row = 0; row < table->rowCount(); ++row)
-            if (table->item(row, 0)->text().startsWith(label))
+        for (int row = 0; row < levelRows(); ++row)
+            if (levelCell(row, 0).toString().startsWith(label))
                 return row;
         ADD_FAILURE() << "no row " << label.toStdString();
         return -1;
@@ -105,15 +110,14 @@ protected:
     QString level(const QString& label) const
     {
         const int row = levelRow(label);
-        return row < 0 ? QString() : levelsTable()->item(row, 1)->text();
+        return row < 0 ? QString() : levelCell(row, 1).toString();
     }
     QString boldRow() const
     {
-        QTableWidget* table = levelsTable();
         QString bold;
-        for (int row = 0; row < table->rowCount(); ++row)
-            if (table->item(row, 0)->font().bold())
-                bold += table->item(row, 0)->text();
+        for (int row = 0; row < levelRows(); ++row)
+            if (levelCell(row, 0, Qt::FontRole).value<QFont>().bold())
+                bold += levelCell(row, 0).toString();
         return bold;
     }
 };

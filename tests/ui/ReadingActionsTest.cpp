@@ -256,7 +256,7 @@ TEST_P(MenuCommands, CtrlQClosesTheMainWindowFromEveryWindow)
         EXPECT_FALSE(m_form->isVisible());
         EXPECT_FALSE(setLevelDialog() && setLevelDialog()->isVisible());
         EXPECT_EQ(fader()->position(), 775);
-        EXPECT_TRUE(ui::AppSettings().levelsWindowOpen());
+        EXPECT_TRUE(ui::AppSettings().toolWindowOpen(ui::ToolWindowKey::Levels));
     }
 }
 

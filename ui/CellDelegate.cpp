@@ -1,4 +1,4 @@
-#include "ui/PlainTextDelegate.h"
+#include "ui/CellDelegate.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -12,7 +12,7 @@ constexpr int kLaidOutTexts = 512;
 
 } // namespace
 
-const QStaticText& PlainTextDelegate::laidOut(const QString& text, const QFont& font) const
+const QStaticText& CellDelegate::laidOut(const QString& text, const QFont& font) const
 {
     const QString key = font.key() + QLatin1Char('\n') + text;
     auto found = m_laidOut.find(key);
@@ -27,7 +27,7 @@ const QStaticText& PlainTextDelegate::laidOut(const QString& text, const QFont& 
     return *m_laidOut.insert(key, staticText);
 }
 
-void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);

@@ -12,7 +12,7 @@ namespace ui {
 // fader. Laid-out texts are kept for the texts seen last, so a label that
 // stays the same is laid out once. A text too long for its cell ends in an
 // ellipsis.
-class PlainTextDelegate : public QStyledItemDelegate {
+class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:

@@ -1,0 +1,132 @@
+#include "ui/ToolWindow.h"
+
+#include "ui/CopiedText.h"
+#include "ui/ToolWindowKeys.h"
+#include "ui/WindowPlacement.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ui {
+
+ToolWindow::ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& objectName, const QString& title)
+    : QWidget(mainWindow, Qt::Tool), m_key(key)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setAccessibleName(title);
+    addCloseKeys(*this);
+
+    // A child of the window, so that it works wherever the focus is in it.
+    auto* copyAction = new QAction(tr("Copy rows"), this);
+    copyAction->setObjectName(QStringLiteral("ActCopyRows"));
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WindowShortcut);
+    connect(copyAction, &QAction::triggered, this, &ToolWindow::copySelectedRows);
+    addAction(copyAction);
+}
+
+ToolWindow::~ToolWindow()
+{
+    AppSettings().setToolWindowGeometry(m_key, saveGeometry());
+}
+
+void ToolWindow::restoreKeptGeometry()
+{
+    const QByteArray geometry = AppSettings().toolWindowGeometry(m_key);
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+}
+
+void ToolWindow::showBeside(const QWidget* otherTool)
+{
+    if (!isVisible())
+        placeBeside(*this, *parentWidget(), otherTool);
+    show();
+}
+
+void ToolWindow::setCopiedView(QAbstractItemView* view)
+{
+    m_copiedView = view;
+}
+
+QList<int> ToolWindow::selectedRows() const
+{
+    QList<int> rows;
+    if (!m_copiedView || !m_copiedView->model())
+        return rows;
+    const QItemSelectionModel* selection = m_copiedView->selectionModel();
+    for (int row = 0; row < m_copiedView->model()->rowCount(); ++row)
+        if (selection && selection->isRowSelected(row, QModelIndex()))
+            rows.push_back(row);
+    return rows;
+}
+
+QString ToolWindow::allRowsText() const
+{
+    if (!m_copiedView || !m_copiedView->model())
+        return {};
+    QList<int> rows(m_copiedView->model()->rowCount());
+    for (int row = 0; row < rows.size(); ++row)
+        rows[row] = row;
+    return copiedText(*m_copiedView->model(), rows);
+}
+
+QString ToolWindow::selectedRowsText() const
+{
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? allRowsText() : copiedText(*m_copiedView->model(), rows);
+}
+
+void ToolWindow::copySelectedRows() const
+{
+    QApplication::clipboard()->setText(selectedRowsText());
+}
+
+void ToolWindow::copyAllRows() const
+{
+    QApplication::clipboard()->setText(allRowsText());
+}
+
+void ToolWindow::copyWhenNothingSelected(QLineEdit* field)
+{
+    field->installEventFilter(this);
+}
+
+// A text field takes Ctrl+C before the window's action does; with nothing
+// selected in it, the window copies its rows as everywhere else in it.
+bool ToolWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        !field->hasSelectedText()) {
+        copySelectedRows();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToolWindow::showEvent(QShowEvent* event)
+{
+    AppSettings().setToolWindowOpen(m_key, true);
+    QWidget::showEvent(event);
+}
+
+// Closed by the user, the window stays closed at the next start; the program
+// ending with it open leaves it open.
+void ToolWindow::closeEvent(QCloseEvent* event)
+{
+    AppSettings settings;
+    // The main window closing takes this one with it; that is no close by the user.
+    const bool mainWindowStays = parentWidget() && parentWidget()->isVisible();
+    if (mainWindowStays)
+        settings.setToolWindowOpen(m_key, false);
+    settings.setToolWindowGeometry(m_key, saveGeometry());
+    QWidget::closeEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/AppSettings.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QAbstractItemView;
+class QLineEdit;
+
+namespace ui {
+
+// A window beside the main window ("All levels", "Level chain"). It keeps its
+// size, place and open state in the settings under its key, opens beside the
+// main window, closes with Escape and Ctrl+W (Ctrl+Q is the main window's and
+// ends the program from here too), and copies its copied view's selected rows,
+// or all of them when none is selected, with Ctrl+C wherever the focus is in
+// it, as copiedText() gives them.
+//
+// A derived window builds its controls, sizes itself, then calls
+// restoreKeptGeometry() last in its constructor, and names its table with
+// setCopiedView(). A text field that keeps Ctrl+C for its own selection can
+// give it to the window while nothing is selected: copyWhenNothingSelected().
+class ToolWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    ~ToolWindow() override;
+
+    // Opens the window: a closed one beside the main window's frame, clear of
+    // `otherTool` where that is open; an open one stays where it stands.
+    void showBeside(const QWidget* otherTool);
+
+    // The copied view's selected rows, else all, as tab-separated lines after its header.
+    QString selectedRowsText() const;
+    QString allRowsText() const;
+
+protected:
+    ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& objectName, const QString& title);
+
+    void restoreKeptGeometry();
+    void setCopiedView(QAbstractItemView* view);
+    void copyWhenNothingSelected(QLineEdit* field);
+    void copyAllRows() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void copySelectedRows() const;
+    QList<int> selectedRows() const;
+
+    ToolWindowKey m_key;
+    QPointer<QAbstractItemView> m_copiedView;
+};
+
+} // namespace ui
