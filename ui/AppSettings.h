@@ -49,13 +49,6 @@ public:
     std::optional<QString> levelChainText() const;
     std::optional<level::Chain> levelChain() const;
     void setLevelChainText(const QString& text);
-    // The chain window's size and place, as toolWindowGeometry(ToolWindowKey::LevelChain)
-    // reads them; for that window until it derives from ToolWindow.
-    QByteArray levelChainWindowGeometry() const { return toolWindowGeometry(ToolWindowKey::LevelChain); }
-    void setLevelChainWindowGeometry(const QByteArray& geometry)
-    {
-        setToolWindowGeometry(ToolWindowKey::LevelChain, geometry);
-    }
 
     // The set-level dialog's accepted entries, newest first.
     QStringList levelHistory() const;

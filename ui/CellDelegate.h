@@ -6,12 +6,13 @@
 
 namespace ui {
 
-// Draws a cell as a one-line text on the style's item background: several
-// times cheaper than the style's own item drawing, which lays the text out
-// anew for every paint, for tables that are redrawn at every step of the
-// fader. Laid-out texts are kept for the texts seen last, so a label that
-// stays the same is laid out once. A text too long for its cell ends in an
-// ellipsis.
+// Draws a table's cells, which change at every step of the fader: one line
+// of text in the view's font, plain or bold, on the view's row background,
+// with laid-out texts kept by their text. It asks the style for no item
+// panel and builds no style option or font key per cell, several times
+// cheaper than the styled delegate's drawing. A cell's background,
+// foreground, font weight and alignment come from its model; a text too
+// long for its cell ends in an ellipsis. Editing is the styled delegate's.
 class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -21,9 +22,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    const QStaticText& laidOut(const QString& text, const QFont& font) const;
+    const QStaticText& laidOut(const QString& text, const QFont& font, bool bold) const;
 
-    mutable QHash<QString, QStaticText> m_laidOut; // by font and text
+    // Kept for the texts seen last, plain and bold apart; a view draws in one font.
+    mutable QHash<QString, QStaticText> m_plain;
+    mutable QHash<QString, QStaticText> m_bold;
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "level/Chain.h"
 #include "level/QuantityText.h"
+#include "ui/CopiedText.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -21,7 +22,6 @@ class ChainPointsModel : public QAbstractTableModel {
 
 public:
     enum Column { Name, Level, Unit, Voltage, Peak, Power, Headroom, Limit, Clips, ColumnCount };
-    static constexpr int CopyRole = Qt::UserRole + 1;
 
     using QAbstractTableModel::QAbstractTableModel;
 

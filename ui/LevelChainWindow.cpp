@@ -6,18 +6,14 @@
 #include "level/QuotedText.h"
 #include "level/NumberText.h"
 #include "ui/AppSettings.h"
-#include "ui/ChainCellDelegate.h"
+#include "ui/CellDelegate.h"
 #include "ui/ChainPointsModel.h"
 #include "ui/ChainRed.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FocusReturn.h"
 #include "ui/FileNameIconProvider.h"
-#include "ui/ToolWindowKeys.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -76,11 +72,9 @@ QString unfollowedText(const level::ChainError& error)
 
 } // namespace
 
-LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+LevelChainWindow::LevelChainWindow(QWidget* parent)
+    : ToolWindow(parent, ToolWindowKey::LevelChain, QStringLiteral("frmLevelChain"), tr("Level chain"))
 {
-    setObjectName(QStringLiteral("frmLevelChain"));
-    setWindowTitle(tr("Level chain"));
-    setAccessibleName(windowTitle());
 
     edChainText = new QLineEdit(this);
     edChainText->setObjectName(QStringLiteral("edChainText"));
@@ -161,16 +155,9 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     setTabOrder(btnOpenChain, btnSaveChain);
     edChainText->setFocus();
 
-    // Escape and Ctrl+W close the window; Ctrl+C copies the points wherever
-    // no text field takes it for its own selection.
-    addCloseKeys(*this);
-    edChainText->installEventFilter(this);
-    auto* copyAction = new QAction(tr("Copy points"), this);
-    copyAction->setObjectName(QStringLiteral("ActCopyChainPoints"));
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setShortcutContext(Qt::WindowShortcut);
-    connect(copyAction, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(pointsText()); });
-    addAction(copyAction);
+    // Ctrl+C copies the points wherever no text field takes it for its own selection.
+    setCopiedView(tblChainPoints);
+    copyWhenNothingSelected(edChainText);
 
     m_waveform = AppSettings().levelsWaveform();
     connect(&SettingsSignals::instance(), &SettingsSignals::levelsWaveformChanged, this, [this] {
@@ -203,9 +190,7 @@ LevelChainWindow::LevelChainWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
            layout->minimumSize().height());
     tblChainStages->setMinimumHeight(tableHeight(tblChainStages, 2));
     tblChainPoints->setMinimumHeight(tableHeight(tblChainPoints, 2));
-    const QByteArray geometry = AppSettings().levelChainWindowGeometry();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    restoreKeptGeometry();
 }
 
 LevelChainWindow::~LevelChainWindow()
@@ -213,7 +198,6 @@ LevelChainWindow::~LevelChainWindow()
     // The line loses its focus as it is deleted with the window; by then
     // there is no chain to put in force.
     edChainText->disconnect(this);
-    AppSettings().setLevelChainWindowGeometry(saveGeometry());
 }
 
 void LevelChainWindow::createStageList()
@@ -231,7 +215,7 @@ void LevelChainWindow::createStageList()
     tblChainStages->setShowGrid(false);
     tblChainStages->setAlternatingRowColors(true);
     tblChainStages->setFrameShape(QFrame::NoFrame);
-    tblChainStages->setItemDelegate(new ChainCellDelegate(tblChainStages));
+    tblChainStages->setItemDelegate(new CellDelegate(tblChainStages));
     // Tab leaves the table for the other controls; the arrow keys move in it.
     tblChainStages->setTabKeyNavigation(false);
     QHeaderView* header = tblChainStages->horizontalHeader();
@@ -278,7 +262,7 @@ void LevelChainWindow::createPointsTable()
     tblChainPoints->setFrameShape(QFrame::NoFrame);
     // Drawn at every step of the fader: plain one-line cells, and columns as
     // wide as their widest value instead of measured at every change.
-    tblChainPoints->setItemDelegate(new ChainCellDelegate(tblChainPoints));
+    tblChainPoints->setItemDelegate(new CellDelegate(tblChainPoints));
     const QFontMetrics metrics = tblChainPoints->fontMetrics();
     const QString widest[kPointColumns] = {QStringLiteral("preamp MMM"),  QStringLiteral("-888.88"),
                                            QStringLiteral("dBFS"),        QStringLiteral("888.8 mV"),
@@ -321,13 +305,7 @@ void LevelChainWindow::setReading(const WindowReading& reading)
 void LevelChainWindow::showEvent(QShowEvent* event)
 {
     evaluate();
-    QWidget::showEvent(event);
-}
-
-void LevelChainWindow::closeEvent(QCloseEvent* event)
-{
-    AppSettings().setLevelChainWindowGeometry(saveGeometry());
-    QWidget::closeEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 level::ChainSettings LevelChainWindow::chainSettings() const
@@ -504,35 +482,6 @@ void LevelChainWindow::evaluate()
     m_note->setText(tr("Headroom for a %1, the waveform of All levels.").arg(waveform));
 }
 
-// A header whose cells name their units, then one line a point: the selected
-// points where some are selected, else all; plain numbers in the window's
-// decimal form (levels and headroom in dB, voltages in volts, powers in
-// watts), empty cells where a point has no such value; every line ends.
-QString LevelChainWindow::pointsText() const
-{
-    QList<int> rows;
-    for (const QModelIndex& index : tblChainPoints->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    if (rows.isEmpty())
-        for (int row = 0; row < m_points->rowCount(); ++row)
-            rows << row;
-    const auto line = [](const auto& cell) {
-        QStringList cells;
-        for (int column = 0; column < kPointColumns; ++column)
-            cells << cell(column);
-        return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    };
-    QString text = line([this](int column) {
-        return m_points->headerData(column, Qt::Horizontal, ChainPointsModel::CopyRole).toString();
-    });
-    for (const int row : std::as_const(rows))
-        text += line([this, row](int column) {
-            return m_points->index(row, column).data(ChainPointsModel::CopyRole).toString();
-        });
-    return text;
-}
-
 void LevelChainWindow::tellFileFailed(const QString& title, const QString& text, const QString& reason)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
@@ -621,18 +570,6 @@ void LevelChainWindow::chooseFileToSaveTo()
     giveFocusBack(this, focus);
     if (chosen)
         saveChain(dialog.selectedFiles().constFirst());
-}
-
-// In the chain's text, Ctrl+C with nothing selected copies the points, as it
-// does everywhere else in the window; a selection is the text field's to copy.
-bool LevelChainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edChainText && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !edChainText->hasSelectedText()) {
-        QApplication::clipboard()->setText(pointsText());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ui

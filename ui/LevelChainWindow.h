@@ -3,10 +3,10 @@
 #include "level/Chain.h"
 #include "level/QuantityText.h"
 #include "ui/ChainStagesModel.h"
+#include "ui/ToolWindow.h"
 #include "ui/WindowReading.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -26,7 +26,7 @@ class ChainPointsModel;
 // each follows the other. Points that clip are red, the least headroom is
 // bold. Ctrl+C copies the points as tab-separated cells a spreadsheet reads.
 // The chain is kept for the next run, and opened from and saved to JSON files.
-class LevelChainWindow : public QWidget {
+class LevelChainWindow : public ToolWindow {
     Q_OBJECT
 
 public:
@@ -46,14 +46,8 @@ public:
     bool openChain(const QString& path);
     bool saveChain(const QString& path);
 
-    // The selected points, else all, as tab-separated lines after a header
-    // whose cells name their units; voltages in volts and powers in watts.
-    QString pointsText() const;
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createStageList();

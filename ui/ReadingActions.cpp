@@ -171,10 +171,8 @@ void ReadingActions::ActShowLevelChainExecute()
         m_chain = new LevelChainWindow(m_window);
         connect(this, &ReadingActions::readingChanged, m_chain, &LevelChainWindow::setReading);
     }
-    if (!m_chain->isVisible())
-        placeBeside(*m_chain, *m_window, m_levels.data());
     m_chain->setReading(m_reading);
-    m_chain->show();
+    m_chain->showBeside(m_levels.data());
     m_chain->raise();
     m_chain->activateWindow();
 }

@@ -3,6 +3,7 @@
 #include "level/Chain.h"
 #include "ui/ChainPointsModel.h"
 #include "ui/ChainStagesModel.h"
+#include "ui/CopiedText.h"
 
 #include <QBrush>
 #include <QFont>
@@ -18,6 +19,7 @@ namespace {
 
 using ui::ChainPointsModel;
 using ui::ChainStagesModel;
+using ui::CopyRole;
 
 level::Quantity volts(double value)
 {
@@ -170,11 +172,10 @@ TEST(ChainPointsModel, CellsAsShownAndAsCopied)
         return cells.join(QLatin1Char('|'));
     };
     EXPECT_EQ(line(-1, Qt::DisplayRole), "Name|Level|Unit|Voltage|Peak|Power|Headroom|Limit|Clips");
-    EXPECT_EQ(line(-1, ChainPointsModel::CopyRole),
-              "Name|Level|Unit|Voltage (V)|Peak (V)|Power (W)|Headroom (dB)|Limit|Clips");
+    EXPECT_EQ(line(-1, CopyRole), "Name|Level|Unit|Voltage (V)|Peak (V)|Power (W)|Headroom (dB)|Limit|Clips");
     EXPECT_EQ(line(1, Qt::DisplayRole), "mic|30,00|dBu|24,51 V|34,66 Vpk||-10,00 dB|max +20dBu|clips");
-    EXPECT_EQ(line(1, ChainPointsModel::CopyRole), "mic|30,00|dBu|24,51|34,66||-10,00|max +20dBu|clips");
-    EXPECT_EQ(line(2, ChainPointsModel::CopyRole), "load 8|30,00|dBu|24,51|34,66|75,08|||after a clip at stage 1");
+    EXPECT_EQ(line(1, CopyRole), "mic|30,00|dBu|24,51|34,66||-10,00|max +20dBu|clips");
+    EXPECT_EQ(line(2, CopyRole), "load 8|30,00|dBu|24,51|34,66|75,08|||after a clip at stage 1");
 
     // The point that clips in red, the least headroom bold, numbers to the right.
     for (int row = 0; row < model.rowCount(); ++row) {
