@@ -3,6 +3,7 @@
 
 #include "level/Alignments.h"
 #include "level/LevelSheet.h"
+#include "level/EditDistance.h"
 #include "level/QuotedText.h"
 #include "level/Units.h"
 
