@@ -132,6 +132,11 @@ double dbuVolts(double dBu);
 double levelAgainstVolts(double volts, double refVolts);
 double levelAgainstPower(double volts, double loadOverPerWatt);
 
+// The level of a voltage above 0 in a level's unit, by the unit's own
+// formula (no shortcut through a typed level); not a number for a unit
+// that is no level.
+double levelOfVolts(double volts, const Unit& unit, const ConversionSettings& settings);
+
 SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settings);
 
 // The signal in a unit (the number with the unit's prefix: 1.5 for 1.5 mV).

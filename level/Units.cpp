@@ -52,16 +52,27 @@ const UnitInfo& unitInfo(QuantityKind kind)
     return unitTable()[static_cast<std::size_t>(kind)];
 }
 
-const std::array<PrefixInfo, 5>& prefixTable()
+const std::array<PrefixInfo, 8>& prefixTable()
 {
-    static constexpr std::array<PrefixInfo, 5> kPrefixTable = {{
+    static constexpr std::array<PrefixInfo, 8> kPrefixTable = {{
+        {kPico, "p", 1e-12, -12},
         {kNano, "n", 1e-9, -9},
         {kMicro, "\xC2\xB5", 1e-6, -6},
         {kMilli, "m", 1e-3, -3},
+        {kNoPrefix, "", 1.0, 0},
         {kKilo, "k", 1e3, 3},
         {kMega, "M", 1e6, 6},
+        {kGiga, "G", 1e9, 9},
     }};
     return kPrefixTable;
+}
+
+const PrefixInfo* prefixOfExponent(int exponent)
+{
+    for (const PrefixInfo& prefix : prefixTable())
+        if (prefix.exponent == exponent)
+            return &prefix;
+    return nullptr;
 }
 
 bool isLevel(QuantityKind kind)
