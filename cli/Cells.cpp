@@ -21,23 +21,6 @@ std::string waveformNote(const level::Waveform& waveform)
     return "Peak and average values are those of a " + named + ".";
 }
 
-level::Unit unitOfKind(level::QuantityKind kind)
-{
-    level::Unit unit;
-    unit.kind = kind;
-    return unit;
-}
-
-level::Unit chainLevelUnit(level::Domain domain)
-{
-    return unitOfKind(domain == level::Domain::Digital ? level::QuantityKind::dBFS : level::QuantityKind::dBu);
-}
-
-std::string_view domainName(level::Domain domain)
-{
-    return domain == level::Domain::Digital ? "digital" : "analog";
-}
-
 std::string chainWaveformNote(const level::Waveform& waveform)
 {
     return "Peaks and headroom are those of a " + level::waveformText(waveform, level::WaveformWording::Sentence) +
