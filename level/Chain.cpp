@@ -12,13 +12,6 @@
 namespace level {
 namespace {
 
-Unit unitOf(QuantityKind kind)
-{
-    Unit unit;
-    unit.kind = kind;
-    return unit;
-}
-
 // Where the signal is while a chain is followed, and the least headroom of
 // the stage at hand with what set it.
 class Follower {
@@ -38,7 +31,7 @@ public:
             checkDigital();
             return {};
         }
-        const Conversion converted = convert(quantity, unitOf(QuantityKind::dBu), m_settings.conversion);
+        const Conversion converted = convert(quantity, plainUnit(QuantityKind::dBu), m_settings.conversion);
         if (!converted.ok())
             return converted.error;
         m_level = *converted.value;
@@ -168,7 +161,7 @@ private:
                        " before it";
             sine.defaultLoadOhms = *m_load;
         }
-        const Conversion dBu = convert(limit, unitOf(QuantityKind::dBu), sine);
+        const Conversion dBu = convert(limit, plainUnit(QuantityKind::dBu), sine);
         if (!dBu.ok())
             return "the limit " + text() + ": " + dBu.error;
         if (!std::isfinite(*dBu.value))

@@ -4,20 +4,10 @@
 #include "level/NumberText.h"
 
 namespace level {
-namespace {
-
-Unit unitOf(QuantityKind kind)
-{
-    Unit unit;
-    unit.kind = kind;
-    return unit;
-}
-
-} // namespace
 
 Unit chainLevelUnit(Domain domain)
 {
-    return unitOf(domain == Domain::Digital ? QuantityKind::dBFS : QuantityKind::dBu);
+    return plainUnit(domain == Domain::Digital ? QuantityKind::dBFS : QuantityKind::dBu);
 }
 
 std::string_view domainName(Domain domain)
@@ -27,21 +17,10 @@ std::string_view domainName(Domain domain)
 
 std::optional<double> pointValue(const ChainPoint& point, PointColumn column)
 {
-    switch (column) {
-    case PointColumn::Level:
-        return point.level;
-    case PointColumn::VoltsRms:
-        return point.voltsRms;
-    case PointColumn::VoltsPeak:
-        return point.voltsPeak;
-    case PointColumn::Load:
-        return point.loadOhms;
-    case PointColumn::Watts:
-        return point.watts;
-    case PointColumn::Headroom:
-        return point.headroomDb;
-    }
-    return std::nullopt;
+    const std::array<std::optional<double>, kPointColumns.size()> values = {point.level,     point.voltsRms,
+                                                                            point.voltsPeak, point.loadOhms,
+                                                                            point.watts,     point.headroomDb};
+    return values[static_cast<std::size_t>(column)];
 }
 
 std::optional<Unit> pointUnit(Domain domain, PointColumn column)
@@ -51,11 +30,11 @@ std::optional<Unit> pointUnit(Domain domain, PointColumn column)
     case PointColumn::Headroom:
         return chainLevelUnit(domain);
     case PointColumn::VoltsRms:
-        return unitOf(QuantityKind::VoltsRms);
+        return plainUnit(QuantityKind::VoltsRms);
     case PointColumn::VoltsPeak:
-        return unitOf(QuantityKind::VoltsPeak);
+        return plainUnit(QuantityKind::VoltsPeak);
     case PointColumn::Watts:
-        return unitOf(QuantityKind::Watts);
+        return plainUnit(QuantityKind::Watts);
     case PointColumn::Load:
         break;
     }

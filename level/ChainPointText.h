@@ -16,9 +16,9 @@ namespace level {
 enum class PointColumn { Level, VoltsRms, VoltsPeak, Load, Watts, Headroom };
 
 // Every column, in the order tables show them.
-inline constexpr std::array<PointColumn, 6> kPointColumns = {PointColumn::Level, PointColumn::VoltsRms,
+inline constexpr std::array<PointColumn, 6> kPointColumns = {PointColumn::Level,     PointColumn::VoltsRms,
                                                              PointColumn::VoltsPeak, PointColumn::Load,
-                                                             PointColumn::Watts, PointColumn::Headroom};
+                                                             PointColumn::Watts,     PointColumn::Headroom};
 
 // A point's level unit: dBu while analog, dBFS while digital.
 Unit chainLevelUnit(Domain domain);

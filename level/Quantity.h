@@ -25,6 +25,14 @@ struct Unit {
     std::optional<double> fullScaleDbu; // dBFS against a level of its own (an alignment)
 };
 
+// A unit of `kind` with no prefix, load or full scale of its own.
+inline Unit plainUnit(QuantityKind kind)
+{
+    Unit unit;
+    unit.kind = kind;
+    return unit;
+}
+
 // The unit as it is written back: "mVpp", "dBm", "dBµV", "kW". A load is not part of it.
 std::string unitSymbol(const Unit& unit);
 

@@ -2,6 +2,7 @@
 
 #include "level/NumberText.h"
 #include "level/Quantity.h"
+#include "level/TableOrder.h"
 
 #include <array>
 #include <cmath>
@@ -22,14 +23,8 @@ constexpr std::array<ReferenceInfo, 6> kReferences = {{
 }};
 // clang-format on
 
-constexpr bool rowsInReferenceOrder()
-{
-    for (std::size_t i = 0; i < kReferences.size(); ++i)
-        if (static_cast<std::size_t>(kReferences[i].reference) != i)
-            return false;
-    return true;
-}
-static_assert(rowsInReferenceOrder(), "a row of the reference table stands out of the order of LevelReference");
+static_assert(rowsInEnumOrder(kReferences, &ReferenceInfo::reference),
+              "a row of the reference table stands out of the order of LevelReference");
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "level/StepWords.h"
 
 #include "level/EditDistance.h"
+#include "level/TableOrder.h"
 
 namespace level {
 namespace {
@@ -14,14 +15,8 @@ constexpr std::array<StepWord, 6> kStepWords = {{
     {StepKind::Load, "load", "load OHMS"},
 }};
 
-constexpr bool rowsInKindOrder()
-{
-    for (std::size_t i = 0; i < kStepWords.size(); ++i)
-        if (static_cast<std::size_t>(kStepWords[i].kind) != i)
-            return false;
-    return true;
-}
-static_assert(rowsInKindOrder(), "a row of the step words stands out of the order of StepKind");
+static_assert(rowsInEnumOrder(kStepWords, &StepWord::kind),
+              "a row of the step words stands out of the order of StepKind");
 
 } // namespace
 

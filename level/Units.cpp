@@ -1,5 +1,7 @@
 #include "level/Units.h"
 
+#include "level/TableOrder.h"
+
 #include <iterator>
 
 namespace level {
@@ -31,14 +33,8 @@ constexpr UnitInfo kUnits[] = {
 // clang-format on
 
 // The table is looked up by kind: its rows stand in the order of QuantityKind.
-constexpr bool rowsInKindOrder()
-{
-    for (std::size_t i = 0; i < std::size(kUnits); ++i)
-        if (static_cast<std::size_t>(kUnits[i].kind) != i)
-            return false;
-    return true;
-}
-static_assert(rowsInKindOrder(), "a row of the unit table stands out of the order of QuantityKind");
+static_assert(rowsInEnumOrder(kUnits, &UnitInfo::kind),
+              "a row of the unit table stands out of the order of QuantityKind");
 
 } // namespace
 
