@@ -15,39 +15,15 @@ level::TextRule textRule(const TextStyle& style, std::optional<int> digits)
 
 std::string waveformNote(const level::Waveform& waveform)
 {
+    const std::string named = level::waveformText(waveform, level::WaveformWording::Sentence);
     if (waveform.shape == level::WaveShape::CrestFactor)
-        return "Peak values are those of a crest factor of " + level::plainNumber(waveform.crestFactorDb) +
-               " dB; the average is unknown.";
-    const std::string_view name = level::waveformName(waveform.shape);
-    return "Peak and average values are those of a " + std::string(name) +
-           (waveform.shape == level::WaveShape::Sine ? "." : " wave.");
-}
-
-level::Unit unitOfKind(level::QuantityKind kind)
-{
-    level::Unit unit;
-    unit.kind = kind;
-    return unit;
-}
-
-level::Unit chainLevelUnit(level::Domain domain)
-{
-    return unitOfKind(domain == level::Domain::Digital ? level::QuantityKind::dBFS : level::QuantityKind::dBu);
-}
-
-std::string_view domainName(level::Domain domain)
-{
-    return domain == level::Domain::Digital ? "digital" : "analog";
+        return "Peak values are those of a " + named + "; the average is unknown.";
+    return "Peak and average values are those of a " + named + ".";
 }
 
 std::string chainWaveformNote(const level::Waveform& waveform)
 {
-    if (waveform.shape == level::WaveShape::CrestFactor)
-        return "Peaks and headroom are those of a crest factor of " + level::plainNumber(waveform.crestFactorDb) +
-               " dB; limits are the r.m.s. levels of a sine that just clips.";
-    const std::string_view name = level::waveformName(waveform.shape);
-    return "Peaks and headroom are those of a " + std::string(name) +
-           (waveform.shape == level::WaveShape::Sine ? "" : " wave") +
+    return "Peaks and headroom are those of a " + level::waveformText(waveform, level::WaveformWording::Sentence) +
            "; limits are the r.m.s. levels of a sine that just clips.";
 }
 

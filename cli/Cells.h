@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/Output.h"
-#include "level/Chain.h"
 #include "level/LevelSheet.h"
 #include "level/QuantityText.h"
 
@@ -20,14 +19,6 @@ void appendCsvField(std::string& out, std::string_view text);
 
 // What peak and average values are counted with: "Peak and average values are those of a sine."
 std::string waveformNote(const level::Waveform& waveform);
-
-// The units of a chain's points: a level in dBu while analog and in dBFS
-// while digital; volts r.m.s. and peak; watts. Headroom is written as a level.
-level::Unit chainLevelUnit(level::Domain domain);
-level::Unit unitOfKind(level::QuantityKind kind);
-
-// "analog", "digital".
-std::string_view domainName(level::Domain domain);
 
 // What a chain's peaks and headroom are counted with: "Peaks and headroom are those of a sine."
 std::string chainWaveformNote(const level::Waveform& waveform);

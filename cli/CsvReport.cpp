@@ -3,6 +3,7 @@
 // unless --digits is given.
 #include "cli/Cells.h"
 #include "cli/Report.h"
+#include "level/ChainPointText.h"
 #include "level/NumberText.h"
 
 namespace cli {
@@ -108,26 +109,24 @@ std::string chainPointsCsv(const ChainReport& report)
 {
     std::string out =
         "name,domain,unit,level,volts_rms,volts_peak,load_ohms,watts,headroom_db,limit,clips,after_clip_at\n";
-    const auto number = [&](const std::optional<double>& value, const level::Unit& unit) {
-        out += ',';
-        if (value)
-            level::appendMachineNumber(out, *value, unit, report.digits);
-    };
     for (const level::ChainPoint& p : report.result.points) {
-        const level::Unit levelUnit = chainLevelUnit(p.domain);
+        const auto number = [&](level::PointColumn column) {
+            out += ',';
+            const std::optional<double> value = level::pointValue(p, column);
+            if (!value)
+                return;
+            if (const std::optional<level::Unit> unit = level::pointUnit(p.domain, column))
+                level::appendMachineNumber(out, *value, *unit, report.digits);
+            else
+                out += level::plainNumber(*value);
+        };
         appendCsvField(out, p.name);
         out += ',';
-        out += domainName(p.domain);
+        out += level::domainName(p.domain);
         out += ',';
-        out += level::unitSymbol(levelUnit);
-        number(p.level, levelUnit);
-        number(p.voltsRms, unitOfKind(level::QuantityKind::VoltsRms));
-        number(p.voltsPeak, unitOfKind(level::QuantityKind::VoltsPeak));
-        out += ',';
-        if (p.loadOhms)
-            out += level::plainNumber(*p.loadOhms);
-        number(p.watts, unitOfKind(level::QuantityKind::Watts));
-        number(p.headroomDb, levelUnit);
+        out += level::unitSymbol(level::chainLevelUnit(p.domain));
+        for (level::PointColumn column : level::kPointColumns)
+            number(column);
         out += ',';
         appendCsvField(out, p.limit);
         out += p.clips ? ",true," : ",false,";

@@ -3,6 +3,7 @@
 // number the other forms write.
 #include "cli/Cells.h"
 #include "cli/Report.h"
+#include "level/ChainPointText.h"
 #include "level/NumberText.h"
 
 #include <nlohmann/json.hpp>
@@ -128,23 +129,26 @@ void writeTableJson(const TableReport& report, Sink& sink)
 
 std::string chainPointsJson(const ChainReport& report)
 {
-    const auto number = [&](const std::optional<double>& value, const level::Unit& unit) -> Json {
-        if (!value)
-            return nullptr;
-        return numberOf(*value, unit, report.digits);
-    };
     Json points = Json::array();
     for (const level::ChainPoint& p : report.result.points) {
-        const level::Unit levelUnit = chainLevelUnit(p.domain);
+        const auto number = [&](level::PointColumn column) -> Json {
+            const std::optional<double> value = level::pointValue(p, column);
+            if (!value)
+                return nullptr;
+            if (const std::optional<level::Unit> unit = level::pointUnit(p.domain, column))
+                return numberOf(*value, *unit, report.digits);
+            return *value;
+        };
+        using level::PointColumn;
         points.push_back(Json{{"name", p.name},
-                              {"domain", domainName(p.domain)},
-                              {"unit", level::unitSymbol(levelUnit)},
-                              {"level", number(p.level, levelUnit)},
-                              {"volts_rms", number(p.voltsRms, unitOfKind(level::QuantityKind::VoltsRms))},
-                              {"volts_peak", number(p.voltsPeak, unitOfKind(level::QuantityKind::VoltsPeak))},
-                              {"load_ohms", p.loadOhms ? Json(*p.loadOhms) : Json(nullptr)},
-                              {"watts", number(p.watts, unitOfKind(level::QuantityKind::Watts))},
-                              {"headroom_db", number(p.headroomDb, levelUnit)},
+                              {"domain", level::domainName(p.domain)},
+                              {"unit", level::unitSymbol(level::chainLevelUnit(p.domain))},
+                              {"level", number(PointColumn::Level)},
+                              {"volts_rms", number(PointColumn::VoltsRms)},
+                              {"volts_peak", number(PointColumn::VoltsPeak)},
+                              {"load_ohms", number(PointColumn::Load)},
+                              {"watts", number(PointColumn::Watts)},
+                              {"headroom_db", number(PointColumn::Headroom)},
                               {"limit", p.limit.empty() ? Json(nullptr) : Json(p.limit)},
                               {"clips", p.clips},
                               {"after_clip_at", p.afterClipAt ? Json(*p.afterClipAt) : Json(nullptr)}});

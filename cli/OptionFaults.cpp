@@ -1,5 +1,6 @@
 #include "cli/OptionFaults.h"
 
+#include "level/EditDistance.h"
 #include "level/QuotedText.h"
 
 #include <algorithm>

@@ -118,8 +118,8 @@ void configure(CLI::App& app, RawArgs& raw)
     app.add_option("--to", raw.to, "Print only the number in UNIT (for example dBu, mV, Vpp, dBm@8, mW).")
         ->type_name("UNIT");
     app.add_option("--fs-ref", raw.fsRef,
-                   "The dBu level of 0 dBFS (default 20; decimals allowed), or the name of an alignment: "
-                   "ebu-r68, smpte-rp155, ard. \"--fs-ref list\" lists them.")
+                   "The dBu level of 0 dBFS (default 20; decimals allowed), or the name of an alignment: " +
+                       level::alignmentIds() + ". \"--fs-ref list\" lists them.")
         ->type_name("DBU|NAME");
     app.add_flag("--alignments", raw.alignments, "Add one dBFS row per named alignment.");
     app.add_option("--waveform", raw.waveform,

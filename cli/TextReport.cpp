@@ -1,6 +1,7 @@
 // The readable form: aligned columns, numbers in the user's locale.
 #include "cli/Cells.h"
 #include "cli/Report.h"
+#include "level/ChainPointText.h"
 #include "level/NumberText.h"
 #include "level/QuantityText.h"
 
@@ -175,12 +176,12 @@ struct ChainCell {
     std::string unit;
 };
 
-ChainCell chainCell(const std::optional<double>& value, const level::Unit& unit, const level::TextRule& rule)
+ChainCell chainCell(const level::ChainPoint& point, level::PointColumn column, const level::TextRule& rule)
 {
-    if (!value)
+    std::optional<level::QuantityParts> parts = level::pointCell(point, column, rule);
+    if (!parts)
         return {};
-    level::QuantityParts parts = level::quantityParts(*value, unit, rule);
-    return {std::move(parts.number), std::move(parts.unit)};
+    return {std::move(parts->number), std::move(parts->unit)};
 }
 
 // A stage's name as the user typed it, each control byte shown as '?'.
@@ -201,7 +202,7 @@ std::string chainPointsText(const ChainReport& report, const TextStyle& style)
     const auto& points = report.result.points;
     const bool loads = std::any_of(points.begin(), points.end(),
                                    [](const level::ChainPoint& p) { return p.loadOhms.has_value(); });
-    enum Column { Level, Rms, Peak, Load, Power, Headroom, Columns };
+    enum Column { Level, Rms, Peak, Load, Power, Headroom, Columns }; // as level::kPointColumns
     const std::array<const char*, Columns> headings = {"Level", "Voltage r.m.s.", "Voltage peak",
                                                        "Load",  "Power",          "Headroom"};
     const auto shown = [&](int column) { return loads || (column != Load && column != Power); };
@@ -211,18 +212,8 @@ std::string chainPointsText(const ChainReport& report, const TextStyle& style)
     for (const level::ChainPoint& p : points) {
         names.push_back(shownName(p.name, style));
         std::array<ChainCell, Columns>& row = rows.emplace_back();
-        row[Level] = chainCell(p.level, chainLevelUnit(p.domain), rule);
-        row[Rms] = chainCell(p.voltsRms, unitOfKind(level::QuantityKind::VoltsRms), rule);
-        row[Peak] = chainCell(p.voltsPeak, unitOfKind(level::QuantityKind::VoltsPeak), rule);
-        if (p.loadOhms) {
-            row[Load].number = level::plainNumber(*p.loadOhms, style.decimalSeparator);
-            row[Load].unit = "ohms";
-        }
-        row[Power] = chainCell(p.watts, unitOfKind(level::QuantityKind::Watts), rule);
-        if (p.headroomDb)
-            row[Headroom] = {level::formatFixed(*p.headroomDb, rule.digits.value_or(level::kLevelDecimals),
-                                                style.decimalSeparator),
-                             "dB"};
+        for (int c = 0; c < Columns; ++c)
+            row[c] = chainCell(p, level::kPointColumns[c], rule);
     }
 
     // Widths: the names; per column its numbers, its units, and the whole of

@@ -3,6 +3,7 @@
 
 #include "level/LevelSheet.h"
 #include "level/QuotedText.h"
+#include "level/StepWords.h"
 #include "level/Units.h"
 
 #include <algorithm>
@@ -10,13 +11,6 @@
 
 namespace level {
 namespace {
-
-Unit unitOf(QuantityKind kind)
-{
-    Unit unit;
-    unit.kind = kind;
-    return unit;
-}
 
 // Where the signal is while a chain is followed, and the least headroom of
 // the stage at hand with what set it.
@@ -37,7 +31,7 @@ public:
             checkDigital();
             return {};
         }
-        const Conversion converted = convert(quantity, unitOf(QuantityKind::dBu), m_settings.conversion);
+        const Conversion converted = convert(quantity, plainUnit(QuantityKind::dBu), m_settings.conversion);
         if (!converted.ok())
             return converted.error;
         m_level = *converted.value;
@@ -66,21 +60,25 @@ public:
             return limitAt(step);
         case StepKind::Adc:
             if (m_domain == Domain::Digital)
-                return "adc needs an analog signal, and the signal is digital here: dac comes first";
+                return stepWordText(StepKind::Adc) +
+                       " needs an analog signal, and the signal is digital here: " + stepWordText(StepKind::Dac) +
+                       " comes first";
             check(step.value - m_level, &step);
             m_level -= step.value;
             m_domain = Domain::Digital;
             return {};
         case StepKind::Dac:
             if (m_domain == Domain::Analog)
-                return "dac needs a digital signal, and the signal is analog here: adc comes first";
+                return stepWordText(StepKind::Dac) +
+                       " needs a digital signal, and the signal is analog here: " + stepWordText(StepKind::Adc) +
+                       " comes first";
             check(-m_level, &step); // the output against the full scale is the input against 0 dBFS
             m_level += step.value;
             m_domain = Domain::Analog;
             return {};
         case StepKind::Load:
             if (m_domain == Domain::Digital)
-                return "a load needs an analog signal, and the signal is digital here";
+                return "a " + stepWordText(StepKind::Load) + " needs an analog signal, and the signal is digital here";
             m_load = step.value;
             return {};
         }
@@ -145,23 +143,25 @@ private:
         const bool fullScale = unitInfo(limit.unit.kind).base == LevelBase::FullScale;
         if (m_domain == Domain::Digital) {
             if (limit.unit.kind != QuantityKind::dBFS)
-                return "a limit in the digital domain is in dBFS, such as max -1dBFS";
+                return "a limit in the digital domain is in dBFS, such as " + stepWordText(StepKind::Max) + " -1dBFS";
             checkDigital();
             check(limit.value() - m_level, &step);
             return {};
         }
         if (fullScale)
-            return "dBFS is a digital level: put the max after the adc";
+            return "dBFS is a digital level: put the " + stepWordText(StepKind::Max) + " after the " +
+                   stepWordText(StepKind::Adc);
         // The limit is a sine's r.m.s. level, whatever the chain's waveform;
         // a power counts into the load at this point.
         ConversionSettings sine = m_settings.conversion;
         sine.waveform = Waveform();
         if (unitInfo(limit.unit.kind).takesLoad && !limit.unit.loadOhms) {
             if (!m_load)
-                return "a power limit needs the load it drives: put load OHMS before it";
+                return "a power limit needs the load it drives: put " + std::string(stepUsage(StepKind::Load)) +
+                       " before it";
             sine.defaultLoadOhms = *m_load;
         }
-        const Conversion dBu = convert(limit, unitOf(QuantityKind::dBu), sine);
+        const Conversion dBu = convert(limit, plainUnit(QuantityKind::dBu), sine);
         if (!dBu.ok())
             return "the limit " + text() + ": " + dBu.error;
         if (!std::isfinite(*dBu.value))

@@ -4,6 +4,7 @@
 #include "level/Alignments.h"
 #include "level/LevelSheet.h"
 #include "level/QuotedText.h"
+#include "level/StepWords.h"
 #include "level/Units.h"
 
 #include <algorithm>
@@ -13,31 +14,9 @@
 namespace level {
 namespace {
 
-// The step words, with what each takes, in the order of StepKind.
-struct StepWord {
-    StepKind kind;
-    std::string_view word;
-    std::string_view usage;
-};
-
-constexpr std::array<StepWord, 6> kStepWords = {{
-    {StepKind::Gain, "gain", "gain DB"},
-    {StepKind::Unbalanced, "unbal", "unbal"},
-    {StepKind::Max, "max", "max LEVEL"},
-    {StepKind::Adc, "adc", "adc REF"},
-    {StepKind::Dac, "dac", "dac REF"},
-    {StepKind::Load, "load", "load OHMS"},
-}};
-
 std::string stepsAccepted()
 {
-    std::string text = "expected ";
-    for (std::size_t i = 0; i < kStepWords.size(); ++i)
-        text += std::string(i == 0                       ? ""
-                            : i + 1 == kStepWords.size() ? " or "
-                                                         : ", ") +
-                std::string(kStepWords[i].usage);
-    return text + " (REF: a number of dBu or an alignment: " + alignmentIds() + ")";
+    return "expected " + stepUsages() + " (REF: a number of dBu or an alignment: " + alignmentIds() + ")";
 }
 
 bool isLetter(char c)
@@ -93,21 +72,8 @@ StepParse converterStep(StepKind kind, std::string_view argument, std::string_vi
         step.value = *dBu;
         return {step, {}};
     }
-    return {std::nullopt, quoted(argument) + " is no full scale: expected " + std::string(stepWord(kind)) +
+    return {std::nullopt, quoted(argument) + " is no full scale: expected " + stepWordText(kind) +
                               " followed by a number of dBu or an alignment (" + alignmentIds() + ")"};
-}
-
-// The step word nearest to a mistyped one, where one is near enough.
-std::optional<std::string_view> nearestWord(std::string_view word)
-{
-    std::optional<std::string_view> nearest;
-    std::size_t best = 3; // at most two edits away
-    for (const StepWord& w : kStepWords)
-        if (const std::size_t d = editDistance(word, w.word); d < best && d < w.word.size()) {
-            best = d;
-            nearest = w.word;
-        }
-    return nearest;
 }
 
 StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
@@ -117,32 +83,33 @@ StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
     std::size_t wordEnd = 0;
     while (wordEnd < text.size() && isLetter(text[wordEnd]))
         ++wordEnd;
-    const std::string word = asciiLower(text.substr(0, wordEnd));
+    const std::string typed = asciiLower(text.substr(0, wordEnd));
     const std::string_view argument = withoutBlanks(text.substr(wordEnd));
-    const auto known = std::find_if(kStepWords.begin(), kStepWords.end(),
-                                    [&word](const StepWord& w) { return w.word == word; });
-    if (known == kStepWords.end()) {
+    const std::optional<StepKind> known = stepKindNamed(typed);
+    if (!known) {
         const std::string_view shown = wordEnd > 0 ? text.substr(0, wordEnd) : text;
-        const auto nearest = wordEnd > 0 ? nearestWord(word) : std::nullopt;
+        const auto nearest = wordEnd > 0 ? nearestStepWord(typed) : std::nullopt;
         return {std::nullopt, quoted(shown) + " is no step" +
                                   (nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string()) + ": " +
                                   stepsAccepted()};
     }
 
     ChainStep step;
-    step.kind = known->kind;
-    switch (known->kind) {
+    step.kind = *known;
+    switch (*known) {
     case StepKind::Gain: {
         const auto dB = readNumber(withoutSuffix(argument, {"db"}), decimalSeparator);
-        if (!dB)
-            return {std::nullopt, quoted(argument) + " is no gain: expected gain followed by dB, "
-                                                     "such as gain 40 or gain -6"};
+        if (!dB) {
+            const std::string gain = stepWordText(StepKind::Gain);
+            return {std::nullopt, quoted(argument) + " is no gain: expected " + gain + " followed by dB, such as " +
+                                      gain + " 40 or " + gain + " -6"};
+        }
         step.value = *dB;
         return {step, {}};
     }
     case StepKind::Unbalanced:
         if (!argument.empty())
-            return {std::nullopt, "unbal takes nothing after it"};
+            return {std::nullopt, stepWordText(StepKind::Unbalanced) + " takes nothing after it"};
         return {step, {}};
     case StepKind::Max: {
         QuantityResult limit = parseQuantity(argument, decimalSeparator);
@@ -153,13 +120,15 @@ StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
     }
     case StepKind::Adc:
     case StepKind::Dac:
-        return converterStep(known->kind, argument, decimalSeparator);
+        return converterStep(*known, argument, decimalSeparator);
     case StepKind::Load: {
         const auto ohms = readNumber(withoutSuffix(argument, {"ohms", "ohm", "\xCE\xA9", "\xE2\x84\xA6", "r"}),
                                      decimalSeparator);
-        if (!ohms || !(*ohms > 0.0))
-            return {std::nullopt, quoted(argument) + " is no load: expected load followed by a "
-                                                     "number of ohms above 0, such as load 8"};
+        if (!ohms || !(*ohms > 0.0)) {
+            const std::string load = stepWordText(StepKind::Load);
+            return {std::nullopt, quoted(argument) + " is no load: expected " + load +
+                                      " followed by a number of ohms above 0, such as " + load + " 8"};
+        }
         step.value = *ohms;
         return {step, {}};
     }
@@ -168,11 +137,6 @@ StepParse parseStep(std::string_view text, std::string_view decimalSeparator)
 }
 
 } // namespace
-
-std::string_view stepWord(StepKind kind)
-{
-    return kStepWords[static_cast<std::size_t>(kind)].word;
-}
 
 std::optional<std::string> stageNameProblem(std::string_view name)
 {

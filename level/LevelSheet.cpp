@@ -4,25 +4,20 @@
 #include "level/References.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 namespace level {
 namespace {
-
-constexpr std::array<double, 3> kStandardLoads = {50.0, 75.0, 600.0};
 
 std::string loadSuffix(double load)
 {
     return "_" + plainNumber(load) + "R";
 }
 
-// "(sine)", "(crest factor 6 dB)".
+// " (sine)", " (crest factor 6 dB)".
 std::string waveformNote(const Waveform& waveform)
 {
-    if (waveform.shape == WaveShape::CrestFactor)
-        return " (crest factor " + plainNumber(waveform.crestFactorDb) + " dB)";
-    return " (" + std::string(waveformName(waveform.shape)) + ")";
+    return " (" + waveformText(waveform, WaveformWording::Short) + ")";
 }
 
 std::string spaced(std::string_view id)
@@ -65,7 +60,7 @@ std::string signedDbu(double dBu)
 
 LevelSheet::LevelSheet(const ConversionSettings& settings, SheetOptions options) : m_settings(settings)
 {
-    m_loads.assign(kStandardLoads.begin(), kStandardLoads.end());
+    m_loads = referenceLoads();
     for (const std::optional<double>& load : {std::optional(settings.defaultLoadOhms), options.typedLoadOhms})
         if (load && !showsLoad(*load))
             m_loads.push_back(*load);

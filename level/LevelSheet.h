@@ -32,8 +32,9 @@ struct SheetOptions {
 
 class LevelSheet {
 public:
-    // The load rows of dBm and power are 50, 75 and 600 ohms, then the
-    // settings' load and the typed load, each where it is none of those before.
+    // The load rows of dBm and power are the references' loads (50, 75 and
+    // 600 ohms), then the settings' load and the typed load, each where it is
+    // none of those before.
     explicit LevelSheet(const ConversionSettings& settings, SheetOptions options = {});
 
     const std::vector<SheetRow>& rows() const { return m_rows; }

@@ -25,6 +25,14 @@ struct Unit {
     std::optional<double> fullScaleDbu; // dBFS against a level of its own (an alignment)
 };
 
+// A unit of `kind` with no prefix, load or full scale of its own.
+inline Unit plainUnit(QuantityKind kind)
+{
+    Unit unit;
+    unit.kind = kind;
+    return unit;
+}
+
 // The unit as it is written back: "mVpp", "dBm", "dBµV", "kW". A load is not part of it.
 std::string unitSymbol(const Unit& unit);
 
@@ -131,6 +139,11 @@ double dbuVolts(double dBu);
 // taken in logarithms.
 double levelAgainstVolts(double volts, double refVolts);
 double levelAgainstPower(double volts, double loadOverPerWatt);
+
+// The level of a voltage above 0 in a level's unit, by the unit's own
+// formula (no shortcut through a typed level); not a number for a unit
+// that is no level.
+double levelOfVolts(double volts, const Unit& unit, const ConversionSettings& settings);
 
 SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settings);
 

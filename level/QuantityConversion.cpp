@@ -9,8 +9,12 @@
 namespace level {
 namespace {
 
-constexpr double kSqrt2 = 1.4142135623730951;
-constexpr double kDbuLoadOverPerWatt = 0.6; // 1 mW into 600 ohms
+// The divisor of the dBu formula: 1 mW into 600 ohms, as the unit table's dBu row says.
+double dbuLoadOverPerWatt()
+{
+    const UnitInfo& dBu = unitInfo(QuantityKind::dBu);
+    return dBu.fixedLoadOhms / dBu.reference;
+}
 
 bool isNormal(double x)
 {
@@ -120,7 +124,7 @@ double loadOverPerWatt(const Unit& unit, const ConversionSettings& settings)
 std::optional<double> dbuOffset(const Unit& unit, const ConversionSettings& settings)
 {
     const UnitInfo& info = unitInfo(unit.kind);
-    if (info.base == LevelBase::Power && loadOverPerWatt(unit, settings) == kDbuLoadOverPerWatt)
+    if (info.base == LevelBase::Power && loadOverPerWatt(unit, settings) == dbuLoadOverPerWatt())
         return 0.0;
     if (unit.kind == QuantityKind::dBFS)
         return fullScaleOf(unit, settings);
@@ -184,7 +188,7 @@ double fullScaleVolts(const ConversionSettings& settings)
 
 double dbuVolts(double dBu)
 {
-    return voltsOfLevel(std::sqrt(kDbuLoadOverPerWatt), dBu);
+    return voltsOfLevel(std::sqrt(dbuLoadOverPerWatt()), dBu);
 }
 
 double levelAgainstVolts(double volts, double refVolts)
@@ -201,6 +205,22 @@ double levelAgainstPower(double volts, double loadOverPerWatt)
     if (isNormal(squared) && isNormal(squared / loadOverPerWatt))
         return 10.0 * std::log10(squared / loadOverPerWatt);
     return 20.0 * std::log10(volts) - 10.0 * std::log10(loadOverPerWatt);
+}
+
+double levelOfVolts(double volts, const Unit& unit, const ConversionSettings& settings)
+{
+    const UnitInfo& info = unitInfo(unit.kind);
+    switch (info.base) {
+    case LevelBase::Volts:
+        return levelAgainstVolts(volts, info.reference);
+    case LevelBase::Power:
+        return levelAgainstPower(volts, loadOverPerWatt(unit, settings));
+    case LevelBase::FullScale:
+        return levelAgainstPower(volts, dbuLoadOverPerWatt()) - *dbuOffset(unit, settings);
+    case LevelBase::None:
+        break;
+    }
+    return std::nan("");
 }
 
 SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settings)
@@ -290,19 +310,7 @@ Conversion fromSignal(const Signal& signal, const Unit& unit, const ConversionSe
             if (from && to)
                 return Conversion{signal.level->value() + *from - *to, {}};
         }
-        double level = 0.0;
-        switch (info.base) {
-        case LevelBase::Volts:
-            level = levelAgainstVolts(volts, info.reference);
-            break;
-        case LevelBase::Power:
-            level = levelAgainstPower(volts, loadOverPerWatt(unit, settings));
-            break;
-        case LevelBase::FullScale:
-        case LevelBase::None:
-            level = levelAgainstPower(volts, kDbuLoadOverPerWatt) - *dbuOffset(unit, settings);
-            break;
-        }
+        const double level = levelOfVolts(volts, unit, settings);
         if (!std::isfinite(level))
             return failed("the level is beyond the range of numbers this program computes with");
         return Conversion{level, {}};

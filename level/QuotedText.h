@@ -21,8 +21,4 @@ std::size_t utf8Length(std::string_view text, std::size_t at);
 // The text with A to Z made small, every other byte as it is.
 std::string asciiLower(std::string_view text);
 
-// How many characters to insert, delete or replace to turn one text into
-// the other, for "did you mean" in messages.
-std::size_t editDistance(std::string_view a, std::string_view b);
-
 } // namespace level

@@ -2,6 +2,7 @@
 
 #include "level/NumberText.h"
 #include "level/Quantity.h"
+#include "level/TableOrder.h"
 
 #include <array>
 #include <cmath>
@@ -9,20 +10,41 @@
 namespace level {
 namespace {
 
-constexpr std::array<ReferenceTexts, 6> kTexts = {{
-    {"dBu (ref 0,775V)", "dBu", "%.1f dBu", "%.1f dBu"},
-    {"dBV (ref 1,0V)", "dBV", "%.1f dBV", "%.1f dBV"},
-    {"dBm (ref 1 mW / 50 ohms)", "dBm / 50R", "%.1f dBm", "%.1f dBm (50R)"},
-    {"dBm (ref 1 mW / 75 ohms)", "dBm / 75R", "%.1f dBm", "%.1f dBm (75R)"},
-    {"dBm (ref 1 mW / 600 ohms)", "dBm / 600R", "%.1f dBm", "%.1f dBm (600R)"},
-    {"dBFS (ref %d dBu)", "dBFS", "%.1f dBFS", "%.1f dBFS"},
+using K = QuantityKind;
+// clang-format off
+constexpr std::array<ReferenceInfo, 6> kReferences = {{
+    // reference                 kind    load   caption                      axis title    text log      chart title's level
+    {LevelReference::dBu,      K::dBu,  0.0,   {"dBu (ref 0,775V)",          "dBu",        "%.1f dBu",   "%.1f dBu"}},
+    {LevelReference::dBV,      K::dBV,  0.0,   {"dBV (ref 1,0V)",            "dBV",        "%.1f dBV",   "%.1f dBV"}},
+    {LevelReference::dBm_50R,  K::dBm,  50.0,  {"dBm (ref 1 mW / 50 ohms)",  "dBm / 50R",  "%.1f dBm",   "%.1f dBm (50R)"}},
+    {LevelReference::dBm_75R,  K::dBm,  75.0,  {"dBm (ref 1 mW / 75 ohms)",  "dBm / 75R",  "%.1f dBm",   "%.1f dBm (75R)"}},
+    {LevelReference::dBm_600R, K::dBm,  600.0, {"dBm (ref 1 mW / 600 ohms)", "dBm / 600R", "%.1f dBm",   "%.1f dBm (600R)"}},
+    {LevelReference::dBFS,     K::dBFS, 0.0,   {"dBFS (ref %d dBu)",         "dBFS",       "%.1f dBFS",  "%.1f dBFS"}},
 }};
+// clang-format on
+
+static_assert(rowsInEnumOrder(kReferences, &ReferenceInfo::reference),
+              "a row of the reference table stands out of the order of LevelReference");
 
 } // namespace
 
+const std::array<ReferenceInfo, 6>& referenceTable()
+{
+    return kReferences;
+}
+
 const ReferenceTexts& referenceTexts(LevelReference reference)
 {
-    return kTexts[static_cast<std::size_t>(reference)];
+    return kReferences[static_cast<std::size_t>(reference)].texts;
+}
+
+std::vector<double> referenceLoads()
+{
+    std::vector<double> loads;
+    for (const ReferenceInfo& info : kReferences)
+        if (info.loadOhms > 0.0)
+            loads.push_back(info.loadOhms);
+    return loads;
 }
 
 double VoltsToLevel(double volts, std::optional<LevelReference> reference, double refVolts0dBFS)
@@ -31,39 +53,23 @@ double VoltsToLevel(double volts, std::optional<LevelReference> reference, doubl
         return kLevelFloor;
     if (!reference)
         return std::nan("");
-    const ConversionSettings settings; // every unit below names its own load
     switch (*reference) {
     case LevelReference::dBu: // the window's own 0 dBu
         return levelAgainstVolts(volts, kDbuReferenceVolts);
     case LevelReference::dBFS: // against the window's own full-scale voltage
         return levelAgainstVolts(volts, refVolts0dBFS);
-    default: { // straight to the level's formula, as fromVoltsRms would take it
-        const Unit unit = referenceUnit(*reference);
-        const UnitInfo& info = unitInfo(unit.kind);
-        if (info.base == LevelBase::Power)
-            return levelAgainstPower(volts, loadOf(unit, settings) / info.reference);
-        return levelAgainstVolts(volts, info.reference);
-    }
+    default: // every other unit names its own load
+        return levelOfVolts(volts, referenceUnit(*reference), ConversionSettings());
     }
 }
 
 Unit referenceUnit(LevelReference reference)
 {
-    switch (reference) {
-    case LevelReference::dBu:
-        return Unit{QuantityKind::dBu, 1.0, std::nullopt, std::nullopt};
-    case LevelReference::dBV:
-        return Unit{QuantityKind::dBV, 1.0, std::nullopt, std::nullopt};
-    case LevelReference::dBm_50R:
-        return Unit{QuantityKind::dBm, 1.0, 50.0, std::nullopt};
-    case LevelReference::dBm_75R:
-        return Unit{QuantityKind::dBm, 1.0, 75.0, std::nullopt};
-    case LevelReference::dBm_600R:
-        return Unit{QuantityKind::dBm, 1.0, 600.0, std::nullopt};
-    case LevelReference::dBFS:
-        break;
-    }
-    return Unit{QuantityKind::dBFS, 1.0, std::nullopt, std::nullopt};
+    const ReferenceInfo& info = kReferences[static_cast<std::size_t>(reference)];
+    Unit unit{info.kind, 1.0, std::nullopt, std::nullopt};
+    if (info.loadOhms > 0.0)
+        unit.loadOhms = info.loadOhms;
+    return unit;
 }
 
 double DbuToVolts(double dBu)

@@ -3,10 +3,12 @@
 #include "level/LevelTypes.h"
 #include "level/Quantity.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace level {
 
@@ -18,7 +20,21 @@ struct ReferenceTexts {
     std::string_view chartLevelFormat; // the chart title's level, after the voltage and " <=> "
 };
 
+// One level reference: the unit it counts in, the load of a dBm, and its texts.
+struct ReferenceInfo {
+    LevelReference reference;
+    QuantityKind kind;
+    double loadOhms; // 0: the unit names no load
+    ReferenceTexts texts;
+};
+
+// In the order of LevelReference.
+const std::array<ReferenceInfo, 6>& referenceTable();
+
 const ReferenceTexts& referenceTexts(LevelReference reference);
+
+// The loads the references count into, in the table's order: 50, 75, 600 ohms.
+std::vector<double> referenceLoads();
 
 // Any voltage strictly below this reads as kLevelFloor under every reference.
 inline constexpr double kVoltsFloor = 1e-9;

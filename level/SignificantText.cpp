@@ -1,9 +1,9 @@
 #include "level/SignificantText.h"
 
 #include "level/ShortestDigits.h"
+#include "level/Units.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -125,10 +125,9 @@ void appendWithPrefix(std::string& out, double value, int significant, std::stri
         return;
     }
     const SignificantDigits d = roundSignificant(value, significant);
-    // Prefixes from 1e-12 to 1e9, in steps of 1000.
-    const std::array<std::string_view, 8> prefixes = {"p", "n", micro, "m", "", "k", "M", "G"};
     const int group = value == 0.0 ? 0 : (d.exponent >= 0 ? d.exponent / 3 : -((-d.exponent + 2) / 3));
-    if (group < -4 || group > 3) {
+    const PrefixInfo* prefix = prefixOfExponent(group * 3);
+    if (!prefix) {
         SignificantDigits mantissa = d;
         mantissa.exponent = 0;
         appendDigits(out, mantissa, 0, decimalSeparator);
@@ -139,8 +138,7 @@ void appendWithPrefix(std::string& out, double value, int significant, std::stri
     }
     appendDigits(out, d, group * 3, decimalSeparator);
     out += ' ';
-    const int prefix = group + 4;
-    out += prefixes[static_cast<std::size_t>(prefix)];
+    out += prefix->flag == kMicro ? micro : prefix->symbol;
     out += unit;
 }
 

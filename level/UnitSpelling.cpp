@@ -1,5 +1,6 @@
 #include "level/UnitSpelling.h"
 
+#include "level/EditDistance.h"
 #include "level/QuotedText.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "level/Units.h"
 
+#include "level/TableOrder.h"
+
 #include <iterator>
 
 namespace level {
@@ -31,14 +33,8 @@ constexpr UnitInfo kUnits[] = {
 // clang-format on
 
 // The table is looked up by kind: its rows stand in the order of QuantityKind.
-constexpr bool rowsInKindOrder()
-{
-    for (std::size_t i = 0; i < std::size(kUnits); ++i)
-        if (static_cast<std::size_t>(kUnits[i].kind) != i)
-            return false;
-    return true;
-}
-static_assert(rowsInKindOrder(), "a row of the unit table stands out of the order of QuantityKind");
+static_assert(rowsInEnumOrder(kUnits, &UnitInfo::kind),
+              "a row of the unit table stands out of the order of QuantityKind");
 
 } // namespace
 
@@ -52,16 +48,27 @@ const UnitInfo& unitInfo(QuantityKind kind)
     return unitTable()[static_cast<std::size_t>(kind)];
 }
 
-const std::array<PrefixInfo, 5>& prefixTable()
+const std::array<PrefixInfo, 8>& prefixTable()
 {
-    static constexpr std::array<PrefixInfo, 5> kPrefixTable = {{
+    static constexpr std::array<PrefixInfo, 8> kPrefixTable = {{
+        {kPico, "p", 1e-12, -12},
         {kNano, "n", 1e-9, -9},
         {kMicro, "\xC2\xB5", 1e-6, -6},
         {kMilli, "m", 1e-3, -3},
+        {kNoPrefix, "", 1.0, 0},
         {kKilo, "k", 1e3, 3},
         {kMega, "M", 1e6, 6},
+        {kGiga, "G", 1e9, 9},
     }};
     return kPrefixTable;
+}
+
+const PrefixInfo* prefixOfExponent(int exponent)
+{
+    for (const PrefixInfo& prefix : prefixTable())
+        if (prefix.exponent == exponent)
+            return &prefix;
+    return nullptr;
 }
 
 bool isLevel(QuantityKind kind)

@@ -46,6 +46,8 @@ enum Prefixes : std::uint8_t {
     kMilli = 4,
     kKilo = 8,
     kMega = 16,
+    kPico = 32, // written only, where a value needs it
+    kGiga = 64, // written only
 };
 
 // How a unit shows up in the level sheet.
@@ -89,7 +91,13 @@ struct PrefixInfo {
     int exponent; // of ten
 };
 
-const std::array<PrefixInfo, 5>& prefixTable();
+// Every prefix from pico to giga in steps of a thousand, the unit itself
+// ("", kNoPrefix) among them: what units take when typed (by their flags)
+// and what a value is written with.
+const std::array<PrefixInfo, 8>& prefixTable();
+
+// The prefix of 10^exponent, or none where the table has none.
+const PrefixInfo* prefixOfExponent(int exponent);
 
 bool isLevel(QuantityKind kind);
 bool isVoltage(QuantityKind kind);

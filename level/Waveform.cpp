@@ -1,5 +1,8 @@
 #include "level/Waveform.h"
 
+#include "level/LevelSheet.h"
+#include "level/NumberText.h"
+
 #include <cmath>
 
 namespace level {
@@ -76,7 +79,20 @@ std::optional<WaveShape> waveShapeNamed(std::string_view name)
 
 bool isCrestFactorDb(double dB)
 {
-    return dB >= 0.0 && dB <= 100.0;
+    return dB >= kMinCrestFactorDb && dB <= kMaxCrestFactorDb;
+}
+
+std::string waveformText(const Waveform& waveform, WaveformWording wording, std::optional<int> decimals,
+                         std::string_view decimalSeparator)
+{
+    const bool sentence = wording == WaveformWording::Sentence;
+    if (waveform.shape == WaveShape::CrestFactor) {
+        const double dB = waveform.crestFactorDb;
+        return std::string(sentence ? "crest factor of " : "crest factor ") +
+               (decimals ? formatFixed(dB, *decimals, decimalSeparator) : plainNumber(dB, decimalSeparator)) + " dB";
+    }
+    const std::string name(waveformName(waveform.shape));
+    return sentence && waveform.shape != WaveShape::Sine ? name + " wave" : name;
 }
 
 } // namespace level

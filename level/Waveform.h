@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The shape of the signal, which decides what its peak and its rectified
@@ -8,6 +9,10 @@
 namespace level {
 
 enum class WaveShape { Sine, Square, Triangle, CrestFactor };
+
+// The crest factors in dB a waveform can be given: from a square's up.
+constexpr double kMinCrestFactorDb = 0.0;
+constexpr double kMaxCrestFactorDb = 100.0;
 
 struct Waveform {
     WaveShape shape = WaveShape::Sine;
@@ -28,7 +33,18 @@ struct Waveform {
 std::string_view waveformName(WaveShape shape);
 std::optional<WaveShape> waveShapeNamed(std::string_view name);
 
-// A crest factor in dB a waveform can have: 0 (a square) and above, and finite.
+// A crest factor in dB a waveform can have: kMinCrestFactorDb to kMaxCrestFactorDb.
 bool isCrestFactorDb(double dB);
+
+// How a text names a waveform.
+enum class WaveformWording {
+    Short,    // "sine", "square", "crest factor 6 dB": a row's label, the chain window's note
+    Sentence, // "sine", "square wave", "crest factor of 6 dB": after "those of a"
+};
+
+// The waveform's name in `wording`. The crest factor's number is the
+// shortest that reads back, or with `decimals`, both with `decimalSeparator`.
+std::string waveformText(const Waveform& waveform, WaveformWording wording, std::optional<int> decimals = std::nullopt,
+                         std::string_view decimalSeparator = ".");
 
 } // namespace level

@@ -1,9 +1,28 @@
 #include "ui/FormLayout.h"
 
+#include "level/References.h"
+
+#include <string>
+
 namespace ui::formlayout {
+namespace {
+
+// The stored dBu level of 0 dBFS, as the spin edit holds it and the dBFS caption names it.
+constexpr int kFullScaleDbu = 20;
+
+// A reference's radio button shows the reference table's caption; the
+// table's texts are literals, so each ends in a NUL.
+const char* referenceCaption(level::LevelReference reference)
+{
+    return level::referenceTexts(reference).caption.data();
+}
+
+} // namespace
 
 const std::vector<Control>& controls()
 {
+    using level::LevelReference;
+    static const std::string dbfsCaption = level::dbfsReference(kFullScaleDbu).caption;
     static const std::vector<Control> table = {
         {Kind::Chart, name::Chart1, nullptr, {0, 0, 674, 693}, nullptr, 0},
         {Kind::Panel, name::Panel1, nullptr, {674, 0, 487, 693}, nullptr, 1},
@@ -48,12 +67,14 @@ const std::vector<Control>& controls()
         {Kind::FloatSpin, name::seGraphScaleLogMax, name::GroupBox2, {36, 29, 110, 30}, "dB at Max", 1},
         {Kind::FloatSpin, name::seGraphScaleLogMin, name::GroupBox2, {36, 63, 110, 30}, "dB at Min", 0},
 
-        {Kind::Radio, kReferenceButtons[0], name::GroupBox3, {24, 24, 170, 26}, "dBu (ref 0,775V)", 0},
-        {Kind::Radio, kReferenceButtons[1], name::GroupBox3, {24, 48, 170, 26}, "dBV (ref 1,0V)", 1},
-        {Kind::Radio, kReferenceButtons[2], name::GroupBox3, {24, 72, 236, 26}, "dBm (ref 1 mW / 50 ohms)", 2},
-        {Kind::Radio, kReferenceButtons[3], name::GroupBox3, {24, 96, 236, 26}, "dBm (ref 1 mW / 75 ohms)", 3},
-        {Kind::Radio, kReferenceButtons[4], name::GroupBox3, {24, 120, 245, 26}, "dBm (ref 1 mW / 600 ohms)", 4},
-        {Kind::Radio, kReferenceButtons[5], name::GroupBox3, {24, 144, 182, 26}, "dBFS (ref 20 dBu)", 5},
+        // clang-format off
+        {Kind::Radio, kReferenceButtons[0], name::GroupBox3, {24, 24, 170, 26}, referenceCaption(LevelReference::dBu), 0},
+        {Kind::Radio, kReferenceButtons[1], name::GroupBox3, {24, 48, 170, 26}, referenceCaption(LevelReference::dBV), 1},
+        {Kind::Radio, kReferenceButtons[2], name::GroupBox3, {24, 72, 236, 26}, referenceCaption(LevelReference::dBm_50R), 2},
+        {Kind::Radio, kReferenceButtons[3], name::GroupBox3, {24, 96, 236, 26}, referenceCaption(LevelReference::dBm_75R), 3},
+        {Kind::Radio, kReferenceButtons[4], name::GroupBox3, {24, 120, 245, 26}, referenceCaption(LevelReference::dBm_600R), 4},
+        // clang-format on
+        {Kind::Radio, kReferenceButtons[5], name::GroupBox3, {24, 144, 182, 26}, dbfsCaption.c_str(), 5},
         {Kind::IntSpin, name::ser0dbFSRefdBu, name::GroupBox3, {53, 173, 93, 30}, "dBu for 0 dBFS", 6},
     };
     return table;
@@ -69,7 +90,7 @@ const std::vector<SpinSettings>& spinSettings()
         {name::seTrackbarButtonStep, "Change step V", 3, 0.001, 0.001, 0.01},
         {name::seGraphScaleLogMax, "Log graph scale dB at Max", 1, 20.0, 0.1, 1.0},
         {name::seGraphScaleLogMin, "Log graph scale dB at Min", 1, -120.0, 0.1, 1.0},
-        {name::ser0dbFSRefdBu, "dBu for 0 dBFS", 0, 20.0, 1.0, 10.0},
+        {name::ser0dbFSRefdBu, "dBu for 0 dBFS", 0, kFullScaleDbu, 1.0, 10.0},
     };
     return table;
 }

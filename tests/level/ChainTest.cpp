@@ -3,6 +3,7 @@
 // converter at +18 dBu puts 0 dBFS at +18 dBu, and headroom is the limit less
 // the level less the crest factor above a sine's 3.0103 dB.
 #include "level/Chain.h"
+#include "level/StepWords.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,27 @@ TEST(Chain, WritesItselfBackAsItReadsAndTakesADecimalComma)
     EXPECT_EQ(level::chainText(*level::parseChain(written, ",").chain, "."), level::chainText(*comma.chain, "."));
     EXPECT_TRUE(level::parseChain("", ".").ok());
     EXPECT_TRUE(level::parseChain("gain 3;", ".").ok()); // one ";" may end the text
+}
+
+TEST(StepWords, EachWordIsReadWrittenListedAndSuggested)
+{
+    using level::StepKind;
+    const std::pair<StepKind, const char*> examples[] = {
+        {StepKind::Gain, "gain -6"}, {StepKind::Unbalanced, "unbal"}, {StepKind::Max, "max +24dBu"},
+        {StepKind::Adc, "adc 18"},   {StepKind::Dac, "dac ebu-r68"},  {StepKind::Load, "load 8"},
+    };
+    ASSERT_EQ(std::size(examples), level::stepWordTable().size());
+    for (const auto& [kind, text] : examples) {
+        const std::string word(level::stepWord(kind));
+        const level::StageParse parsed = level::parseStage("", text, ".");
+        ASSERT_TRUE(parsed.ok()) << text << ": " << parsed.error;
+        ASSERT_EQ(parsed.stage->steps.size(), 1u);
+        EXPECT_EQ(parsed.stage->steps[0].kind, kind) << text;
+        EXPECT_EQ(level::stepText(parsed.stage->steps[0], "."), text);
+        EXPECT_NE(level::stepUsages().find(level::stepUsage(kind)), std::string::npos) << word;
+        // A word short of its last letter is taken for the word.
+        EXPECT_EQ(level::nearestStepWord(word.substr(0, word.size() - 1)), word);
+    }
 }
 
 // A step's numbers are read as a quantity's numbers are.

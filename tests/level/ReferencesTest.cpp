@@ -1,3 +1,4 @@
+#include "level/LevelSheet.h"
 #include "level/NumberText.h"
 #include "level/References.h"
 
@@ -5,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace level;
 
@@ -103,3 +106,22 @@ TEST(ReferenceTexts, NameTheLoadOnlyInTheAxisAndTheTitle)
 }
 
 } // namespace
+
+TEST(ReferenceTable, EachLoadStandsInItsCaptionAndGivesTheSheetItsRows)
+{
+    const LevelSheet sheet{ConversionSettings{}};
+    for (const ReferenceInfo& row : referenceTable()) {
+        const std::string caption(row.texts.caption);
+        EXPECT_EQ(referenceUnit(row.reference).kind, row.kind) << caption;
+        if (row.loadOhms == 0.0) {
+            EXPECT_FALSE(referenceUnit(row.reference).loadOhms) << caption;
+            continue;
+        }
+        const std::string ohms = plainNumber(row.loadOhms);
+        EXPECT_NE(caption.find("/ " + ohms + " ohms)"), std::string::npos) << caption;
+        EXPECT_EQ(referenceUnit(row.reference).loadOhms, row.loadOhms) << caption;
+        EXPECT_TRUE(sheet.showsLoad(row.loadOhms)) << caption;
+        EXPECT_GE(sheet.rowOf(row.reference), 0) << caption;
+    }
+    EXPECT_EQ(referenceLoads(), (std::vector<double>{50.0, 75.0, 600.0}));
+}
