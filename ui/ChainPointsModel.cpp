@@ -1,5 +1,6 @@
 #include "ui/ChainPointsModel.h"
 
+#include "level/ChainPointText.h"
 #include "level/LevelSheet.h"
 #include "ui/ChainRed.h"
 
@@ -28,13 +29,6 @@ const Header kHeaders[ChainPointsModel::ColumnCount] = {
     {QT_TRANSLATE_NOOP("ui::ChainPointsModel", "Limit"), QT_TRANSLATE_NOOP("ui::ChainPointsModel", "Limit")},
     {QT_TRANSLATE_NOOP("ui::ChainPointsModel", "Clips"), QT_TRANSLATE_NOOP("ui::ChainPointsModel", "Clips")},
 };
-
-level::Unit unitOf(level::QuantityKind kind)
-{
-    level::Unit unit;
-    unit.kind = kind;
-    return unit;
-}
 
 QString fromStd(const std::string& text)
 {
@@ -74,40 +68,38 @@ void ChainPointsModel::setResult(const level::ChainResult& result, const level::
         emit dataChanged(index(0, 0), index(kept - 1, ColumnCount - 1));
 }
 
+// Numbers, units and texts as level/ writes a point's cells for every table;
+// shown with their units, copied as plain numbers in the header's units.
 QString ChainPointsModel::cellText(const level::ChainPoint& point, int column, bool copied) const
 {
-    const level::Unit levelUnit = unitOf(point.domain == level::Domain::Digital ? level::QuantityKind::dBFS
-                                                                                : level::QuantityKind::dBu);
-    const auto number = [&](const std::optional<double>& value, level::QuantityKind kind) {
-        std::string text;
-        if (value)
-            level::appendNumberInUnit(text, *value, unitOf(kind), m_rule);
-        return fromStd(text);
-    };
-    const auto quantity = [&](const std::optional<double>& value, level::QuantityKind kind) {
-        if (copied)
-            return number(value, kind);
-        return value ? fromStd(level::quantityText(*value, unitOf(kind), m_rule)) : QString();
+    const auto cell = [&](level::PointColumn kind) {
+        if (copied) {
+            std::string number;
+            level::appendPointNumber(number, point, kind, m_rule);
+            return fromStd(number);
+        }
+        const std::optional<level::QuantityParts> parts = level::pointCell(point, kind, m_rule);
+        return parts ? fromStd(parts->number + ' ' + parts->unit) : QString();
     };
     switch (column) {
     case Name:
         return fromStd(point.name);
     case Level:
-        return copied ? number(point.level, levelUnit.kind)
-                      : fromStd(level::quantityParts(point.level, levelUnit, m_rule).number);
+        if (copied)
+            return cell(level::PointColumn::Level);
+        return fromStd(level::pointCell(point, level::PointColumn::Level, m_rule)->number);
     case Unit:
-        return fromStd(copied ? level::unitSymbol(levelUnit)
-                              : level::quantityParts(point.level, levelUnit, m_rule).unit);
+        if (copied)
+            return fromStd(level::unitSymbol(level::chainLevelUnit(point.domain)));
+        return fromStd(level::pointCell(point, level::PointColumn::Level, m_rule)->unit);
     case Voltage:
-        return quantity(point.voltsRms, level::QuantityKind::VoltsRms);
+        return cell(level::PointColumn::VoltsRms);
     case Peak:
-        return quantity(point.voltsPeak, level::QuantityKind::VoltsPeak);
+        return cell(level::PointColumn::VoltsPeak);
     case Power:
-        return quantity(point.watts, level::QuantityKind::Watts);
+        return cell(level::PointColumn::Watts);
     case Headroom:
-        if (copied || !point.headroomDb)
-            return number(point.headroomDb, levelUnit.kind);
-        return fromStd(level::quantityParts(*point.headroomDb, levelUnit, m_rule).number) + tr(" dB");
+        return cell(level::PointColumn::Headroom);
     case Limit:
         return fromStd(point.limit);
     case Clips:

@@ -44,13 +44,6 @@ const char* const kExampleChain =
 
 constexpr int kPointColumns = ChainPointsModel::ColumnCount;
 
-level::Unit unitOf(level::QuantityKind kind)
-{
-    level::Unit unit;
-    unit.kind = kind;
-    return unit;
-}
-
 QString fromStd(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -321,7 +314,7 @@ level::Quantity LevelChainWindow::start() const
 {
     level::Quantity start;
     start.number = m_reading.volts;
-    start.unit = unitOf(level::QuantityKind::VoltsRms);
+    start.unit = level::plainUnit(level::QuantityKind::VoltsRms);
     return start;
 }
 
@@ -473,12 +466,8 @@ void LevelChainWindow::evaluate()
     showError();
 
     // Short: it is drawn at every step of the fader. The rest is in its tool tip.
-    const level::WaveShape shape = settings.conversion.waveform.shape;
-    const QString waveform = shape == level::WaveShape::CrestFactor
-                                 ? tr("crest factor %1 dB")
-                                       .arg(fromStd(level::formatFixed(settings.conversion.waveform.crestFactorDb, 2,
-                                                                       m_textRule.decimalSeparator)))
-                                 : fromStd(std::string(level::waveformName(shape)));
+    const QString waveform = fromStd(level::waveformText(settings.conversion.waveform, level::WaveformWording::Short, 2,
+                                                         m_textRule.decimalSeparator));
     m_note->setText(tr("Headroom for a %1, the waveform of All levels.").arg(waveform));
 }
 

@@ -131,7 +131,7 @@ void LevelsWindow::createWaveformChoice()
     sbLevelsCrestFactor = new QDoubleSpinBox(this);
     sbLevelsCrestFactor->setObjectName(QStringLiteral("sbLevelsCrestFactor"));
     sbLevelsCrestFactor->setAccessibleName(tr("Crest factor in dB"));
-    sbLevelsCrestFactor->setRange(0.0, 100.0);
+    sbLevelsCrestFactor->setRange(level::kMinCrestFactorDb, level::kMaxCrestFactorDb);
     sbLevelsCrestFactor->setDecimals(2);
     sbLevelsCrestFactor->setSingleStep(0.5);
     sbLevelsCrestFactor->setSuffix(tr(" dB"));

@@ -38,9 +38,9 @@ TEST(ChainPointText, WritesEachColumnInThePointsUnit)
         const char* digital;
     };
     const Case cases[] = {
-        {PointColumn::Level, "4,00|dBu", "-18,00|dBFS"},     {PointColumn::VoltsRms, "1,228|V", "-"},
-        {PointColumn::VoltsPeak, "1,737|Vpk", "-"},          {PointColumn::Load, "4,7|ohms", "-"},
-        {PointColumn::Watts, "320,8|mW", "-"},               {PointColumn::Headroom, "12,50|dB", "15,00|dB"},
+        {PointColumn::Level, "4,00|dBu", "-18,00|dBFS"}, {PointColumn::VoltsRms, "1,228|V", "-"},
+        {PointColumn::VoltsPeak, "1,737|Vpk", "-"},      {PointColumn::Load, "4,7|ohms", "-"},
+        {PointColumn::Watts, "320,8|mW", "-"},           {PointColumn::Headroom, "12,50|dB", "15,00|dB"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cell(analog, c.column, comma), c.analog);
