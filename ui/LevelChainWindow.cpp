@@ -6,7 +6,6 @@
 #include "level/QuotedText.h"
 #include "level/NumberText.h"
 #include "ui/AppSettings.h"
-#include "ui/CellDelegate.h"
 #include "ui/ChainPointsModel.h"
 #include "ui/ChainRed.h"
 #include "ui/ElidedLabel.h"
@@ -195,22 +194,12 @@ LevelChainWindow::~LevelChainWindow()
 
 void LevelChainWindow::createStageList()
 {
-    tblChainStages = new QTableView(this);
-    tblChainStages->setObjectName(QStringLiteral("tblChainStages"));
-    tblChainStages->setAccessibleName(tr("Stages of the chain"));
-    tblChainStages->setModel(m_stages);
-    tblChainStages->verticalHeader()->hide();
-    tblChainStages->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tblChainStages->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblChainStages = makeTable(m_stages, QStringLiteral("tblChainStages"), tr("Stages of the chain"),
+                               QAbstractItemView::SingleSelection);
     tblChainStages->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    tblChainStages->setWordWrap(false);
     tblChainStages->setShowGrid(false);
-    tblChainStages->setAlternatingRowColors(true);
     tblChainStages->setFrameShape(QFrame::NoFrame);
-    tblChainStages->setItemDelegate(new CellDelegate(tblChainStages));
-    // Tab leaves the table for the other controls; the arrow keys move in it.
-    tblChainStages->setTabKeyNavigation(false);
     QHeaderView* header = tblChainStages->horizontalHeader();
     header->setSectionResizeMode(ChainStagesModel::Name, QHeaderView::Interactive);
     header->setSectionResizeMode(ChainStagesModel::Steps, QHeaderView::Stretch);
@@ -237,25 +226,15 @@ void LevelChainWindow::createStageList()
 
 void LevelChainWindow::createPointsTable()
 {
-    tblChainPoints = new QTableView(this);
-    tblChainPoints->setObjectName(QStringLiteral("tblChainPoints"));
-    tblChainPoints->setAccessibleName(tr("Points of the chain"));
-    tblChainPoints->setModel(m_points);
-    tblChainPoints->verticalHeader()->hide();
-    tblChainPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblChainPoints->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tblChainPoints->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tblChainPoints->setWordWrap(false);
-    tblChainPoints->setTabKeyNavigation(false);
+    tblChainPoints = makeTable(m_points, QStringLiteral("tblChainPoints"), tr("Points of the chain"),
+                               QAbstractItemView::ExtendedSelection);
     // Rows told apart by their colours: the grid's lines cost more to draw than the cells.
     tblChainPoints->setShowGrid(false);
-    tblChainPoints->setAlternatingRowColors(true);
     // No frame: drawn around a table and its header, clipped to their gaps,
     // it would cost as much as the table's cells.
     tblChainPoints->setFrameShape(QFrame::NoFrame);
-    // Drawn at every step of the fader: plain one-line cells, and columns as
-    // wide as their widest value instead of measured at every change.
-    tblChainPoints->setItemDelegate(new CellDelegate(tblChainPoints));
+    // Drawn at every step of the fader: columns as wide as their widest value
+    // instead of measured at every change.
     const QFontMetrics metrics = tblChainPoints->fontMetrics();
     const QString widest[kPointColumns] = {QStringLiteral("preamp MMM"),  QStringLiteral("-888.88"),
                                            QStringLiteral("dBFS"),        QStringLiteral("888.8 mV"),

@@ -2,7 +2,6 @@
 
 #include "level/LevelSheet.h"
 #include "ui/AppSettings.h"
-#include "ui/CellDelegate.h"
 #include "ui/LevelSheetModel.h"
 
 #include <QComboBox>
@@ -48,19 +47,8 @@ LevelsWindow::LevelsWindow(QWidget* mainWindow)
                                                     kSheetOptions),
                                   palette().color(QPalette::Highlight).lighter(170), this);
 
-    tblLevels = new QTableView(this);
-    tblLevels->setObjectName(QStringLiteral("tblLevels"));
-    tblLevels->setAccessibleName(tr("Levels of the reading"));
-    tblLevels->setModel(m_model);
-    tblLevels->verticalHeader()->hide();
-    tblLevels->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblLevels->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tblLevels->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tblLevels->setAlternatingRowColors(true);
-    tblLevels->setWordWrap(false);
-    // Tab leaves the table for the other controls; the arrow keys move in it.
-    tblLevels->setTabKeyNavigation(false);
-    tblLevels->setItemDelegate(new CellDelegate(tblLevels));
+    tblLevels = makeTable(m_model, QStringLiteral("tblLevels"), tr("Levels of the reading"),
+                          QAbstractItemView::ExtendedSelection);
     tblLevels->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tblLevels->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     setCopiedView(tblLevels);

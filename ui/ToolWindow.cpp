@@ -1,15 +1,17 @@
 #include "ui/ToolWindow.h"
 
+#include "ui/CellDelegate.h"
 #include "ui/CopiedText.h"
 #include "ui/ToolWindowKeys.h"
 #include "ui/WindowPlacement.h"
 
-#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace ui {
 
@@ -33,6 +35,24 @@ ToolWindow::ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& ob
 ToolWindow::~ToolWindow()
 {
     AppSettings().setToolWindowGeometry(m_key, saveGeometry());
+}
+
+QTableView* ToolWindow::makeTable(QAbstractItemModel* model, const QString& objectName, const QString& accessibleName,
+                                  QAbstractItemView::SelectionMode selection)
+{
+    auto* table = new QTableView(this);
+    table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(selection);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->setTabKeyNavigation(false);
+    table->setItemDelegate(new CellDelegate(table));
+    return table;
 }
 
 void ToolWindow::restoreKeptGeometry()

@@ -2,12 +2,14 @@
 
 #include "ui/AppSettings.h"
 
+#include <QAbstractItemView>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class QAbstractItemView;
+class QAbstractItemModel;
+class QTableView;
 class QLineEdit;
 
 namespace ui {
@@ -40,6 +42,12 @@ public:
 protected:
     ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& objectName, const QString& title);
 
+    // A table of `model`'s rows as the tool windows show them: whole rows
+    // selected, one-line cells drawn by the cell delegate on alternating row
+    // colours, no row numbers, not edited; Tab leaves it for the other
+    // controls while the arrow keys move in it.
+    QTableView* makeTable(QAbstractItemModel* model, const QString& objectName, const QString& accessibleName,
+                          QAbstractItemView::SelectionMode selection);
     void restoreKeptGeometry();
     void setCopiedView(QAbstractItemView* view);
     void copyWhenNothingSelected(QLineEdit* field);
