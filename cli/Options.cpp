@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include "app/Version.h"
 #include "cli/OptionFaults.h"
 #include "cli/Program.h"
 #include "level/Alignments.h"
@@ -108,7 +109,7 @@ void configure(CLI::App& app, RawArgs& raw)
                     "dBmV, volts r.m.s., peak, peak-to-peak and average, and power.\n"
                     "With the quantity \"-\", or with none while standard input is no terminal, every line of\n"
                     "standard input is one quantity.");
-    app.set_version_flag("--version", std::string(kProgramName) + " " + VELTARA_VERSION, "Print the version and exit");
+    app.set_version_flag("--version", std::string(kProgramName) + " " + ::app::kVersion, "Print the version and exit");
     app.add_option("QUANTITY", raw.words,
                    "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, "
                    "-18 dBFS, 60 dBuV, 0 dBmV, 1 W @ 8, 1 kW @ 50. Voltages are r.m.s. unless written Vpk (Vp), "

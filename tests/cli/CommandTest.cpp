@@ -1,5 +1,7 @@
 // veltara-level as a user runs it: the built program in a child process,
 // without a display, its standard output, standard error and exit status.
+#include "app/Version.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -629,7 +631,7 @@ TEST(Command, HasHelpAndVersion)
         << list.out;
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "veltara-level " VELTARA_VERSION "\n");
+    EXPECT_EQ(version.out, std::string("veltara-level ") + app::kVersion + "\n");
 }
 
 const char* const kChain = "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8";
