@@ -53,25 +53,13 @@ double loadOhms(const std::string& text, std::string_view separator)
     return *parsed.quantity->unit.loadOhms;
 }
 
-level::Waveform waveformOf(const Options& options, std::string_view separator)
+level::Waveform waveformOf(const Options& options)
 {
+    if (options.crestFactorDb)
+        return level::Waveform{level::WaveShape::CrestFactor, *options.crestFactorDb};
     level::Waveform waveform;
-    if (options.waveform) {
-        const std::optional<level::WaveShape> shape = level::waveShapeNamed(*options.waveform);
-        if (!shape || *shape == level::WaveShape::CrestFactor)
-            throw Failure{"--waveform " + level::quoted(*options.waveform) +
-                          " is no waveform: use sine, square or triangle, or give --crest-factor"};
-        waveform.shape = *shape;
-    }
-    if (options.crestFactor) {
-        const std::string& text = *options.crestFactor;
-        level::QuantityResult parsed = level::parseQuantity(text + " dBV", separator);
-        if (!parsed.ok() || !level::isCrestFactorDb(parsed.quantity->number))
-            throw Failure{"--crest-factor " + level::quoted(text) +
-                          " is no crest factor: give the peak over the r.m.s. value in dB, from 0 (a square) to "
-                          "100, as in --crest-factor 12"};
-        waveform = level::Waveform{level::WaveShape::CrestFactor, parsed.quantity->number};
-    }
+    if (options.waveform)
+        waveform.shape = *options.waveform;
     return waveform;
 }
 
@@ -83,7 +71,7 @@ level::ConversionSettings baseSettings(const Options& options, std::string_view 
         settings.fullScaleDbu = fullScaleDbu(*options.fsRef, separator);
     if (options.load)
         settings.defaultLoadOhms = loadOhms(*options.load, separator);
-    settings.waveform = waveformOf(options, separator);
+    settings.waveform = waveformOf(options);
     if (!std::isfinite(level::fullScaleVolts(settings)))
         throw Failure{"--fs-ref " + level::quoted(*options.fsRef) + " is beyond the levels this program computes with"};
     return settings;

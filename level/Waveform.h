@@ -9,6 +9,10 @@ namespace level {
 
 enum class WaveShape { Sine, Square, Triangle, CrestFactor };
 
+// The crest factors in dB a waveform can be given: from a square's up.
+constexpr double kMinCrestFactorDb = 0.0;
+constexpr double kMaxCrestFactorDb = 100.0;
+
 struct Waveform {
     WaveShape shape = WaveShape::Sine;
     double crestFactorDb = 0.0; // read only for WaveShape::CrestFactor
