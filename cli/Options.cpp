@@ -65,7 +65,7 @@ CLI::Validator inOwnWords(const CLI::Validator& check, std::function<std::string
                 return std::string();
             return kOwnWords + words(typed);
         },
-        check.get_description());
+        ""); // the help says what the option takes in its own words
 }
 
 std::string withHelp(const std::string& message)

@@ -625,6 +625,9 @@ TEST(Command, HasHelpAndVersion)
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     for (const char* fact : {"0.7746 V", "AES17", "ebu-r68", "--waveform", "--crest-factor", "becomes the default"})
         EXPECT_NE(help.out.find(fact), std::string::npos) << fact;
+    // The checks of the parser stay out of the help: each option says what it takes in its own words.
+    for (const char* check : {"--digits N  ", "--format FORMAT  ", "--waveform WAVEFORM  ", "--crest-factor DB  "})
+        EXPECT_NE(help.out.find(check), std::string::npos) << check << "\n" << help.out;
     const Outcome list = run({"--fs-ref", "list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_NE(list.out.find("smpte-rp155   0 dBFS = +24 dBu; alignment level -20 dBFS = +4 dBu"), std::string::npos)
