@@ -44,9 +44,9 @@ std::string readAll(int fd)
 std::string inputFile(const std::string& text)
 {
     static int count = 0;
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("veltara-cli-input-" + std::to_string(getpid()) + "-" + std::to_string(++count)))
-                                 .string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("veltara-cli-input-" + std::to_string(getpid()) + "-" + std::to_string(++count)))
+                           .string();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
