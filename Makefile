@@ -51,7 +51,7 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 asan-build: deps $(ASAN_BUILD)/CMakeCache.txt
 	@cmake --build --preset asan
 
-# The whole suite, the format check included (ctest -L format).
+# The whole suite, the format check and the lint included (ctest -L format, ctest -L lint).
 test: build asan-build
 	@ctest --preset default
 
@@ -61,9 +61,8 @@ format:
 	@scripts/format.sh fix
 
 # clang-tidy over the project's sources with build/'s compile database, and
-# shellcheck over the scripts; not part of make test (it takes minutes).
-lint: configure
-	@scripts/install-deps.sh lint
+# shellcheck over the scripts; make test runs it as well.
+lint: build
 	@scripts/lint.sh $(BUILD)
 
 # A Debian package of the build, in $(BUILD).

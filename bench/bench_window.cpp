@@ -14,19 +14,10 @@
 
 namespace {
 
-// The window at its stored size, made and destroyed by main within the application's life.
-ui::TForm1* g_window = nullptr;
-
-ui::TForm1& window()
-{
-    return *g_window;
-}
-
 // One step of the fader, the handlers it runs, and the chart drawn as it would be painted.
-void fader_step(benchmark::State& state)
+void faderStep(benchmark::State& state, ui::TForm1& form)
 {
     const qreal ratio = static_cast<qreal>(state.range(0));
-    ui::TForm1& form = window();
     auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
     auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     int position = 775;
@@ -39,15 +30,13 @@ void fader_step(benchmark::State& state)
     state.SetLabel(
         QStringLiteral("%1 x %2 at ratio %3").arg(chart->width()).arg(chart->height()).arg(ratio).toStdString());
 }
-BENCHMARK(fader_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The same step with a window beside the main one open, opened by its
 // action: it follows the reading and is drawn as well. A drag through a
 // thousand fresh positions, so that every step shows values the window has
 // not drawn just before.
-void stepWithWindowBeside(benchmark::State& state, const char* action, const char* besideName)
+void stepWithWindowBeside(benchmark::State& state, ui::TForm1& form, const char* action, const char* besideName)
 {
-    ui::TForm1& form = window();
     auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
     auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     form.findChild<QAction*>(QString::fromLatin1(action))->trigger();
@@ -64,24 +53,10 @@ void stepWithWindowBeside(benchmark::State& state, const char* action, const cha
     beside->close();
 }
 
-// "All levels", its table of 19 rows.
-void fader_step_with_levels(benchmark::State& state)
-{
-    stepWithWindowBeside(state, "ActShowAllLevels", "frmLevels");
-}
-BENCHMARK(fader_step_with_levels)->Unit(benchmark::kMicrosecond);
-
-// "Level chain" on its example chain, its 8 points.
-void fader_step_with_chain(benchmark::State& state)
-{
-    stepWithWindowBeside(state, "ActShowLevelChain", "frmLevelChain");
-}
-BENCHMARK(fader_step_with_chain)->Unit(benchmark::kMicrosecond);
-
 // The chart alone, at the window's default size and at 3840 x 2160.
-void chart_paint(benchmark::State& state)
+void chartPaint(benchmark::State& state, const ui::TForm1& form)
 {
-    const chart::LevelChart* chart = window().findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
+    const chart::LevelChart* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     chart::LevelChart alone;
     alone.resize(state.range(0) ? QSize(3840, 2160) : chart->size());
     alone.leftAxis().setMinMax(0, 2);
@@ -95,7 +70,26 @@ void chart_paint(benchmark::State& state)
     }
     state.SetLabel(QStringLiteral("%1 x %2").arg(alone.width()).arg(alone.height()).toStdString());
 }
-BENCHMARK(chart_paint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Every benchmark on `form`, the window at its stored size.
+void registerBenchmarks(ui::TForm1& form)
+{
+    benchmark::RegisterBenchmark("fader_step", [&form](benchmark::State& state) { faderStep(state, form); })
+        ->Arg(1)
+        ->Arg(2)
+        ->Unit(benchmark::kMicrosecond);
+    // "All levels", its table of 19 rows.
+    benchmark::RegisterBenchmark("fader_step_with_levels", [&form](benchmark::State& state) {
+        stepWithWindowBeside(state, form, "ActShowAllLevels", "frmLevels");
+    })->Unit(benchmark::kMicrosecond);
+    // "Level chain" on its example chain, its 8 points.
+    benchmark::RegisterBenchmark("fader_step_with_chain", [&form](benchmark::State& state) {
+        stepWithWindowBeside(state, form, "ActShowLevelChain", "frmLevelChain");
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("chart_paint", [&form](benchmark::State& state) { chartPaint(state, form); })
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond);
+}
 
 } // namespace
 
@@ -105,11 +99,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     {
         ui::TForm1 form;
-        g_window = &form;
+        registerBenchmarks(form);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        g_window = nullptr;
     }
     return 0;
 }

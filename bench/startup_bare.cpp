@@ -3,6 +3,7 @@
 // process to the end of the window's first complete frame, with the same
 // platform plugin and the same application settings; its texts are in Qt's
 // default font. Prints "<milliseconds> <kilobytes>".
+#include "app/Version.h"
 #include "bench/FirstFrame.h"
 
 #include <QApplication>
@@ -20,9 +21,9 @@ int main(int argc, char* argv[])
     const auto start = startupclock::processStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltara"));
-    QApplication::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(app::kVersion));
     QApplication::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
 
     QWidget window;

@@ -4,6 +4,7 @@
 // "<milliseconds> <kilobytes>" and exits; scripts/run-benchmarks.sh starts it
 // through startup_launch many times, in turns with startup_bare, and sets the
 // medians side by side.
+#include "app/Version.h"
 #include "bench/FirstFrame.h"
 #include "ui/Application.h"
 #include "ui/StartUp.h"
@@ -18,9 +19,9 @@ int main(int argc, char* argv[])
     const auto start = startupclock::processStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::Application app(argc, argv);
+    ui::Application application(argc, argv);
     ui::Application::setApplicationName(QStringLiteral("Veltara"));
-    ui::Application::setApplicationVersion(QStringLiteral(VELTARA_VERSION));
+    ui::Application::setApplicationVersion(QString::fromLatin1(app::kVersion));
     ui::Application::setDesktopFileName(QStringLiteral(VELTARA_APP_ID));
 
     ui::TForm1 form;

@@ -14,12 +14,12 @@
 
 #include <utility>
 
-namespace chart::chartfile {
+namespace chart {
 namespace {
 
-QString suffixOf(Format format)
+QString suffixOf(FileFormat format)
 {
-    return format == Format::Svg ? QStringLiteral("svg") : QStringLiteral("png");
+    return format == FileFormat::Svg ? QStringLiteral("svg") : QStringLiteral("png");
 }
 
 // One family in the syntax of CSS and within an XML attribute: quoted
@@ -123,17 +123,17 @@ QString svgFilter()
     return QObject::tr("SVG drawing (*.svg)");
 }
 
-Format formatOf(const QString& path, const QString& selectedFilter)
+FileFormat fileFormatOf(const QString& path, const QString& selectedFilter)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("svg"))
-        return Format::Svg;
+        return FileFormat::Svg;
     if (suffix == QLatin1String("png"))
-        return Format::Png;
-    return selectedFilter == svgFilter() ? Format::Svg : Format::Png;
+        return FileFormat::Png;
+    return selectedFilter == svgFilter() ? FileFormat::Svg : FileFormat::Png;
 }
 
-QString withSuffix(const QString& path, Format format)
+QString withFileSuffix(const QString& path, FileFormat format)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("svg") || suffix == QLatin1String("png"))
@@ -141,7 +141,7 @@ QString withSuffix(const QString& path, Format format)
     return path + QLatin1Char('.') + suffixOf(format);
 }
 
-QString suggestedName(const QString& voltageText, const QString& levelText, Format format)
+QString suggestedFileName(const QString& voltageText, const QString& levelText, FileFormat format)
 {
     QString name = voltageText + QLatin1Char(' ') + levelText;
     // Characters that some file systems refuse.
@@ -151,14 +151,14 @@ QString suggestedName(const QString& voltageText, const QString& levelText, Form
            suffixOf(format);
 }
 
-bool save(LevelChart& chart, const QString& path, Format format, QString* error, int pngScale)
+bool saveChartFile(LevelChart& chart, const QString& path, FileFormat format, QString* error, int pngScale)
 {
     if (chart.width() <= 0 || chart.height() <= 0) {
         *error = QObject::tr("The chart has no area to save.");
         return false;
     }
-    const QByteArray data = format == Format::Svg ? svgOf(chart) : pngOf(chart, pngScale);
+    const QByteArray data = format == FileFormat::Svg ? svgOf(chart) : pngOf(chart, pngScale);
     return writeWholeFile(path, data, error);
 }
 
-} // namespace chart::chartfile
+} // namespace chart

@@ -14,7 +14,7 @@ namespace {
 // past a size limit as "Unknown error"; the system's reason says why.
 QString reasonOf(const QSaveFile& file, int systemError)
 {
-    const QString qtReason = file.errorString();
+    QString qtReason = file.errorString();
     const bool refused = systemError == EROFS || systemError == EACCES || systemError == EPERM;
     if (systemError != 0 && (refused || qtReason.isEmpty() || qtReason == QLatin1String("Unknown error")))
         return QString::fromLocal8Bit(std::strerror(systemError));

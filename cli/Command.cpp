@@ -1,6 +1,5 @@
 #include "cli/Command.h"
 
-#include "cli/Cells.h"
 #include "cli/OrderedBlocks.h"
 #include "cli/Program.h"
 #include "cli/Report.h"
@@ -18,6 +17,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -53,25 +53,13 @@ double loadOhms(const std::string& text, std::string_view separator)
     return *parsed.quantity->unit.loadOhms;
 }
 
-level::Waveform waveformOf(const Options& options, std::string_view separator)
+level::Waveform waveformOf(const Options& options)
 {
+    if (options.crestFactorDb)
+        return level::Waveform{level::WaveShape::CrestFactor, *options.crestFactorDb};
     level::Waveform waveform;
-    if (options.waveform) {
-        const std::optional<level::WaveShape> shape = level::waveShapeNamed(*options.waveform);
-        if (!shape || *shape == level::WaveShape::CrestFactor)
-            throw Failure{"--waveform " + level::quoted(*options.waveform) +
-                          " is no waveform: use sine, square or triangle, or give --crest-factor"};
-        waveform.shape = *shape;
-    }
-    if (options.crestFactor) {
-        const std::string& text = *options.crestFactor;
-        level::QuantityResult parsed = level::parseQuantity(text + " dBV", separator);
-        if (!parsed.ok() || !level::isCrestFactorDb(parsed.quantity->number))
-            throw Failure{"--crest-factor " + level::quoted(text) +
-                          " is no crest factor: give the peak over the r.m.s. value in dB, from 0 (a square) to "
-                          "100, as in --crest-factor 12"};
-        waveform = level::Waveform{level::WaveShape::CrestFactor, parsed.quantity->number};
-    }
+    if (options.waveform)
+        waveform.shape = *options.waveform;
     return waveform;
 }
 
@@ -83,7 +71,7 @@ level::ConversionSettings baseSettings(const Options& options, std::string_view 
         settings.fullScaleDbu = fullScaleDbu(*options.fsRef, separator);
     if (options.load)
         settings.defaultLoadOhms = loadOhms(*options.load, separator);
-    settings.waveform = waveformOf(options, separator);
+    settings.waveform = waveformOf(options);
     if (!std::isfinite(level::fullScaleVolts(settings)))
         throw Failure{"--fs-ref " + level::quoted(*options.fsRef) + " is beyond the levels this program computes with"};
     return settings;
@@ -115,7 +103,7 @@ std::optional<level::Unit> targetUnit(const Options& options, std::string_view s
     return unitOf(*options.to, separator, "--to");
 }
 
-int runTable(const Options& options, const TextStyle& style, Sink& out)
+int runTable(const Options& options, const TextStyle& style, const Report& output, Sink& out)
 {
     const std::string_view separator = style.decimalSeparator;
     TableRangeResult range = parseTableRange(*options.tableRange, separator);
@@ -125,17 +113,7 @@ int runTable(const Options& options, const TextStyle& style, Sink& out)
     const level::LevelSheet sheet(settingsFor(options, baseSettings(options, separator), unit),
                                   level::SheetOptions{options.alignments});
     const TableReport report{options.tableUnit, unit, *range.range, sheet, options.digits};
-    switch (options.format) {
-    case OutputFormat::Text:
-        writeTableText(report, style, out);
-        break;
-    case OutputFormat::Csv:
-        writeTableCsv(report, out);
-        break;
-    case OutputFormat::Json:
-        writeTableJson(report, out);
-        break;
-    }
+    output.writeTable(report, out);
     return 0;
 }
 
@@ -175,14 +153,7 @@ double valueIn(const Converted& converted, const std::string& text, const Option
     return *value.value;
 }
 
-std::string formatted(OutputFormat format, const ValueReport& report, const TextStyle& style)
-{
-    return format == OutputFormat::Text  ? valueText(report, style)
-           : format == OutputFormat::Csv ? valueCsv(report)
-                                         : valueJson(report);
-}
-
-int runQuantity(const Options& options, const TextStyle& style, Sink& out)
+int runQuantity(const Options& options, const TextStyle& style, const Report& output, Sink& out)
 {
     const std::string_view separator = style.decimalSeparator;
     const level::ConversionSettings base = baseSettings(options, separator);
@@ -193,15 +164,13 @@ int runQuantity(const Options& options, const TextStyle& style, Sink& out)
     if (to) {
         const double value = valueIn(converted, options.quantity, options, *to);
         const ValueReport report{options.quantity, *options.to, *to, value, options.digits, converted.settings};
-        text = formatted(options.format, report, style);
+        text = output.value(report);
     } else {
         const level::LevelSheet sheet(converted.settings, sheetOptionsFor(options, converted));
         std::vector<level::Conversion> values;
         sheet.values(converted.signal, values);
         const SheetReport report{options.quantity, sheet, values, options.digits};
-        text = options.format == OutputFormat::Text  ? sheetText(report, style)
-               : options.format == OutputFormat::Csv ? sheetCsv(report)
-                                                     : sheetJson(report);
+        text = output.sheet(report);
     }
     out.write(text);
     return 0;
@@ -280,7 +249,7 @@ level::Chain chainOf(const std::string& typed, std::string_view separator)
 // The start followed through the chain. Nothing is written when the chain
 // cannot be followed to its end; a chain that clips is a result (status 3
 // with --fail-on-clip).
-int runChain(const Options& options, const TextStyle& style, Sink& out)
+int runChain(const Options& options, const TextStyle& style, const Report& output, Sink& out)
 {
     const std::string_view separator = style.decimalSeparator;
     const level::ConversionSettings base = baseSettings(options, separator);
@@ -291,7 +260,7 @@ int runChain(const Options& options, const TextStyle& style, Sink& out)
     level::ChainSettings settings;
     settings.conversion = base;
     // Names and limits in the numbers of the output: the locale's in text, a point in CSV and JSON.
-    settings.decimalSeparator = options.format == OutputFormat::Text ? std::string(separator) : std::string(".");
+    settings.decimalSeparator = output.decimalSeparator();
     // --load is the load of the start and of power limits where the chain sets none.
     if (options.load)
         settings.loadOhms = base.defaultLoadOhms;
@@ -303,9 +272,7 @@ int runChain(const Options& options, const TextStyle& style, Sink& out)
                       printable(error->message)};
     }
     const ChainReport report{options.quantity, chain, result, settings.conversion, options.digits};
-    out.write(options.format == OutputFormat::Text  ? chainPointsText(report, style)
-              : options.format == OutputFormat::Csv ? chainPointsCsv(report)
-                                                    : chainPointsJson(report));
+    out.write(output.chainPoints(report));
     return options.failOnClip && result.clips() ? 3 : 0;
 }
 
@@ -332,13 +299,14 @@ constexpr std::size_t kLinesPerBlock = 8192;
 // One quantity per line. CSV takes its columns from the options alone, so
 // that every line has the same ones; a load typed on a line still counts for
 // that line's quantity, and the text and JSON forms show its rows.
-int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors)
+int runBatch(const Options& options, const TextStyle& style, const Report& output, LineSource& in, Sink& out,
+             Sink& errors)
 {
     const std::string_view separator = style.decimalSeparator;
     const level::ConversionSettings base = baseSettings(options, separator);
     const std::optional<level::Unit> to = targetUnit(options, separator);
     const level::LevelSheet sheet(base, level::SheetOptions{options.alignments});
-    const bool textSheets = options.format == OutputFormat::Text && !to;
+    const bool sheetsApart = output.sheetLinesApart() && !to;
 
     auto format = [&](LineBlock block) {
         BlockText result;
@@ -357,28 +325,18 @@ int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sin
                 if (to) {
                     const double value = valueIn(converted, line, options, *to);
                     const ValueReport report{line, *options.to, *to, value, options.digits, converted.settings};
-                    if (options.format == OutputFormat::Csv)
-                        appendValueCsvLine(text, report);
-                    else if (options.format == OutputFormat::Json)
-                        text += valueJson(report, true);
-                    else
-                        text += valueText(report, style);
+                    output.appendValueLine(text, report);
                     continue;
                 }
                 std::optional<level::LevelSheet> own;
                 const bool ownLoad = converted.settings.defaultLoadOhms != base.defaultLoadOhms ||
                                      (converted.typedLoad && !sheet.showsLoad(*converted.typedLoad));
-                if (options.format != OutputFormat::Csv && ownLoad)
+                if (output.sheetOfEachLine() && ownLoad)
                     own.emplace(converted.settings, sheetOptionsFor(options, converted));
                 const level::LevelSheet& used = own ? *own : sheet;
                 used.values(converted.signal, values);
                 const SheetReport report{line, used, values, options.digits};
-                if (options.format == OutputFormat::Csv)
-                    appendSheetCsvLine(text, report);
-                else if (options.format == OutputFormat::Json)
-                    text += sheetJson(report, true);
-                else // blocks apart by a blank line: one before each, the first dropped
-                    text += "\n" + level::withMicro(line, style.micro) + ":\n" + sheetText(report, style);
+                output.appendSheetLine(text, report);
             } catch (const Failure& failure) {
                 result.errors.emplace_back(text.size(),
                                            errorLine("line " + std::to_string(lineNumber) + ": " + failure.message));
@@ -401,17 +359,15 @@ int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sin
     };
 
     ChunkWriter writer(out);
-    if (options.format == OutputFormat::Csv) {
-        if (to)
-            appendValueCsvHeader(writer.buffer(), *options.to);
-        else
-            appendSheetCsvHeader(writer.buffer(), sheet);
-    }
+    if (to)
+        output.appendValueHeader(writer.buffer(), *options.to);
+    else
+        output.appendSheetHeader(writer.buffer(), sheet);
     bool failed = false;
     bool written = false;
     auto write = [&](BlockText block) {
         std::string_view text = block.text;
-        if (textSheets && !written && !text.empty()) {
+        if (sheetsApart && !written && !text.empty()) {
             text.remove_prefix(1);
             for (auto& error : block.errors)
                 error.first = error.first > 0 ? error.first - 1 : 0;
@@ -431,18 +387,33 @@ int runBatch(const Options& options, const TextStyle& style, LineSource& in, Sin
     return failed ? 2 : 0;
 }
 
+// The one place where the output form is chosen.
+std::unique_ptr<Report> reportIn(OutputFormat format, const TextStyle& style)
+{
+    switch (format) {
+    case OutputFormat::Csv:
+        return csvReport();
+    case OutputFormat::Json:
+        return jsonReport();
+    case OutputFormat::Text:
+        break;
+    }
+    return textReport(style);
+}
+
 } // namespace
 
 int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors)
 {
+    const std::unique_ptr<Report> output = reportIn(options.format, style);
     try {
         if (options.tableRange)
-            return runTable(options, style, out);
+            return runTable(options, style, *output, out);
         if (options.chain)
-            return runChain(options, style, out);
+            return runChain(options, style, *output, out);
         if (options.batch)
-            return runBatch(options, style, in, out, errors);
-        return runQuantity(options, style, out);
+            return runBatch(options, style, *output, in, out, errors);
+        return runQuantity(options, style, *output, out);
     } catch (const Failure& failure) {
         errors.write(errorLine(failure.message) + "\n");
         return 2;

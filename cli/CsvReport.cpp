@@ -1,7 +1,7 @@
 // CSV: '.' as decimal mark whatever the locale, a header line, no unit prefixes
 // (voltages in V, powers in mW, as the ids say), every digit of the double
 // unless --digits is given.
-#include "cli/Cells.h"
+#include "cli/ReportPieces.h"
 #include "cli/Report.h"
 #include "level/ChainPointText.h"
 #include "level/NumberText.h"
@@ -14,8 +14,6 @@ void appendValue(std::string& out, const level::Unit& unit, const level::Convers
     if (value.ok())
         level::appendMachineNumber(out, *value.value, unit, digits);
 }
-
-} // namespace
 
 std::string sheetCsv(const SheetReport& report)
 {
@@ -135,6 +133,40 @@ std::string chainPointsCsv(const ChainReport& report)
         out += '\n';
     }
     return out;
+}
+
+class CsvReport : public Report {
+public:
+    std::string decimalSeparator() const override { return "."; }
+    std::string sheet(const SheetReport& report) const override { return sheetCsv(report); }
+    std::string value(const ValueReport& report) const override { return valueCsv(report); }
+    std::string chainPoints(const ChainReport& report) const override { return chainPointsCsv(report); }
+    void writeTable(const TableReport& report, Sink& sink) const override { writeTableCsv(report, sink); }
+
+    void appendValueHeader(std::string& out, const std::string& unitText) const override
+    {
+        appendValueCsvHeader(out, unitText);
+    }
+    void appendSheetHeader(std::string& out, const level::LevelSheet& sheet) const override
+    {
+        appendSheetCsvHeader(out, sheet);
+    }
+    void appendValueLine(std::string& out, const ValueReport& report) const override
+    {
+        appendValueCsvLine(out, report);
+    }
+    void appendSheetLine(std::string& out, const SheetReport& report) const override
+    {
+        appendSheetCsvLine(out, report);
+    }
+    bool sheetOfEachLine() const override { return false; }
+};
+
+} // namespace
+
+std::unique_ptr<Report> csvReport()
+{
+    return std::make_unique<CsvReport>();
 }
 
 } // namespace cli

@@ -1,7 +1,7 @@
 // JSON with nlohmann-json. Numbers are the doubles themselves, which it writes
 // as the shortest text that reads back the same; with --digits, the rounded
 // number the other forms write.
-#include "cli/Cells.h"
+#include "cli/ReportPieces.h"
 #include "cli/Report.h"
 #include "level/ChainPointText.h"
 #include "level/NumberText.h"
@@ -52,9 +52,7 @@ std::string dumped(const Json& json, bool oneLine)
     return json.dump(oneLine ? -1 : 2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-} // namespace
-
-std::string sheetJson(const SheetReport& report, bool oneLine)
+std::string sheetJson(const SheetReport& report, bool oneLine = false)
 {
     Json rows = Json::array();
     const auto& sheetRows = report.sheet.rows();
@@ -74,7 +72,7 @@ std::string sheetJson(const SheetReport& report, bool oneLine)
     return dumped(json, oneLine);
 }
 
-std::string valueJson(const ValueReport& report, bool oneLine)
+std::string valueJson(const ValueReport& report, bool oneLine = false)
 {
     Json json{{"quantity", report.quantity},
               {"unit", report.unitText},
@@ -162,6 +160,26 @@ std::string chainPointsJson(const ChainReport& report)
               {"tightest", tightest >= 0 ? Json(tightest) : Json(nullptr)},
               {"points", std::move(points)}};
     return dumped(json, false);
+}
+
+class JsonReport : public Report {
+public:
+    std::string decimalSeparator() const override { return "."; }
+    std::string sheet(const SheetReport& report) const override { return sheetJson(report); }
+    std::string value(const ValueReport& report) const override { return valueJson(report); }
+    std::string chainPoints(const ChainReport& report) const override { return chainPointsJson(report); }
+    void writeTable(const TableReport& report, Sink& sink) const override { writeTableJson(report, sink); }
+
+    // One object per line.
+    void appendValueLine(std::string& out, const ValueReport& report) const override { out += valueJson(report, true); }
+    void appendSheetLine(std::string& out, const SheetReport& report) const override { out += sheetJson(report, true); }
+};
+
+} // namespace
+
+std::unique_ptr<Report> jsonReport()
+{
+    return std::make_unique<JsonReport>();
 }
 
 } // namespace cli

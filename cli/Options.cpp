@@ -1,15 +1,20 @@
 #include "cli/Options.h"
 
+#include "app/Version.h"
 #include "cli/OptionFaults.h"
 #include "cli/Program.h"
 #include "level/Alignments.h"
 #include "level/LevelSheet.h"
+#include "level/Quantity.h"
 #include "level/QuotedText.h"
+#include "level/Waveform.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cctype>
 #include <charconv>
+#include <functional>
+#include <map>
 
 namespace cli {
 namespace {
@@ -45,6 +50,77 @@ std::string unmask(std::string text)
     return text;
 }
 
+// A refusal of one of CLI11's checks, as a whole line of this program's own,
+// marked so that it is told from CLI11's words.
+constexpr char kOwnWords = '\x1e';
+
+// `check` of CLI11, its refusal said in this program's words: `words` makes
+// the message from the value refused.
+CLI::Validator inOwnWords(const CLI::Validator& check, std::function<std::string(const std::string&)> words)
+{
+    return CLI::Validator(
+        [check, words = std::move(words)](std::string& value) {
+            const std::string typed = value;
+            if (check(value).empty())
+                return std::string();
+            return kOwnWords + words(typed);
+        },
+        ""); // the help says what the option takes in its own words
+}
+
+std::string withHelp(const std::string& message)
+{
+    return errorLine(message + " (see --help)");
+}
+
+// The value as typed. CLI11 runs transforms from the last added to the
+// first, before the checks: this one is added last.
+CLI::Validator unmasked()
+{
+    return CLI::Validator(
+        [](std::string& value) {
+            value = unmask(value);
+            return std::string();
+        },
+        "");
+}
+
+// A whole number as std::from_chars reads it: an optional minus and digits.
+CLI::Validator wholeNumber()
+{
+    return CLI::Validator(
+        [](std::string& value) {
+            const std::size_t digits = !value.empty() && value[0] == '-' ? 1 : 0;
+            const bool whole = value.size() > digits &&
+                               value.find_first_not_of("0123456789", digits) == std::string::npos;
+            return whole ? std::string() : std::string("no whole number");
+        },
+        "");
+}
+
+std::string digitsFault(const std::string& typed, const char* what)
+{
+    return withHelp("--digits " + level::quoted(typed) + " " + what + ": give a whole number from 0 to " +
+                    std::to_string(kMaxDigits));
+}
+
+// --crest-factor: a number of dB in the locale's way or with a point, as the
+// plain number CLI11 reads.
+CLI::Validator crestFactorNumber(std::string separator)
+{
+    return CLI::Validator(
+        [separator = std::move(separator)](std::string& value) {
+            const level::QuantityResult parsed = level::parseQuantity(value + " dBV", separator);
+            if (!parsed.ok())
+                return std::string("no number");
+            char buffer[64];
+            const auto written = std::to_chars(buffer, buffer + sizeof buffer, parsed.quantity->number);
+            value.assign(buffer, written.ptr);
+            return std::string();
+        },
+        "");
+}
+
 // CLI11's help, with the two values of --table named as one.
 class Formatter : public CLI::Formatter {
 public:
@@ -58,6 +134,20 @@ public:
     }
 };
 
+// The names of --waveform: those of the named shapes.
+std::vector<std::string> waveformNames()
+{
+    std::vector<std::string> names;
+    for (level::WaveShape shape : {level::WaveShape::Sine, level::WaveShape::Square, level::WaveShape::Triangle})
+        names.emplace_back(level::waveformName(shape));
+    return names;
+}
+
+std::map<std::string, OutputFormat> formatNames()
+{
+    return {{"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
+}
+
 // What CLI11 fills in, before it becomes Options.
 struct RawArgs {
     std::vector<std::string> words;
@@ -65,13 +155,13 @@ struct RawArgs {
     std::string to;
     std::string fsRef;
     std::string waveform;
-    std::string crestFactor;
+    std::string crestFactor; // the number alone, with a point
     std::string load;
-    std::string digits;
+    int digits = 0;
     std::string chain;
     bool alignments = false;
     bool failOnClip = false;
-    std::string format = "text";
+    OutputFormat format = OutputFormat::Text;
 };
 
 std::string alignmentsHelp()
@@ -100,7 +190,7 @@ std::string examplesHelp()
     return out;
 }
 
-void configure(CLI::App& app, RawArgs& raw)
+void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
 {
     app.name(std::string(kProgramName));
     app.formatter(std::make_shared<Formatter>());
@@ -108,7 +198,7 @@ void configure(CLI::App& app, RawArgs& raw)
                     "dBmV, volts r.m.s., peak, peak-to-peak and average, and power.\n"
                     "With the quantity \"-\", or with none while standard input is no terminal, every line of\n"
                     "standard input is one quantity.");
-    app.set_version_flag("--version", std::string(kProgramName) + " " + VELTARA_VERSION, "Print the version and exit");
+    app.set_version_flag("--version", std::string(kProgramName) + " " + ::app::kVersion, "Print the version and exit");
     app.add_option("QUANTITY", raw.words,
                    "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, "
                    "-18 dBFS, 60 dBuV, 0 dBmV, 1 W @ 8, 1 kW @ 50. Voltages are r.m.s. unless written Vpk (Vp), "
@@ -124,11 +214,24 @@ void configure(CLI::App& app, RawArgs& raw)
     app.add_flag("--alignments", raw.alignments, "Add one dBFS row per named alignment.");
     app.add_option("--waveform", raw.waveform,
                    "sine (the default), square or triangle: what peak, peak-to-peak and average mean.")
-        ->type_name("WAVEFORM");
+        ->type_name("WAVEFORM")
+        ->transform(unmasked())
+        ->check(inOwnWords(CLI::IsMember(waveformNames()), [](const std::string& typed) {
+            return errorLine("--waveform " + level::quoted(typed) +
+                             " is no waveform: use sine, square or triangle, or give --crest-factor");
+        }));
     app.add_option("--crest-factor", raw.crestFactor,
                    "The peak over the r.m.s. value in dB instead of a waveform (sine 3.01, square 0, "
                    "triangle 4.77).")
-        ->type_name("DB");
+        ->type_name("DB")
+        ->transform(inOwnWords(
+            crestFactorNumber(decimalSeparator) & CLI::Range(level::kMinCrestFactorDb, level::kMaxCrestFactorDb),
+            [](const std::string& typed) {
+                return errorLine("--crest-factor " + level::quoted(typed) +
+                                 " is no crest factor: give the peak over the r.m.s. value in dB, from 0 (a "
+                                 "square) to 100, as in --crest-factor 12");
+            }))
+        ->transform(unmasked());
     app.add_option("--load", raw.load,
                    "The load in ohms for dBm, dBW and power without a load of their own (default 600; a load "
                    "typed with the quantity, as in 0dBm50 or 1 W @ 8, becomes the default, or adds its own rows "
@@ -137,7 +240,12 @@ void configure(CLI::App& app, RawArgs& raw)
     app.add_option("--digits", raw.digits,
                    "Decimals of levels and significant digits of voltages and powers (0 to 17; default: "
                    "2 and 4 in text, every digit of the double in CSV and JSON).")
-        ->type_name("N");
+        ->type_name("N")
+        ->transform(unmasked())
+        ->check(
+            inOwnWords(wholeNumber(), [](const std::string& typed) { return digitsFault(typed, "is not a number"); }))
+        ->check(inOwnWords(CLI::Range(0, kMaxDigits),
+                           [](const std::string& typed) { return digitsFault(typed, "is out of range"); }));
     app.add_option("--table", raw.table,
                    "One row per step from FROM to TO (both included), each level as a column; "
                    "for example --table -60:24:6 dBu.")
@@ -160,7 +268,13 @@ void configure(CLI::App& app, RawArgs& raw)
     app.add_option("--format", raw.format,
                    "text (the default; numbers in your locale), csv or json (always '.'; one JSON object per "
                    "line when reading standard input).")
-        ->type_name("FORMAT");
+        ->type_name("FORMAT")
+        ->transform(inOwnWords(CLI::CheckedTransformer(formatNames()),
+                               [](const std::string& typed) {
+                                   return withHelp("--format " + level::quoted(typed) +
+                                                   " is no output format: use text, csv or json");
+                               }))
+        ->transform(unmasked());
     app.footer("References: 0 dBu = 0.7746 V (the square root of 0.6: 1 mW into 600 ohms, so 0 dBu = 0 dBm "
                "into 600 ohms),\n"
                "0 dBV = 1 V, 0 dBm = 1 mW and 0 dBW = 1 W into the load, 0 dBuV = 1 uV, 0 dBmV = 1 mV.\n"
@@ -181,17 +295,6 @@ void configure(CLI::App& app, RawArgs& raw)
                "Exit status: 0 on success, 2 when the command line, a quantity or a chain is not understood\n"
                "(reading standard input: at the end, after every other line was converted), 3 when a point of\n"
                "the chain clips and --fail-on-clip is given, 1 when the output cannot be written.");
-}
-
-std::optional<OutputFormat> formatOf(const std::string& name)
-{
-    if (name == "text")
-        return OutputFormat::Text;
-    if (name == "csv")
-        return OutputFormat::Csv;
-    if (name == "json")
-        return OutputFormat::Json;
-    return std::nullopt;
 }
 
 // The options as OptionFaults reads them.
@@ -225,37 +328,16 @@ Refusal refusalOf(const CLI::ParseError& error)
     return Refusal::Other;
 }
 
-std::string usageError(const std::string& message)
-{
-    return errorLine(message + " (see --help)");
-}
-
-std::optional<int> digitsOf(const std::string& text, std::string& error)
-{
-    int digits = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), digits);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && ptr == text.data() + text.size())) {
-        if (ec == std::errc() && digits >= 0 && digits <= kMaxDigits)
-            return digits;
-        error = "--digits " + level::quoted(text) + " is out of range: give a whole number from 0 to " +
-                std::to_string(kMaxDigits);
-        return std::nullopt;
-    }
-    error = "--digits " + level::quoted(text) + " is not a number: give a whole number from 0 to " +
-            std::to_string(kMaxDigits);
-    return std::nullopt;
-}
-
 } // namespace
 
-CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal)
+CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal, std::string_view decimalSeparator)
 {
     CommandLine result;
     RawArgs raw;
     CLI::App app;
-    configure(app, raw);
+    configure(app, raw, std::string(decimalSeparator));
     auto usage = [&](const std::string& message) {
-        result.text = usageError(message);
+        result.text = withHelp(message);
         result.exitCode = 2;
         return result;
     };
@@ -278,6 +360,14 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     } catch (const CLI::CallForVersion& e) {
         result.text = std::string(e.what()) + "\n";
         return result;
+    } catch (const CLI::ValidationError& e) {
+        const std::string what = e.what();
+        const std::size_t own = what.find(kOwnWords);
+        if (own == std::string::npos)
+            return usage(refusalMessage(refusalOf(e), shapes, args));
+        result.text = what.substr(own + 1);
+        result.exitCode = 2;
+        return result;
     } catch (const CLI::ParseError& e) {
         return usage(refusalMessage(refusalOf(e), shapes, args));
     }
@@ -293,17 +383,16 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     if (app.count("--fs-ref"))
         options.fsRef = unmask(raw.fsRef);
     if (app.count("--waveform"))
-        options.waveform = unmask(raw.waveform);
-    if (app.count("--crest-factor"))
-        options.crestFactor = unmask(raw.crestFactor);
+        options.waveform = level::waveShapeNamed(raw.waveform);
+    if (app.count("--crest-factor")) {
+        double dB = 0.0;
+        std::from_chars(raw.crestFactor.data(), raw.crestFactor.data() + raw.crestFactor.size(), dB);
+        options.crestFactorDb = dB;
+    }
     if (app.count("--load"))
         options.load = unmask(raw.load);
-    if (app.count("--digits")) {
-        std::string error;
-        options.digits = digitsOf(unmask(raw.digits), error);
-        if (!options.digits)
-            return usage(error);
-    }
+    if (app.count("--digits"))
+        options.digits = raw.digits;
     options.alignments = raw.alignments;
     if (app.count("--chain"))
         options.chain = unmask(raw.chain);
@@ -312,10 +401,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.tableRange = unmask(raw.table[0]);
         options.tableUnit = unmask(raw.table[1]);
     }
-    const std::optional<OutputFormat> format = formatOf(unmask(raw.format));
-    if (!format)
-        return usage("--format " + level::quoted(unmask(raw.format)) + " is no output format: use text, csv or json");
-    options.format = *format;
+    options.format = raw.format;
 
     if (options.fsRef == "list") {
         result
@@ -343,7 +429,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     } else if (options.failOnClip) {
         return usage("--fail-on-clip goes with --chain");
     }
-    if (options.waveform && options.crestFactor)
+    if (options.waveform && options.crestFactorDb)
         return usage("--waveform and --crest-factor both say what peak means; give one of them");
     if (!options.tableRange && !hasQuantity && !options.batch)
         return usage("a QUANTITY is needed, for example +4dBu or 1.228V");

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "level/Waveform.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The command line of veltara-level, read with CLI11.
@@ -10,16 +13,16 @@ namespace cli {
 enum class OutputFormat { Text, Csv, Json };
 
 struct Options {
-    std::string quantity;                   // the positional words joined by blanks; empty with --table or batch
-    bool batch = false;                     // one quantity per line of standard input
-    std::optional<std::string> to;          // --to UNIT
-    std::optional<std::string> fsRef;       // --fs-ref DBU or an alignment's name, as typed
-    bool alignments = false;                // --alignments
-    std::optional<std::string> waveform;    // --waveform, as typed
-    std::optional<std::string> crestFactor; // --crest-factor DB, as typed
-    std::optional<std::string> load;        // --load OHMS, as typed
-    std::optional<int> digits;              // --digits N
-    std::optional<std::string> tableRange;  // --table FROM:TO:STEP UNIT
+    std::string quantity;                     // the positional words joined by blanks; empty with --table or batch
+    bool batch = false;                       // one quantity per line of standard input
+    std::optional<std::string> to;            // --to UNIT
+    std::optional<std::string> fsRef;         // --fs-ref DBU or an alignment's name, as typed
+    bool alignments = false;                  // --alignments
+    std::optional<level::WaveShape> waveform; // --waveform
+    std::optional<double> crestFactorDb;      // --crest-factor DB
+    std::optional<std::string> load;          // --load OHMS, as typed
+    std::optional<int> digits;                // --digits N
+    std::optional<std::string> tableRange;    // --table FROM:TO:STEP UNIT
     std::string tableUnit;
     std::optional<std::string> chain; // --chain CHAIN or @FILE, as typed
     bool failOnClip = false;          // --fail-on-clip
@@ -36,8 +39,10 @@ struct CommandLine {
 };
 
 // `stdinIsTerminal`: without a quantity, a standard input that is no
-// terminal is read line by line.
-CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal);
+// terminal is read line by line. `decimalSeparator`: the locale's, read in
+// numbers beside the point.
+CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal,
+                             std::string_view decimalSeparator = ".");
 
 // The largest --digits.
 inline constexpr int kMaxDigits = 17;

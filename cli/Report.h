@@ -6,6 +6,7 @@
 #include "level/Chain.h"
 #include "level/LevelSheet.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,33 +47,39 @@ struct ChainReport {
     std::optional<int> digits;
 };
 
-// The text form. A sheet ends with the note on the waveform.
-std::string sheetText(const SheetReport& report, const TextStyle& style);
-std::string valueText(const ValueReport& report, const TextStyle& style);
+// One output form: text (aligned, in the user's locale), CSV or JSON.
+class Report {
+public:
+    virtual ~Report() = default;
 
-// CSV: a sheet as one line per row; in batch, a header and one line per quantity.
-std::string sheetCsv(const SheetReport& report);
-std::string valueCsv(const ValueReport& report);
-void appendSheetCsvHeader(std::string& out, const level::LevelSheet& sheet);
-void appendSheetCsvLine(std::string& out, const SheetReport& report);
-void appendValueCsvHeader(std::string& out, const std::string& unitText);
-void appendValueCsvLine(std::string& out, const ValueReport& report);
+    // The decimal separator of the numbers in names and limits of a chain's points.
+    virtual std::string decimalSeparator() const = 0;
 
-// JSON: indented for one quantity, one object per line in batch.
-std::string sheetJson(const SheetReport& report, bool oneLine = false);
-std::string valueJson(const ValueReport& report, bool oneLine = false);
+    // A sheet ends, in text, with the note on the waveform.
+    virtual std::string sheet(const SheetReport& report) const = 0;
+    virtual std::string value(const ValueReport& report) const = 0;
+    // A chain: one row (text, CSV) or object (JSON) per point, the start
+    // first. The text form ends with the least headroom or the points that
+    // clip, and the waveform peaks are counted with.
+    virtual std::string chainPoints(const ChainReport& report) const = 0;
+    // A table is written in pieces as it is made: everything that can fail is checked before.
+    virtual void writeTable(const TableReport& report, Sink& sink) const = 0;
 
-// A chain: one row (text, CSV) or object (JSON) per point, the start first.
-// The text form ends with the least headroom or the points that clip, and the
-// waveform peaks are counted with.
-std::string chainPointsText(const ChainReport& report, const TextStyle& style);
-std::string chainPointsCsv(const ChainReport& report);
-std::string chainPointsJson(const ChainReport& report);
+    // Batch input: what goes before the first line, and each line's output
+    // (one CSV line, one JSON object per line, a block of text).
+    virtual void appendValueHeader(std::string& /*out*/, const std::string& /*unitText*/) const {}
+    virtual void appendSheetHeader(std::string& /*out*/, const level::LevelSheet& /*sheet*/) const {}
+    virtual void appendValueLine(std::string& out, const ValueReport& report) const = 0;
+    virtual void appendSheetLine(std::string& out, const SheetReport& report) const = 0;
+    // Whether a line with a load of its own shows that load's rows; CSV keeps
+    // the columns of its header.
+    virtual bool sheetOfEachLine() const { return true; }
+    // Whether each line's sheet starts with a blank line, dropped before the first.
+    virtual bool sheetLinesApart() const { return false; }
+};
 
-// Tables are written in pieces as they are made: everything that can fail is
-// checked before.
-void writeTableText(const TableReport& report, const TextStyle& style, Sink& sink);
-void writeTableCsv(const TableReport& report, Sink& sink);
-void writeTableJson(const TableReport& report, Sink& sink);
+std::unique_ptr<Report> textReport(const TextStyle& style);
+std::unique_ptr<Report> csvReport();
+std::unique_ptr<Report> jsonReport();
 
 } // namespace cli

@@ -1,5 +1,5 @@
 // The readable form: aligned columns, numbers in the user's locale.
-#include "cli/Cells.h"
+#include "cli/ReportPieces.h"
 #include "cli/Report.h"
 #include "level/ChainPointText.h"
 #include "level/NumberText.h"
@@ -45,8 +45,6 @@ void tableCell(std::string& out, const level::SheetRow& row, const level::Conver
         out += cell.unit;
     }
 }
-
-} // namespace
 
 std::string sheetText(const SheetReport& report, const TextStyle& style)
 {
@@ -168,8 +166,6 @@ void writeTableText(const TableReport& report, const TextStyle& style, Sink& sin
         out += ".\n";
 }
 
-namespace {
-
 // A cell of the chain's table: its number, aligned on the right, and its unit, on the left.
 struct ChainCell {
     std::string number = "-";
@@ -193,8 +189,6 @@ std::string shownName(const std::string& name, const TextStyle& style)
             c = '?';
     return shown;
 }
-
-} // namespace
 
 std::string chainPointsText(const ChainReport& report, const TextStyle& style)
 {
@@ -294,6 +288,38 @@ std::string chainPointsText(const ChainReport& report, const TextStyle& style)
     out += chainWaveformNote(report.settings.waveform);
     out += '\n';
     return out;
+}
+
+class TextReport : public Report {
+public:
+    explicit TextReport(const TextStyle& style) : m_style(style) {}
+
+    std::string decimalSeparator() const override { return m_style.decimalSeparator; }
+    std::string sheet(const SheetReport& report) const override { return sheetText(report, m_style); }
+    std::string value(const ValueReport& report) const override { return valueText(report, m_style); }
+    std::string chainPoints(const ChainReport& report) const override { return chainPointsText(report, m_style); }
+    void writeTable(const TableReport& report, Sink& sink) const override { writeTableText(report, m_style, sink); }
+
+    void appendValueLine(std::string& out, const ValueReport& report) const override
+    {
+        out += valueText(report, m_style);
+    }
+    // Blocks apart by a blank line, each headed by its quantity.
+    void appendSheetLine(std::string& out, const SheetReport& report) const override
+    {
+        out += "\n" + level::withMicro(report.quantity, m_style.micro) + ":\n" + sheetText(report, m_style);
+    }
+    bool sheetLinesApart() const override { return true; }
+
+private:
+    TextStyle m_style;
+};
+
+} // namespace
+
+std::unique_ptr<Report> textReport(const TextStyle& style)
+{
+    return std::make_unique<TextReport>(style);
 }
 
 } // namespace cli

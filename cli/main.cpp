@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     try {
         const cli::TextStyle style = styleFromLocale();
         const cli::CommandLine commandLine = cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                                                   isatty(STDIN_FILENO) == 1);
+                                                                   isatty(STDIN_FILENO) == 1, style.decimalSeparator);
         if (!commandLine.options) {
             if (commandLine.exitCode != 0)
                 return fail(commandLine.text, commandLine.exitCode);

@@ -3,9 +3,8 @@
 # that are missing. A second run with everything present does nothing and
 # returns at once.
 #   install-deps.sh run    what building and running the program need (make run)
-#   install-deps.sh test   that, and the test and benchmark tools (make test, make bench)
+#   install-deps.sh test   that, and the test, lint and benchmark tools (make test, make lint, make bench)
 #   install-deps.sh fuzz   that of test, and clang with its libFuzzer runtime
-#   install-deps.sh lint   that of test, and clang-tidy and shellcheck (make lint)
 # Without root, apt-get runs through sudo; a user who may not use sudo is told
 # which packages are missing and the one command to hand to an administrator.
 set -euo pipefail
@@ -24,6 +23,7 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev
   mandoc    # its lint checks the man page of veltara-level
   clang-format-14   # the format check; the version is part of the style
+  clang-tidy-14 shellcheck   # the lint, a test of its own (ctest -L lint)
 )
 
 packages=("${run_packages[@]}")
@@ -31,8 +31,7 @@ case "${1:-test}" in
   run) ;;
   test) packages+=("${test_packages[@]}") ;;
   fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
-  lint) packages+=("${test_packages[@]}" clang-tidy-14 shellcheck) ;;
-  *) echo "usage: install-deps.sh [run|test|fuzz|lint]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [run|test|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -242,15 +242,14 @@ void AppSettings::setSaveFolder(const QString& folder)
     write(kSaveFolder, folder);
 }
 
-chart::chartfile::Format AppSettings::saveFormat() const
+chart::FileFormat AppSettings::saveFormat() const
 {
-    return read(kSaveFormat).toString() == QLatin1String("svg") ? chart::chartfile::Format::Svg
-                                                                : chart::chartfile::Format::Png;
+    return read(kSaveFormat).toString() == QLatin1String("svg") ? chart::FileFormat::Svg : chart::FileFormat::Png;
 }
 
-void AppSettings::setSaveFormat(chart::chartfile::Format format)
+void AppSettings::setSaveFormat(chart::FileFormat format)
 {
-    write(kSaveFormat, format == chart::chartfile::Format::Svg ? QStringLiteral("svg") : QStringLiteral("png"));
+    write(kSaveFormat, format == chart::FileFormat::Svg ? QStringLiteral("svg") : QStringLiteral("png"));
 }
 
 int AppSettings::pngScale() const

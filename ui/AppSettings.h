@@ -56,8 +56,8 @@ public:
 
     QString saveFolder() const; // empty when none was kept
     void setSaveFolder(const QString& folder);
-    chart::chartfile::Format saveFormat() const;
-    void setSaveFormat(chart::chartfile::Format format);
+    chart::FileFormat saveFormat() const;
+    void setSaveFormat(chart::FileFormat format);
     int pngScale() const; // 1, 2 or 4 times the chart's size on screen
     void setPngScale(int scale);
 

@@ -89,14 +89,14 @@ void ReadingActions::ActSaveChartAsExecute()
     }
     auto* dialog = new SaveChartDialog(m_window, folder, *m_chart);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const chart::chartfile::Format format = settings.saveFormat();
+    const chart::FileFormat format = settings.saveFormat();
     dialog->selectFormat(format);
     dialog->selectPngScale(settings.pngScale());
-    dialog->selectFile(chart::chartfile::suggestedName(m_reading.voltageText, m_reading.levelText, format));
+    dialog->selectFile(chart::suggestedFileName(m_reading.voltageText, m_reading.levelText, format));
     // The suggested name follows the chosen format.
     connect(dialog, &QFileDialog::filterSelected, dialog, [this, dialog](const QString& filter) {
-        dialog->selectFile(chart::chartfile::suggestedName(m_reading.voltageText, m_reading.levelText,
-                                                           chart::chartfile::formatOf(QString(), filter)));
+        dialog->selectFile(chart::suggestedFileName(m_reading.voltageText, m_reading.levelText,
+                                                    chart::fileFormatOf(QString(), filter)));
     });
     connect(dialog, &QFileDialog::fileSelected, this,
             [this, dialog](const QString& path) { saveChart(path, dialog->selectedNameFilter(), dialog->pngScale()); });
@@ -105,10 +105,10 @@ void ReadingActions::ActSaveChartAsExecute()
 
 void ReadingActions::saveChart(const QString& chosen, const QString& selectedFilter, int pngScale)
 {
-    const chart::chartfile::Format format = chart::chartfile::formatOf(chosen, selectedFilter);
-    const QString path = chart::chartfile::withSuffix(chosen, format);
+    const chart::FileFormat format = chart::fileFormatOf(chosen, selectedFilter);
+    const QString path = chart::withFileSuffix(chosen, format);
     QString error;
-    if (chart::chartfile::save(*m_chart, path, format, &error, pngScale)) {
+    if (chart::saveChartFile(*m_chart, path, format, &error, pngScale)) {
         // Offered the next time, also in a later run: where and how a chart was last saved.
         m_saveFolder = QFileInfo(path).absolutePath();
         AppSettings settings;

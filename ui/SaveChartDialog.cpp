@@ -20,12 +20,12 @@ SaveChartDialog::SaveChartDialog(QWidget* parent, const QString& folder, const c
     setObjectName(QStringLiteral("dlgSaveChart"));
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilters({chart::chartfile::pngFilter(), chart::chartfile::svgFilter()});
+    setNameFilters({chart::pngFilter(), chart::svgFilter()});
 
     m_size = new QComboBox(this);
     m_size->setObjectName(QStringLiteral("cbChartImageSize"));
     for (const int scale : {1, 2, 4}) {
-        const QSize size = chart::chartfile::pngSize(chart, scale);
+        const QSize size = chart::pngSize(chart, scale);
         const QString text = scale == 1 ? tr("%1 \u00D7 %2 (screen)").arg(size.width()).arg(size.height())
                                         : tr("%1 \u00D7 %2 (%3\u00D7)").arg(size.width()).arg(size.height()).arg(scale);
         m_size->addItem(text, scale);
@@ -52,15 +52,14 @@ SaveChartDialog::SaveChartDialog(QWidget* parent, const QString& folder, const c
     updateSizeChoice();
 }
 
-chart::chartfile::Format SaveChartDialog::format() const
+chart::FileFormat SaveChartDialog::format() const
 {
-    return chart::chartfile::formatOf(selectedFiles().value(0), selectedNameFilter());
+    return chart::fileFormatOf(selectedFiles().value(0), selectedNameFilter());
 }
 
-void SaveChartDialog::selectFormat(chart::chartfile::Format format)
+void SaveChartDialog::selectFormat(chart::FileFormat format)
 {
-    selectNameFilter(format == chart::chartfile::Format::Svg ? chart::chartfile::svgFilter()
-                                                             : chart::chartfile::pngFilter());
+    selectNameFilter(format == chart::FileFormat::Svg ? chart::svgFilter() : chart::pngFilter());
     updateSizeChoice();
 }
 
@@ -76,7 +75,7 @@ void SaveChartDialog::selectPngScale(int scale)
 
 void SaveChartDialog::updateSizeChoice()
 {
-    m_size->setEnabled(format() == chart::chartfile::Format::Png);
+    m_size->setEnabled(format() == chart::FileFormat::Png);
 }
 
 } // namespace ui

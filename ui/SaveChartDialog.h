@@ -24,8 +24,8 @@ public:
     SaveChartDialog(QWidget* parent, const QString& folder, const chart::LevelChart& chart);
 
     // The format of the name and filter as they stand.
-    chart::chartfile::Format format() const;
-    void selectFormat(chart::chartfile::Format format);
+    chart::FileFormat format() const;
+    void selectFormat(chart::FileFormat format);
     // 1, 2 or 4 times the chart's size on screen.
     int pngScale() const;
     void selectPngScale(int scale);

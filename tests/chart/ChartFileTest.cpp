@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace chartfile = chart::chartfile;
 using chart::LevelChart;
 
 namespace {
@@ -52,10 +51,10 @@ TEST(ChartFile, PngAtTwoAndFourTimesIsDrawnAtThatDensityNotEnlarged)
     const qreal ratio = chart.devicePixelRatioF();
     for (const int scale : {1, 2, 4}) {
         SCOPED_TRACE(scale);
-        const QImage png = QImage::fromData(chartfile::pngOf(chart, scale), "PNG");
+        const QImage png = QImage::fromData(chart::pngOf(chart, scale), "PNG");
         ASSERT_FALSE(png.isNull());
         EXPECT_EQ(png.size(), QSize(449, 462) * (ratio * scale));
-        EXPECT_EQ(chartfile::pngSize(chart, scale), png.size());
+        EXPECT_EQ(chart::pngSize(chart, scale), png.size());
         if (scale > 1) {
             // Text edges fall between the screen's pixels: hundreds of blocks.
             EXPECT_GT(mixedBlocks(png, scale), 500);
@@ -67,7 +66,7 @@ TEST(ChartFile, SvgTextsNameFamilyListsThatEndInAGenericFamily)
 {
     LevelChart chart;
     setUpChart(chart);
-    QXmlStreamReader xml(chartfile::svgOf(chart));
+    QXmlStreamReader xml(chart::svgOf(chart));
     const QSet<QString> generic{QStringLiteral("serif"),   QStringLiteral("sans-serif"), QStringLiteral("monospace"),
                                 QStringLiteral("cursive"), QStringLiteral("fantasy"),    QStringLiteral("system-ui")};
     QSet<QString> firstFamilies;

@@ -28,8 +28,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace chartfile = chart::chartfile;
-
 namespace {
 
 const QByteArray kOlder = QByteArrayLiteral("the older file, which must stay as it is");
@@ -142,9 +140,9 @@ std::vector<Writer> writers(chart::LevelChart& chart, ui::LevelChainWindow& chai
     return {
         {"chain file", [&chain](const QString& path, QString* error) { return saveChain(chain, path, error); }},
         {"PNG", [&chart](const QString& path,
-                         QString* error) { return chartfile::save(chart, path, chartfile::Format::Png, error); }},
+                         QString* error) { return chart::saveChartFile(chart, path, chart::FileFormat::Png, error); }},
         {"SVG", [&chart](const QString& path,
-                         QString* error) { return chartfile::save(chart, path, chartfile::Format::Svg, error); }},
+                         QString* error) { return chart::saveChartFile(chart, path, chart::FileFormat::Svg, error); }},
         {"plain data", [](const QString& path,
                           QString* error) { return chart::writeWholeFile(path, QByteArray(1 << 20, 'x'), error); }},
     };

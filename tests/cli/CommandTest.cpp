@@ -1,5 +1,7 @@
 // veltara-level as a user runs it: the built program in a child process,
 // without a display, its standard output, standard error and exit status.
+#include "app/Version.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -42,9 +44,9 @@ std::string readAll(int fd)
 std::string inputFile(const std::string& text)
 {
     static int count = 0;
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("veltara-cli-input-" + std::to_string(getpid()) + "-" + std::to_string(++count)))
-                                 .string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("veltara-cli-input-" + std::to_string(getpid()) + "-" + std::to_string(++count)))
+                           .string();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
@@ -623,13 +625,16 @@ TEST(Command, HasHelpAndVersion)
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     for (const char* fact : {"0.7746 V", "AES17", "ebu-r68", "--waveform", "--crest-factor", "becomes the default"})
         EXPECT_NE(help.out.find(fact), std::string::npos) << fact;
+    // The checks of the parser stay out of the help: each option says what it takes in its own words.
+    for (const char* check : {"--digits N  ", "--format FORMAT  ", "--waveform WAVEFORM  ", "--crest-factor DB  "})
+        EXPECT_NE(help.out.find(check), std::string::npos) << check << "\n" << help.out;
     const Outcome list = run({"--fs-ref", "list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_NE(list.out.find("smpte-rp155   0 dBFS = +24 dBu; alignment level -20 dBFS = +4 dBu"), std::string::npos)
         << list.out;
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "veltara-level " VELTARA_VERSION "\n");
+    EXPECT_EQ(version.out, std::string("veltara-level ") + app::kVersion + "\n");
 }
 
 const char* const kChain = "preamp: gain 40, max +24dBu; unbal; adc ebu-r68; gain 6; dac ebu-r68; amp: gain 26; load 8";

@@ -85,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.failOnClip = pick / 6 % 2;
     level::ChainSettings settings;
     if (const char* waveform = waveforms[pick / 12 % 4]) {
-        options.waveform = waveform;
-        settings.conversion.waveform.shape = *level::waveShapeNamed(waveform);
+        options.waveform = level::waveShapeNamed(waveform);
+        settings.conversion.waveform.shape = *options.waveform;
     } else if (pick / 12 % 4 == 3) {
-        options.crestFactor = "12";
+        options.crestFactorDb = 12.0;
         settings.conversion.waveform = level::Waveform{level::WaveShape::CrestFactor, 12.0};
     }
     options.quantity = starts[data[1] % std::size(starts)];

@@ -19,16 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QLocale& locale = locales[data[0] % 4];
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
 
-    const double number = ui::controls::numberparsing::parseFloat(text, locale);
+    const double number = ui::controls::parseFloat(text, locale);
     FUZZ_CHECK(std::isfinite(number), text.toStdString());
-    const int whole = ui::controls::numberparsing::parseInt(text, locale);
+    const int whole = ui::controls::parseInt(text, locale);
     if (whole != 0)
         FUZZ_CHECK(number == whole, text.toStdString());
 
     // What the spin edits write, they read back as the value rounded to its decimals.
     const int decimals = data[0] % 4;
     const std::string written = level::formatFixed(number, decimals, locale.decimalPoint().toStdString());
-    const double back = ui::controls::numberparsing::parseFloat(QString::fromStdString(written), locale);
+    const double back = ui::controls::parseFloat(QString::fromStdString(written), locale);
     FUZZ_CHECK(std::fabs(back - number) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(number) * 1e-15,
                written);
     return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack from the build folder, unpacked with
 # dpkg-deb into a scratch folder; its files stand where they belong, its
-# version is 1.0.0.0, its command veltara-level runs without a display and has
+# version is the build's (app/Version.h in the build tree), the version its
+# command veltara-level prints; the command runs without a display and has
 # its man page and shell completions, and its program starts and ends cleanly
 # when its window is closed (on the test X server, see tests/e2e).
 set -euo pipefail
@@ -11,7 +12,11 @@ rm -rf "$VELTARA_WORK" && mkdir -p "$VELTARA_WORK"
 cpack --config "$build/CPackConfig.cmake" -B "$VELTARA_WORK/out" >/dev/null
 deb=$(ls "$VELTARA_WORK"/out/veltara_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
-[ "$version" = "1.0.0.0" ] || { echo "FAIL: version $version" >&2; exit 1; }
+built=$(sed -n 's/.*kVersion\[\] = "\(.*\)";/\1/p' "$build/generated/app/Version.h")
+if [ -z "$built" ] || [ "$version" != "$built" ]; then
+  echo "FAIL: version $version, built $built" >&2
+  exit 1
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* ]] || { echo "FAIL: depends on '$depends'" >&2; exit 1; }
 dpkg-deb -x "$deb" "$VELTARA_WORK/root"
@@ -24,6 +29,8 @@ for f in usr/bin/veltara usr/bin/veltara-level usr/share/man/man1/veltara-level.
 done
 . "$(dirname "$0")/command.sh"
 check_command "$VELTARA_WORK/root/usr/bin/veltara-level" "$VELTARA_WORK/root/usr/share/man/man1/veltara-level.1.gz"
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY "$VELTARA_WORK/root/usr/bin/veltara-level" --version)
+[ "$said" = "veltara-level $version" ] || { echo "FAIL: veltara-level --version printed '$said'" >&2; exit 1; }
 
 export VELTARA_EXE=$VELTARA_WORK/root/usr/bin/veltara
 . "$(dirname "$0")/../e2e/lib.sh"

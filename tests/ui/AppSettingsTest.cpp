@@ -58,14 +58,14 @@ TEST_F(Settings, KeepWhatIsSetAcrossObjects)
         settings.setLevelHistory({QStringLiteral("+4 dBu"), QStringLiteral("1 V")});
         settings.setLevelsWaveform({level::WaveShape::CrestFactor, 12.5});
         settings.setPngScale(4);
-        settings.setSaveFormat(chart::chartfile::Format::Svg);
+        settings.setSaveFormat(chart::FileFormat::Svg);
     }
     const ui::AppSettings settings;
     EXPECT_EQ(settings.levelHistory(), QStringList({QStringLiteral("+4 dBu"), QStringLiteral("1 V")}));
     EXPECT_EQ(settings.levelsWaveform().shape, level::WaveShape::CrestFactor);
     EXPECT_EQ(settings.levelsWaveform().crestFactorDb, 12.5);
     EXPECT_EQ(settings.pngScale(), 4);
-    EXPECT_EQ(settings.saveFormat(), chart::chartfile::Format::Svg);
+    EXPECT_EQ(settings.saveFormat(), chart::FileFormat::Svg);
     EXPECT_EQ(startWindow(), "");
 }
 
@@ -80,7 +80,7 @@ TEST_F(Settings, ValuesThatMakeNoSenseGiveTheirDefaultsAndOneWarning)
     EXPECT_TRUE(settings.toolWindowGeometry(ui::ToolWindowKey::Levels).isEmpty());
     EXPECT_TRUE(settings.levelHistory().isEmpty());
     EXPECT_EQ(settings.pngScale(), 1);
-    EXPECT_EQ(settings.saveFormat(), chart::chartfile::Format::Png);
+    EXPECT_EQ(settings.saveFormat(), chart::FileFormat::Png);
 
     const std::string warning = startWindow();
     EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;

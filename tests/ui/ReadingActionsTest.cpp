@@ -24,8 +24,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace chartfile = chart::chartfile;
-
 namespace {
 
 // Ends the run when the scope it guards has not finished within its limit:
@@ -195,8 +193,8 @@ TEST_P(MenuCommands, AFailedSaveSaysWhyAndWritesNothing)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QString error;
-    EXPECT_FALSE(
-        chartfile::save(*chart(), blocker.fileName() + QStringLiteral("/chart.png"), chartfile::Format::Png, &error));
+    EXPECT_FALSE(chart::saveChartFile(*chart(), blocker.fileName() + QStringLiteral("/chart.png"),
+                                      chart::FileFormat::Png, &error));
     EXPECT_EQ(error, QStringLiteral("Not a directory"));
 
     // Through the dialog: a read-only folder keeps its older file, and a message says why.
@@ -325,7 +323,7 @@ TEST_P(MenuCommands, OffersTheLastFolderFormatAndSizeAgainAlsoInALaterRun)
         dialog = openSaveDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(canonical(dialog->directory().path()), canonical(folder.path()));
-        EXPECT_EQ(dialog->selectedNameFilter(), chartfile::svgFilter());
+        EXPECT_EQ(dialog->selectedNameFilter(), chart::svgFilter());
         EXPECT_EQ(shownName(dialog), local("veltara 0.775 V 0.0 dBu") + ".svg");
         EXPECT_EQ(sizeChoice(dialog)->currentIndex(), 2);
         EXPECT_FALSE(sizeChoice(dialog)->isEnabled());
@@ -415,19 +413,19 @@ TEST(FileNameIconProvider, NamesTypesFromNamesAndAttributesNeverContents)
 
 TEST(ChartFile, SuggestsANameFromTheReading)
 {
-    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("0.775 V"), QStringLiteral("0.0 dBu"), chartfile::Format::Png),
+    EXPECT_EQ(chart::suggestedFileName(QStringLiteral("0.775 V"), QStringLiteral("0.0 dBu"), chart::FileFormat::Png),
               "veltara 0.775 V 0.0 dBu.png");
-    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("775 uV"), QStringLiteral("-60.0 dBm (600R)"),
-                                       chartfile::Format::Svg),
+    EXPECT_EQ(chart::suggestedFileName(QStringLiteral("775 uV"), QStringLiteral("-60.0 dBm (600R)"),
+                                       chart::FileFormat::Svg),
               "veltara 775 uV -60.0 dBm (600R).svg");
     // A reading's text that holds the "<=>" of a title or a path's separators
     // still gives one plain name.
-    EXPECT_EQ(chartfile::suggestedName(QStringLiteral("a/b:c"), QStringLiteral("<=>"), chartfile::Format::Png),
+    EXPECT_EQ(chart::suggestedFileName(QStringLiteral("a/b:c"), QStringLiteral("<=>"), chart::FileFormat::Png),
               "veltara a-b-c -=-.png");
-    EXPECT_EQ(chartfile::suggestedName(QString(), QString(), chartfile::Format::Png), "veltara.png");
-    EXPECT_EQ(chartfile::formatOf(QStringLiteral("x.SVG"), chartfile::pngFilter()), chartfile::Format::Svg);
-    EXPECT_EQ(chartfile::formatOf(QStringLiteral("x"), chartfile::svgFilter()), chartfile::Format::Svg);
-    EXPECT_EQ(chartfile::withSuffix(QStringLiteral("x"), chartfile::Format::Svg), "x.svg");
+    EXPECT_EQ(chart::suggestedFileName(QString(), QString(), chart::FileFormat::Png), "veltara.png");
+    EXPECT_EQ(chart::fileFormatOf(QStringLiteral("x.SVG"), chart::pngFilter()), chart::FileFormat::Svg);
+    EXPECT_EQ(chart::fileFormatOf(QStringLiteral("x"), chart::svgFilter()), chart::FileFormat::Svg);
+    EXPECT_EQ(chart::withFileSuffix(QStringLiteral("x"), chart::FileFormat::Svg), "x.svg");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, MenuCommands,

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace ui::controls::numberparsing {
+namespace ui::controls {
 namespace {
 
 QLocale withoutGroups(QLocale locale)
@@ -33,4 +33,4 @@ int parseInt(const QString& text, const QLocale& locale)
     return ok ? number : 0;
 }
 
-} // namespace ui::controls::numberparsing
+} // namespace ui::controls

@@ -99,7 +99,7 @@ SpinEdit::SpinEdit(Kind kind, QWidget* parent) : QAbstractSpinBox(parent), m_kin
 
 double SpinEdit::floatValue() const
 {
-    return numberparsing::parseFloat(lineEdit()->text(), locale());
+    return parseFloat(lineEdit()->text(), locale());
 }
 
 void SpinEdit::setFloatValue(double value)
@@ -110,7 +110,7 @@ void SpinEdit::setFloatValue(double value)
 
 int SpinEdit::value() const
 {
-    return numberparsing::parseInt(lineEdit()->text(), locale());
+    return parseInt(lineEdit()->text(), locale());
 }
 
 void SpinEdit::setValue(int value)

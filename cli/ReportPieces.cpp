@@ -1,4 +1,4 @@
-#include "cli/Cells.h"
+#include "cli/ReportPieces.h"
 
 #include "level/LevelSheet.h"
 
