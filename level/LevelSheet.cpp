@@ -104,8 +104,11 @@ LevelSheet::LevelSheet(const ConversionSettings& settings, SheetOptions options)
                 const std::string ohms = plainNumber(load);
                 unit.loadOhms = load;
                 const std::string shown = unitSymbol(unit);
-                m_rows.push_back({shown + loadSuffix(load), std::string(info.label) + " into " + ohms + " ohms",
-                                  shown + " " + ohms + "R", shown, unit});
+                std::string label(info.label);
+                label.append(" into ").append(ohms).append(" ohms");
+                std::string caption = shown;
+                caption.append(" ").append(ohms).append("R");
+                m_rows.push_back({shown + loadSuffix(load), label, caption, shown, unit});
             }
             break;
         }

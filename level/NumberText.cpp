@@ -254,12 +254,12 @@ std::int32_t roundToInt32(double value)
 {
     if (std::isnan(value))
         return 0;
-    constexpr double lowest = static_cast<double>(std::numeric_limits<std::int32_t>::min());
-    constexpr double highest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    constexpr double kLowest = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+    constexpr double kHighest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
     const double rounded = std::nearbyint(value); // the default rounding mode: halves to even
-    if (rounded <= lowest)
+    if (rounded <= kLowest)
         return std::numeric_limits<std::int32_t>::min();
-    if (rounded >= highest)
+    if (rounded >= kHighest)
         return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(rounded);
 }

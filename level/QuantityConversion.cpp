@@ -284,7 +284,7 @@ SignalResult toSignal(const Quantity& quantity, const ConversionSettings& settin
     if (!std::isfinite(volts) || (v != 0.0 && !isNormal(volts)))
         return fail("the voltage is beyond the range of numbers this program computes with");
     signal.volts = volts;
-    result.signal = std::move(signal);
+    result.signal = signal;
     return result;
 }
 

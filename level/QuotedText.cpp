@@ -31,28 +31,28 @@ std::string asciiLower(std::string_view text)
     return out;
 }
 
-std::string quoted(std::string_view part)
+std::string quoted(std::string_view text)
 {
-    return '"' + cleaned(part) + '"';
+    return '"' + cleaned(text) + '"';
 }
 
-std::string cleaned(std::string_view part)
+std::string cleaned(std::string_view text)
 {
     constexpr std::size_t kMaxShown = 40;
     std::string out;
     std::size_t shown = 0;
-    for (std::size_t at = 0; at < part.size();) {
+    for (std::size_t at = 0; at < text.size();) {
         if (shown == kMaxShown) {
             out += "\xE2\x80\xA6"; // an ellipsis
             break;
         }
-        const std::size_t n = utf8Length(part, at);
-        const auto c = static_cast<unsigned char>(part[at]);
+        const std::size_t n = utf8Length(text, at);
+        const auto c = static_cast<unsigned char>(text[at]);
         if (n == 0 || c < 0x20 || c == 0x7F) {
             out += '?';
             at += n == 0 ? 1 : n;
         } else {
-            out.append(part.substr(at, n));
+            out.append(text.substr(at, n));
             at += n;
         }
         ++shown;

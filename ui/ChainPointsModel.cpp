@@ -46,7 +46,7 @@ void ChainPointsModel::setResult(const level::ChainResult& result, const level::
         m_tightest = result.tightest();
         m_rule = rule;
         m_shown.clear();
-        m_shown.reserve(rows * ColumnCount);
+        m_shown.reserve(qsizetype{rows} * ColumnCount);
         for (const level::ChainPoint& point : m_points)
             for (int column = 0; column < ColumnCount; ++column)
                 m_shown << cellText(point, column, false);

@@ -13,7 +13,7 @@ namespace ui {
 // copied cell; a QStringList is several (a value and its unit), and the
 // header's section gives as many. A cell or section without it is copied as
 // it is shown (Qt::DisplayRole).
-constexpr int CopyRole = Qt::UserRole + 1;
+enum ItemRole { CopyRole = Qt::UserRole + 1 };
 
 // The rows of `model` as tab-separated cells, after a line of the horizontal
 // header's sections; every line ends in '\n'.

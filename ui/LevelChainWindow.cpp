@@ -492,7 +492,7 @@ bool LevelChainWindow::openChain(const QString& path)
         return false;
     }
     m_folder = QFileInfo(path).absolutePath();
-    m_stages->setChain(std::move(*read.chain));
+    m_stages->setChain(*read.chain);
     return true;
 }
 

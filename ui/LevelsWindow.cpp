@@ -27,7 +27,7 @@ constexpr int kStartFullScaleDbu = 20; // until the first reading comes
 constexpr level::WaveShape kShapes[] = {level::WaveShape::Sine, level::WaveShape::Square, level::WaveShape::Triangle,
                                         level::WaveShape::CrestFactor};
 
-level::ConversionSettings sheetSettings(int fullScaleDbu, const level::Waveform& waveform)
+level::ConversionSettings sheetSettings(double fullScaleDbu, const level::Waveform& waveform)
 {
     level::ConversionSettings settings; // the standard loads only
     settings.fullScaleDbu = fullScaleDbu;

@@ -65,7 +65,8 @@ QAction* ReadingActions::addAction(const char* name, const QString& text, const 
     return action;
 }
 
-void ReadingActions::ActCopyReadingAsTextExecute()
+// A menu command, connected as its fellows are.
+void ReadingActions::ActCopyReadingAsTextExecute() // NOLINT(readability-make-member-function-const)
 {
     // A level in dBFS means little without what 0 dBFS stands for.
     QString text = m_reading.title;
