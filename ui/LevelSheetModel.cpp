@@ -13,6 +13,7 @@ LevelSheetModel::LevelSheetModel(level::LevelSheet sheet, const QColor& highligh
     : QAbstractTableModel(parent), m_sheet(std::move(sheet)), m_highlight(highlight)
 {
     m_sheet.values(m_volts, m_values);
+    makeTexts();
 }
 
 void LevelSheetModel::setSheet(level::LevelSheet sheet)
@@ -25,6 +26,7 @@ void LevelSheetModel::setSheet(level::LevelSheet sheet)
         beginInsertRows(QModelIndex(), before, after - 1);
     m_sheet = std::move(sheet);
     m_sheet.values(m_volts, m_values);
+    makeTexts();
     if (after < before)
         endRemoveRows();
     else if (after > before)
@@ -38,8 +40,30 @@ void LevelSheetModel::setReading(double volts, std::optional<level::LevelReferen
     m_volts = volts;
     m_reference = reference;
     m_textRule = textRule;
+    const QStringList shownBefore = m_shownValues;
+    const int highlightedBefore = m_highlighted;
     m_sheet.values(m_volts, m_values);
-    refresh();
+    makeTexts();
+    m_highlighted = m_reference ? m_sheet.rowOf(*m_reference) : -1;
+    // Cell by cell, so that a view draws again only the cells that changed:
+    // a range would have it draw the whole table at every step of the fader.
+    for (int row = 0; row < rowCount(); ++row) {
+        const bool standsOutAnew = m_highlighted != highlightedBefore &&
+                                   (row == m_highlighted || row == highlightedBefore);
+        for (int column : {QuantityColumn, ValueColumn})
+            if (standsOutAnew || (column == ValueColumn && m_shownValues.at(row) != shownBefore.value(row)))
+                emit dataChanged(index(row, column), index(row, column));
+    }
+}
+
+void LevelSheetModel::makeTexts()
+{
+    m_labels.clear();
+    m_shownValues.clear();
+    for (std::size_t row = 0; row < m_values.size(); ++row) {
+        m_labels << QString::fromStdString(m_sheet.rows()[row].label);
+        m_shownValues << valueText(row);
+    }
 }
 
 void LevelSheetModel::refresh()
@@ -87,7 +111,7 @@ QVariant LevelSheetModel::data(const QModelIndex& index, int role) const
     const bool standsOut = index.row() == m_highlighted;
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == QuantityColumn ? QString::fromStdString(m_sheet.rows()[row].label) : valueText(row);
+        return index.column() == QuantityColumn ? m_labels.at(index.row()) : m_shownValues.at(index.row());
     case CopyRole:
         return index.column() == QuantityColumn ? QVariant() : QVariant(copiedValue(row));
     case Qt::TextAlignmentRole:

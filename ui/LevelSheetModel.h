@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -41,6 +42,7 @@ public:
 private:
     QString valueText(std::size_t row) const;
     QStringList copiedValue(std::size_t row) const;
+    void makeTexts();
     void refresh();
 
     level::LevelSheet m_sheet;
@@ -50,6 +52,10 @@ private:
     int m_highlighted = -1;
     level::TextRule m_textRule;
     QColor m_highlight;
+    // The texts shown: made once a sheet and once a reading, as the cells are
+    // drawn at every step of the fader.
+    QStringList m_labels;
+    QStringList m_shownValues;
 };
 
 } // namespace ui

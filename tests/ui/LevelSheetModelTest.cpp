@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QItemSelectionModel>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,42 @@ TEST(LevelSheetModel, AnotherSheetKeepsTheSelectedRows)
     EXPECT_EQ(model.rowCount(), rows);
     EXPECT_TRUE(selection.isRowSelected(1, QModelIndex()));
     EXPECT_EQ(model.index(1, 0).data(), "Voltage peak (triangle)");
+}
+
+// A new reading names the cells whose text changed, one by one, and both cells
+// of a row that starts or stops standing out: a view draws those again, and
+// only those.
+TEST(LevelSheetModel, NamesTheCellsANewReadingChanges)
+{
+    ui::LevelSheetModel model(sheet(), kHighlight);
+    model.setReading(0.775, level::LevelReference::dBu, rule("."));
+    QSet<std::pair<int, int>> named;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                     [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                         EXPECT_EQ(topLeft, bottomRight);
+                         named.insert({topLeft.row(), topLeft.column()});
+                     });
+    const auto shown = [&] {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.index(row, 1).data().toString();
+        return texts;
+    };
+
+    const QStringList before = shown();
+    model.setReading(1.55, level::LevelReference::dBu, rule("."));
+    const QStringList after = shown();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        EXPECT_EQ(named.contains({row, 1}), before[row] != after[row]) << row;
+        EXPECT_FALSE(named.contains({row, 0})) << row;
+    }
+
+    named.clear();
+    model.setReading(1.55, level::LevelReference::dBV, rule("."));
+    const int dBu = rowWithId(model, "dBu");
+    const int dBV = rowWithId(model, "dBV");
+    const QSet<std::pair<int, int>> highlightOnly{{dBu, 0}, {dBu, 1}, {dBV, 0}, {dBV, 1}};
+    EXPECT_EQ(named, highlightOnly);
 }
 
 } // namespace
