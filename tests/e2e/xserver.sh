@@ -25,10 +25,13 @@ start)
   DISPLAY=$display openbox >/dev/null 2>&1 &
   wm=$!
   trap 'kill "$wm" "$xvfb" 2>/dev/null' ERR
-  for _ in $(seq 50); do
+  # Up to 20 s: a loaded machine starts it slowly, and every test after
+  # this one needs it.
+  for _ in $(seq 200); do
     DISPLAY=$display wmctrl -m >/dev/null 2>&1 && break
     sleep 0.1
   done
+  DISPLAY=$display wmctrl -m >/dev/null 2>&1 || { kill "$wm" "$xvfb"; echo "the window manager did not start" >&2; exit 1; }
   printf 'DISPLAY=%s\nXVFB_PID=%s\nWM_PID=%s\n' "$display" "$xvfb" "$wm" >"$state"
   echo "X server $display (Xvfb $xvfb, openbox $wm)"
   ;;
