@@ -26,9 +26,13 @@ start)
   wm=$!
   trap 'kill "$wm" "$xvfb" 2>/dev/null' ERR
   # Up to 20 s: a loaded machine starts it slowly, and every test after
-  # this one needs it.
+  # this one needs it. One that ends before it is up is started again.
   for _ in $(seq 200); do
     DISPLAY=$display wmctrl -m >/dev/null 2>&1 && break
+    if ! kill -0 "$wm" 2>/dev/null; then
+      DISPLAY=$display openbox >/dev/null 2>&1 &
+      wm=$!
+    fi
     sleep 0.1
   done
   DISPLAY=$display wmctrl -m >/dev/null 2>&1 || { kill "$wm" "$xvfb"; echo "the window manager did not start" >&2; exit 1; }
