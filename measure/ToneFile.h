@@ -1,0 +1,47 @@
+#pragma once
+
+#include "level/Waveform.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Test tone files: a sine, or a band-limited square or triangle (its odd
+// harmonics below 0.45 of the rate), at a level in dBFS, with 10 ms
+// raised-cosine fades and TPDF dither for the integer formats. The file is
+// made in memory, so that it is written whole in one step by the caller's
+// safe writer.
+namespace measure {
+
+enum class ToneBits { Pcm16, Pcm24, Float32 };
+
+struct ToneSpec {
+    double rmsDbfs = -18.0; // AES17: the tone's r.m.s. against a full-scale sine's
+    level::WaveShape shape = level::WaveShape::Sine; // Sine, Square or Triangle
+    double frequency = 997.0;
+    double seconds = 10.0;
+    int rate = 48000;
+    ToneBits bits = ToneBits::Pcm24;
+    int channels = 2; // 1 or 2
+};
+
+inline constexpr double kToneFadeSeconds = 0.010;
+// The largest tone file made, so that it fits in memory.
+inline constexpr std::size_t kMaxToneBytes = std::size_t{512} << 20;
+
+// The largest sample magnitude the tone will have before dither (a
+// band-limited square overshoots its level).
+double tonePeak(const ToneSpec& spec);
+
+struct ToneFileResult {
+    std::string bytes; // the whole file
+    std::string error; // why there is none: a peak past full scale (giving it), a bad rate...
+
+    bool ok() const { return error.empty(); }
+};
+
+// The container follows the file name's suffix: .wav (also the default),
+// .flac, .aif/.aiff, .w64, .rf64; FLAC takes 16 or 24 bits only.
+ToneFileResult toneFile(const ToneSpec& spec, std::string_view fileName);
+
+} // namespace measure
