@@ -46,7 +46,7 @@ struct Loudness {
 // One 100 ms step of the file, for the plot over time: point i ends at
 // (i + 1) * 100 ms.
 struct TimelinePoint {
-    std::optional<double> shortTermLufs; // of the 3 s up to here; none in silence or before 3 s... see Measure.cpp
+    std::optional<double> shortTermLufs; // of the 3 s up to here: none in the first 3 s and in silence
     double truePeak = 0.0;               // the largest of the channels over these 100 ms
     double rms = 0.0;                    // over the channels and these 100 ms
 };

@@ -1,0 +1,279 @@
+#include "measure/AudioFile.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace measure {
+namespace {
+
+struct MemoryBytes {
+    std::string_view bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t memoryLength(void* data)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryBytes*>(data)->bytes.size());
+}
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void* data)
+{
+    auto* memory = static_cast<MemoryBytes*>(data);
+    const auto size = static_cast<sf_count_t>(memory->bytes.size());
+    sf_count_t to = offset;
+    if (whence == SEEK_CUR)
+        to = memory->position + offset;
+    else if (whence == SEEK_END)
+        to = size + offset;
+    if (to < 0)
+        return -1;
+    memory->position = std::min(to, size);
+    return memory->position;
+}
+
+sf_count_t memoryRead(void* out, sf_count_t count, void* data)
+{
+    auto* memory = static_cast<MemoryBytes*>(data);
+    const auto size = static_cast<sf_count_t>(memory->bytes.size());
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, size - memory->position));
+    if (n > 0)
+        std::memcpy(out, memory->bytes.data() + memory->position, static_cast<std::size_t>(n));
+    memory->position += n;
+    return n;
+}
+
+sf_count_t memoryWrite(const void* /*in*/, sf_count_t /*count*/, void* /*data*/)
+{
+    return 0;
+}
+
+sf_count_t memoryTell(void* data)
+{
+    return static_cast<MemoryBytes*>(data)->position;
+}
+
+std::string containerName(int format)
+{
+    switch (format & SF_FORMAT_TYPEMASK) {
+    case SF_FORMAT_WAV: return "WAV";
+    case SF_FORMAT_WAVEX: return "WAV";
+    case SF_FORMAT_RF64: return "RF64";
+    case SF_FORMAT_W64: return "W64";
+    case SF_FORMAT_AIFF: return "AIFF";
+    case SF_FORMAT_FLAC: return "FLAC";
+    case SF_FORMAT_OGG: return "Ogg";
+    case SF_FORMAT_MPEG: return "MPEG";
+    case SF_FORMAT_CAF: return "CAF";
+    case SF_FORMAT_AU: return "AU";
+    case SF_FORMAT_RAW: return "raw";
+    default: break;
+    }
+    SF_FORMAT_INFO info{};
+    info.format = format & SF_FORMAT_TYPEMASK;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) == 0 && info.name)
+        return info.name;
+    return "audio";
+}
+
+struct SampleFormat {
+    std::string name;
+    double fullScale = 1.0;
+};
+
+SampleFormat sampleFormatOf(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8: return {"8-bit", 127.0 / 128.0};
+    case SF_FORMAT_PCM_16: return {"16-bit", 32767.0 / 32768.0};
+    case SF_FORMAT_PCM_24: return {"24-bit", 8388607.0 / 8388608.0};
+    // A float holds 2147483647/2147483648 as 1.
+    case SF_FORMAT_PCM_32: return {"32-bit", 1.0};
+    case SF_FORMAT_FLOAT: return {"32-bit float", 1.0};
+    case SF_FORMAT_DOUBLE: return {"64-bit float", 1.0};
+    case SF_FORMAT_VORBIS: return {"Vorbis", 1.0};
+    case SF_FORMAT_OPUS: return {"Opus", 1.0};
+    case SF_FORMAT_MPEG_LAYER_I: return {"MPEG layer I", 1.0};
+    case SF_FORMAT_MPEG_LAYER_II: return {"MPEG layer II", 1.0};
+    case SF_FORMAT_MPEG_LAYER_III: return {"MP3", 1.0};
+    case SF_FORMAT_ULAW: return {"\xC2\xB5-law", 1.0};
+    case SF_FORMAT_ALAW: return {"A-law", 1.0};
+    default: return {"compressed", 1.0};
+    }
+}
+
+// Whether libsndfile found the data to run past the file's end and cut it
+// short: it says so only in its log.
+bool declaredBeyondFile(SNDFILE* file)
+{
+    char log[4096] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    const std::string_view text(log);
+    return text.find("should be") != std::string_view::npos || text.find("> file length") != std::string_view::npos ||
+           text.find("ends before") != std::string_view::npos || text.find("Length mismatch") != std::string_view::npos;
+}
+
+std::string openFailure(int error)
+{
+    switch (error) {
+    case SF_ERR_UNRECOGNISED_FORMAT: return "no audio: not a sound file in a format that can be read";
+    case SF_ERR_MALFORMED_FILE: return "damaged: its header cannot be read";
+    case SF_ERR_UNSUPPORTED_ENCODING: return "its sample encoding cannot be read";
+    default: break;
+    }
+    std::string reason = sf_error_number(error);
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason.empty() ? "cannot be read as audio" : reason;
+}
+
+} // namespace
+
+struct AudioFile::Source {
+    std::string path;               // empty for bytes in memory
+    std::unique_ptr<MemoryBytes> memory;
+    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    SNDFILE* file = nullptr;
+    AudioInfo info;
+    std::string error;
+
+    ~Source()
+    {
+        if (file)
+            sf_close(file);
+    }
+};
+
+AudioFile::AudioFile(std::unique_ptr<Source> source) : m_source(std::move(source)) {}
+
+AudioFile::~AudioFile() = default;
+
+const AudioInfo& AudioFile::info() const
+{
+    return m_source->info;
+}
+
+const std::string& AudioFile::error() const
+{
+    return m_source->error;
+}
+
+namespace {
+
+std::string checkOpened(SNDFILE* file, const SF_INFO& sfInfo, AudioInfo& info)
+{
+    if (sfInfo.channels > kMaxChannels)
+        return std::to_string(sfInfo.channels) + " channels: at most " + std::to_string(kMaxChannels) + " can be measured";
+    if (sfInfo.channels < 1 || sfInfo.samplerate < 1)
+        return "damaged: its header cannot be read";
+    if (declaredBeyondFile(file))
+        return "damaged: its header declares more audio than the file holds";
+    if (sfInfo.frames <= 0)
+        return "no audio frames";
+    info.frames = sfInfo.frames;
+    info.rate = sfInfo.samplerate;
+    info.channels = sfInfo.channels;
+    info.container = containerName(sfInfo.format);
+    const SampleFormat sample = sampleFormatOf(sfInfo.format);
+    info.sampleFormat = sample.name;
+    info.fullScale = sample.fullScale;
+    return {};
+}
+
+} // namespace
+
+OpenResult AudioFile::open(const std::string& path)
+{
+    OpenResult result;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        result.error = errno == ENOENT ? "no such file" : std::strerror(errno);
+        return result;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        result.error = "a folder, not a file";
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        result.error = "not a regular file (a FIFO or device)";
+        return result;
+    }
+    // Not blocking, and checked once more, in case a FIFO took its place.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = std::strerror(errno);
+        return result;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        result.error = "not a regular file (a FIFO or device)";
+        return result;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+    auto source = std::make_unique<Source>();
+    source->path = path;
+    SF_INFO sfInfo{};
+    source->file = sf_open_fd(fd, SFM_READ, &sfInfo, SF_TRUE);
+    if (!source->file) {
+        result.error = openFailure(sf_error(nullptr));
+        return result;
+    }
+    if (std::string refused = checkOpened(source->file, sfInfo, source->info); !refused.empty()) {
+        result.error = std::move(refused);
+        return result;
+    }
+    result.file.reset(new AudioFile(std::move(source)));
+    return result;
+}
+
+OpenResult AudioFile::openMemory(std::string_view bytes)
+{
+    OpenResult result;
+    auto source = std::make_unique<Source>();
+    source->memory = std::make_unique<MemoryBytes>(MemoryBytes{bytes, 0});
+    SF_INFO sfInfo{};
+    source->file = sf_open_virtual(&source->io, SFM_READ, &sfInfo, source->memory.get());
+    if (!source->file) {
+        result.error = openFailure(sf_error(nullptr));
+        return result;
+    }
+    if (std::string refused = checkOpened(source->file, sfInfo, source->info); !refused.empty()) {
+        result.error = std::move(refused);
+        return result;
+    }
+    result.file.reset(new AudioFile(std::move(source)));
+    return result;
+}
+
+OpenResult AudioFile::another() const
+{
+    return m_source->memory ? openMemory(m_source->memory->bytes) : open(m_source->path);
+}
+
+std::size_t AudioFile::read(float* interleaved, std::size_t frames)
+{
+    const sf_count_t n = sf_readf_float(m_source->file, interleaved, static_cast<sf_count_t>(frames));
+    if (n <= 0) {
+        if (const int error = sf_error(m_source->file); error != SF_ERR_NO_ERROR)
+            m_source->error = sf_strerror(m_source->file);
+        return 0;
+    }
+    return static_cast<std::size_t>(n);
+}
+
+bool AudioFile::seek(std::int64_t frame)
+{
+    return sf_seek(m_source->file, frame, SEEK_SET) == frame;
+}
+
+} // namespace measure

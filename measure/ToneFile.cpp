@@ -1,0 +1,270 @@
+#include "measure/ToneFile.h"
+
+#include "level/NumberText.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace measure {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The harmonics of a square or a triangle stop below this part of the rate.
+constexpr double kHarmonicLimit = 0.45;
+
+struct Harmonic {
+    int number = 1;
+    double amplitude = 1.0; // for an r.m.s. of the whole of 1 / sqrt(2), as a full-scale sine's
+};
+
+// The odd harmonics of the tone's shape below the limit, scaled so that
+// the tone at 0 dBFS has a full-scale sine's r.m.s.
+std::vector<Harmonic> harmonicsOf(const ToneSpec& spec)
+{
+    std::vector<Harmonic> harmonics;
+    for (int k = 1; spec.shape != level::WaveShape::Sine || k == 1; k += 2) {
+        if (k > 1 && k * spec.frequency >= kHarmonicLimit * spec.rate)
+            break;
+        double amplitude = 1.0;
+        if (spec.shape == level::WaveShape::Square)
+            amplitude = 1.0 / k;
+        else if (spec.shape == level::WaveShape::Triangle)
+            amplitude = ((k / 2) % 2 == 0 ? 1.0 : -1.0) / (static_cast<double>(k) * k);
+        harmonics.push_back({k, amplitude});
+        if (spec.shape == level::WaveShape::Sine)
+            break;
+    }
+    double power = 0.0;
+    for (const Harmonic& h : harmonics)
+        power += h.amplitude * h.amplitude;
+    const double scale = 1.0 / std::sqrt(power) * std::pow(10.0, spec.rmsDbfs / 20.0);
+    for (Harmonic& h : harmonics)
+        h.amplitude *= scale;
+    return harmonics;
+}
+
+double valueAt(const std::vector<Harmonic>& harmonics, double phase)
+{
+    double value = 0.0;
+    for (const Harmonic& h : harmonics)
+        value += h.amplitude * std::sin(h.number * phase);
+    return value;
+}
+
+struct MemoryOut {
+    std::string bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t outLength(void* data)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryOut*>(data)->bytes.size());
+}
+
+sf_count_t outSeek(sf_count_t offset, int whence, void* data)
+{
+    auto* out = static_cast<MemoryOut*>(data);
+    sf_count_t to = offset;
+    if (whence == SEEK_CUR)
+        to = out->position + offset;
+    else if (whence == SEEK_END)
+        to = static_cast<sf_count_t>(out->bytes.size()) + offset;
+    if (to < 0)
+        return -1;
+    out->position = to;
+    return to;
+}
+
+sf_count_t outRead(void* into, sf_count_t count, void* data)
+{
+    auto* out = static_cast<MemoryOut*>(data);
+    const auto size = static_cast<sf_count_t>(out->bytes.size());
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, size - out->position));
+    if (n > 0)
+        std::memcpy(into, out->bytes.data() + out->position, static_cast<std::size_t>(n));
+    out->position += n;
+    return n;
+}
+
+sf_count_t outWrite(const void* from, sf_count_t count, void* data)
+{
+    auto* out = static_cast<MemoryOut*>(data);
+    const auto end = static_cast<std::size_t>(out->position + count);
+    if (end > out->bytes.size())
+        out->bytes.resize(end);
+    std::memcpy(out->bytes.data() + out->position, from, static_cast<std::size_t>(count));
+    out->position += count;
+    return count;
+}
+
+sf_count_t outTell(void* data)
+{
+    return static_cast<MemoryOut*>(data)->position;
+}
+
+std::string lowerSuffix(std::string_view fileName)
+{
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = base.find_last_of('.');
+    std::string suffix(dot == std::string_view::npos ? std::string_view() : base.substr(dot + 1));
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return suffix;
+}
+
+struct Container {
+    int major = 0;
+    std::string error;
+};
+
+Container containerOf(std::string_view fileName, ToneBits bits)
+{
+    const std::string suffix = lowerSuffix(fileName);
+    Container container;
+    if (suffix.empty() || suffix == "wav")
+        container.major = SF_FORMAT_WAV;
+    else if (suffix == "flac")
+        container.major = SF_FORMAT_FLAC;
+    else if (suffix == "aif" || suffix == "aiff")
+        container.major = SF_FORMAT_AIFF;
+    else if (suffix == "w64")
+        container.major = SF_FORMAT_W64;
+    else if (suffix == "rf64")
+        container.major = SF_FORMAT_RF64;
+    else
+        container.error = "a tone file is written as .wav, .flac, .aiff, .w64 or .rf64";
+    if (container.major == SF_FORMAT_FLAC && bits == ToneBits::Float32)
+        container.error = "FLAC holds 16 or 24 bits, not 32-bit float";
+    return container;
+}
+
+int bitsOf(ToneBits bits)
+{
+    return bits == ToneBits::Pcm16 ? 16 : 24;
+}
+
+std::string dbText(double dB)
+{
+    return (dB > 0 ? "+" : "") + level::formatFixed(dB, 2, ".");
+}
+
+} // namespace
+
+double tonePeak(const ToneSpec& spec)
+{
+    const std::vector<Harmonic> harmonics = harmonicsOf(spec);
+    // Over one period, finely enough to find the overshoot of a square.
+    constexpr int kSteps = 1 << 14;
+    double peak = 0.0;
+    for (int i = 0; i < kSteps; ++i)
+        peak = std::max(peak, std::fabs(valueAt(harmonics, 2.0 * kPi * i / kSteps)));
+    return peak;
+}
+
+ToneFileResult toneFile(const ToneSpec& spec, std::string_view fileName)
+{
+    ToneFileResult result;
+    if (!(spec.rate >= 8000 && spec.rate <= 384000)) {
+        result.error = "the rate must be from 8000 to 384000 Hz";
+        return result;
+    }
+    if (!(spec.frequency > 0.0 && spec.frequency < kHarmonicLimit * spec.rate)) {
+        result.error = "the frequency must be above 0 Hz and below " +
+                       level::formatFixed(kHarmonicLimit * spec.rate, 0, ".") + " Hz, 0.45 of the rate";
+        return result;
+    }
+    if (spec.channels != 1 && spec.channels != 2) {
+        result.error = "a tone has 1 or 2 channels";
+        return result;
+    }
+    if (!(spec.seconds >= 2 * kToneFadeSeconds)) {
+        result.error = "a tone lasts at least 0.02 s, for its fades";
+        return result;
+    }
+    const int bytesPerSample = spec.bits == ToneBits::Pcm16 ? 2 : spec.bits == ToneBits::Pcm24 ? 3 : 4;
+    const double frames = std::round(spec.seconds * spec.rate);
+    if (frames * spec.channels * bytesPerSample > static_cast<double>(kMaxToneBytes)) {
+        result.error = "a tone file is at most " + std::to_string(kMaxToneBytes >> 20) + " MB: make it shorter";
+        return result;
+    }
+    const Container container = containerOf(fileName, spec.bits);
+    if (!container.error.empty()) {
+        result.error = container.error;
+        return result;
+    }
+    const double peak = tonePeak(spec);
+    if (peak > 1.0) {
+        result.error = "its samples would pass full scale: its peak is " + dbText(20.0 * std::log10(peak)) + " dBFS";
+        return result;
+    }
+
+    SF_INFO info{};
+    info.samplerate = spec.rate;
+    info.channels = spec.channels;
+    info.format = container.major | (spec.bits == ToneBits::Pcm16   ? SF_FORMAT_PCM_16
+                                     : spec.bits == ToneBits::Pcm24 ? SF_FORMAT_PCM_24
+                                                                    : SF_FORMAT_FLOAT);
+    MemoryOut out;
+    SF_VIRTUAL_IO io{outLength, outSeek, outRead, outWrite, outTell};
+    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &out);
+    if (!file) {
+        result.error = sf_strerror(nullptr);
+        return result;
+    }
+
+    const std::vector<Harmonic> harmonics = harmonicsOf(spec);
+    const auto total = static_cast<std::int64_t>(frames);
+    const auto fade = static_cast<std::int64_t>(std::round(kToneFadeSeconds * spec.rate));
+    const double step = 2.0 * kPi * spec.frequency / spec.rate;
+    std::mt19937 random(1); // the same file every time
+    std::uniform_real_distribution<double> uniform(-0.5, 0.5);
+    const bool integer = spec.bits != ToneBits::Float32;
+    const double codes = integer ? std::ldexp(1.0, bitsOf(spec.bits) - 1) : 1.0;
+    const int shift = integer ? 32 - bitsOf(spec.bits) : 0;
+    constexpr std::int64_t kBlock = 4096;
+    std::vector<float> floats;
+    std::vector<int> ints;
+    bool written = true;
+    for (std::int64_t first = 0; first < total && written; first += kBlock) {
+        const std::int64_t count = std::min(kBlock, total - first);
+        floats.assign(static_cast<std::size_t>(count * spec.channels), 0.0f);
+        ints.assign(static_cast<std::size_t>(count * spec.channels), 0);
+        for (std::int64_t i = 0; i < count; ++i) {
+            const std::int64_t n = first + i;
+            // The phase counted from the start each time, so that a long tone keeps its frequency.
+            double value = valueAt(harmonics, std::fmod(step * static_cast<double>(n), 2.0 * kPi));
+            const std::int64_t fromEdge = std::min(n, total - 1 - n);
+            if (fromEdge < fade)
+                value *= 0.5 * (1.0 - std::cos(kPi * static_cast<double>(fromEdge) / static_cast<double>(fade)));
+            for (int c = 0; c < spec.channels; ++c) {
+                const auto at = static_cast<std::size_t>(i * spec.channels + c);
+                if (!integer) {
+                    floats[at] = static_cast<float>(value);
+                    continue;
+                }
+                // TPDF dither of 1 LSB each way, then the nearest code.
+                const double dithered = value * codes + uniform(random) + uniform(random);
+                const double code = std::clamp(std::round(dithered), -codes, codes - 1.0);
+                ints[at] = static_cast<int>(code) * (1 << shift);
+            }
+        }
+        const sf_count_t wrote = integer ? sf_writef_int(file, ints.data(), count)
+                                         : sf_writef_float(file, floats.data(), count);
+        written = wrote == count;
+    }
+    if (!written)
+        result.error = sf_strerror(file);
+    if (sf_close(file) != 0 && result.error.empty())
+        result.error = "the tone could not be encoded";
+    if (result.error.empty())
+        result.bytes = std::move(out.bytes);
+    return result;
+}
+
+} // namespace measure
