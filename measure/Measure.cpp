@@ -207,8 +207,9 @@ PartResult PartMeasure::run()
             point.rms = std::sqrt(squares / static_cast<double>(got * channels));
             m_result.timeline.push_back(point);
         }
+        if (at >= m_first)
+            unreported += static_cast<std::int64_t>(got);
         at += static_cast<std::int64_t>(got);
-        unreported += static_cast<std::int64_t>(got);
         if (m_shared.control.progress && Clock::now() - lastReport > std::chrono::milliseconds(100)) {
             m_shared.control.progress(m_shared.framesDone += unreported);
             unreported = 0;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Test signals made here, written as real files with libsndfile.
+namespace measure::test {
+
+constexpr int kRate = 48000;
+
+// Interleaved frames of `channels` channels.
+struct Signal {
+    int channels = 1;
+    int rate = kRate;
+    std::vector<float> samples;
+
+    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+};
+
+// A sine of `amplitude` (1 = full scale) on every channel, appended.
+inline void appendSine(Signal& signal, double amplitude, double seconds, double frequency = 1000.0,
+                       double phaseDegrees = 0.0)
+{
+    const auto frames = static_cast<std::size_t>(std::llround(seconds * signal.rate));
+    const double pi = std::acos(-1.0);
+    for (std::size_t n = 0; n < frames; ++n) {
+        const double value =
+            amplitude * std::sin(2.0 * pi * frequency * static_cast<double>(n) / signal.rate + phaseDegrees * pi / 180.0);
+        for (int c = 0; c < signal.channels; ++c)
+            signal.samples.push_back(static_cast<float>(value));
+    }
+}
+
+inline double amplitudeOf(double dbfs)
+{
+    return std::pow(10.0, dbfs / 20.0);
+}
+
+// Writes the signal as a WAV file of `format` (SF_FORMAT_FLOAT and so on); false on failure.
+inline bool writeSignal(const std::string& path, const Signal& signal, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT)
+{
+    SF_INFO info{};
+    info.samplerate = signal.rate;
+    info.channels = signal.channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const auto frames = static_cast<sf_count_t>(signal.frames());
+    const bool written = sf_writef_float(file, signal.samples.data(), frames) == frames;
+    return sf_close(file) == 0 && written;
+}
+
+} // namespace measure::test
