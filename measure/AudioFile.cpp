@@ -122,18 +122,15 @@ bool declaredBeyondFile(SNDFILE* file)
 
 std::string openFailure(int error)
 {
-    switch (error) {
-    case SF_ERR_UNRECOGNISED_FORMAT: return "no audio: not a sound file in a format that can be read";
-    case SF_ERR_MALFORMED_FILE: return "damaged: its header cannot be read";
-    case SF_ERR_UNSUPPORTED_ENCODING: return "its sample encoding cannot be read";
-    default: break;
-    }
-    std::string reason = sf_error_number(error);
-    if (!reason.empty() && reason.back() == '.')
-        reason.pop_back();
-    if (!reason.empty())
-        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-    return reason.empty() ? "cannot be read as audio" : reason;
+    if (error == SF_ERR_UNRECOGNISED_FORMAT)
+        return "no audio: not a sound file in a format that can be read";
+    if (error == SF_ERR_SYSTEM)
+        return std::strerror(errno);
+    // libsndfile's own words say what in the header is wrong.
+    std::string detail = sf_error_number(error);
+    if (!detail.empty() && detail.back() == '.')
+        detail.pop_back();
+    return detail.empty() ? "damaged: its header cannot be read" : "damaged: its header cannot be read (" + detail + ")";
 }
 
 } // namespace

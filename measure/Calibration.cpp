@@ -42,6 +42,25 @@ std::optional<double> middleSpreadDb(const Measurement& measurement)
     return *high - *low;
 }
 
+// The power of the middle 80 % over that of the whole, in dB.
+double middleOverWholeDb(const Measurement& measurement)
+{
+    const std::vector<TimelinePoint>& timeline = measurement.timeline;
+    const std::size_t first = timeline.size() / 10;
+    const std::size_t end = timeline.size() - timeline.size() / 10;
+    double middle = 0.0;
+    double whole = 0.0;
+    for (std::size_t i = 0; i < timeline.size(); ++i) {
+        const double power = timeline[i].rms * timeline[i].rms;
+        whole += power;
+        if (i >= first && i < end)
+            middle += power;
+    }
+    if (!(middle > 0.0) || end <= first)
+        return 0.0;
+    return 10.0 * std::log10((middle / static_cast<double>(end - first)) / (whole / static_cast<double>(timeline.size())));
+}
+
 } // namespace
 
 Calibration calibrate(const Measurement& measurement, double toneDbu)
@@ -55,11 +74,6 @@ Calibration calibrate(const Measurement& measurement, double toneDbu)
         return calibration;
     }
     calibration.toneDbfs = *rmsDbfs(*loudest);
-    const double crest = *crestFactorDb(*loudest);
-    if (std::fabs(crest - kSineCrestDb) > kSteadyToleranceDb) {
-        calibration.notSteady = "its crest factor is " + dbText(crest, ".", false) + " dB, and a sine's is 3.0 dB";
-        return calibration;
-    }
     const std::optional<double> spread = middleSpreadDb(measurement);
     if (!spread) {
         calibration.notSteady = "it is too short to tell whether its level is steady";
@@ -71,6 +85,13 @@ Calibration calibrate(const Measurement& measurement, double toneDbu)
                                     : "it falls silent in its middle 80 %";
         return calibration;
     }
+    const double crest = *crestFactorDb(*loudest);
+    if (std::fabs(crest - kSineCrestDb) > kSteadyToleranceDb) {
+        calibration.notSteady = "its crest factor is " + dbText(crest, ".", false) + " dB, and a sine's is 3.0 dB";
+        return calibration;
+    }
+    // The tone's level over the middle, clear of its fades or of silence before and after it.
+    calibration.toneDbfs += middleOverWholeDb(measurement);
     calibration.fullScaleDbu = toneDbu - calibration.toneDbfs;
     return calibration;
 }

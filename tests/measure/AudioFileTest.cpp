@@ -1,0 +1,110 @@
+// Files that are no measurable recording are refused, each with its reason,
+// and the formats a recording comes in read alike.
+#include "measure/AudioFile.h"
+#include "measure/Figures.h"
+#include "measure/Measurement.h"
+#include "measure/ToneFile.h"
+#include "tests/measure/Signals.h"
+#include "tests/measure/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace measure {
+namespace {
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
+{
+    test::TempFolder folder;
+    test::Signal good;
+    test::appendSine(good, 0.5, 1.0);
+    ASSERT_TRUE(test::writeSignal(folder.file("good.wav"), good, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const std::string wav = readBytes(folder.file("good.wav"));
+
+    std::filesystem::create_directory(folder.file("folder.wav"));
+    ASSERT_EQ(mkfifo(folder.file("fifo.wav").c_str(), 0600), 0);
+    writeBytes(folder.file("text.wav"), "This is a text file, not a recording.\n");
+    writeBytes(folder.file("header.wav"), wav.substr(0, 20));
+    writeBytes(folder.file("cut.wav"), wav.substr(0, wav.size() / 2));
+    test::Signal none;
+    ASSERT_TRUE(test::writeSignal(folder.file("empty.wav"), none));
+    test::Signal wide;
+    wide.channels = 65;
+    wide.samples.assign(65 * 100, 0.1f);
+    ASSERT_TRUE(test::writeSignal(folder.file("wide.wav"), wide, SF_FORMAT_W64 | SF_FORMAT_FLOAT));
+
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder.file("missing.wav"), "no such file"},
+        {folder.file("folder.wav"), "a folder, not a file"},
+        {folder.file("fifo.wav"), "not a regular file (a FIFO or device)"},
+        {"/dev/null", "not a regular file (a FIFO or device)"},
+        {folder.file("text.wav"), "no audio: not a sound file in a format that can be read"},
+        {folder.file("header.wav"), "damaged: its header cannot be read"},
+        {folder.file("empty.wav"), "no audio frames"},
+        {folder.file("wide.wav"), "65 channels: at most 64 can be measured"},
+        {folder.file("cut.wav"), "damaged: its header declares more audio than the file holds"},
+    };
+    for (const auto& c : cases) {
+        const OpenResult opened = AudioFile::open(c.path);
+        EXPECT_FALSE(opened.ok()) << c.path;
+        EXPECT_EQ(opened.error.substr(0, c.reason.size()), c.reason) << c.path << ": " << opened.error;
+    }
+    const OpenResult opened = AudioFile::open(folder.file("good.wav"));
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    EXPECT_EQ(opened.file->info().sampleFormat, "16-bit");
+    EXPECT_EQ(opened.file->info().container, "WAV");
+    EXPECT_EQ(opened.file->info().frames, 48000);
+}
+
+TEST(AudioFile, OneToneReadsAlikeInEveryFormat)
+{
+    test::TempFolder folder;
+    ToneSpec spec;
+    spec.rmsDbfs = -6.0;
+    spec.seconds = 10.0; // its fades cost 0.005 dB
+    const struct {
+        const char* name;
+        ToneBits bits;
+        const char* format;
+    } formats[] = {
+        {"tone16.wav", ToneBits::Pcm16, "16-bit"},
+        {"tone24.wav", ToneBits::Pcm24, "24-bit"},
+        {"tonef.wav", ToneBits::Float32, "32-bit float"},
+        {"tone.flac", ToneBits::Pcm24, "24-bit"},
+    };
+    std::optional<double> first;
+    for (const auto& f : formats) {
+        spec.bits = f.bits;
+        const ToneFileResult tone = toneFile(spec, f.name);
+        ASSERT_TRUE(tone.ok()) << tone.error;
+        writeBytes(folder.file(f.name), tone.bytes);
+        const MeasureResult result = measureFile(folder.file(f.name));
+        ASSERT_TRUE(result.ok()) << f.name << ": " << result.error;
+        EXPECT_EQ(result.measurement->info.sampleFormat, f.format);
+        const double peak = *dbfs(result.measurement->file.samplePeak);
+        if (!first)
+            first = peak;
+        EXPECT_NEAR(peak, *first, 0.01) << f.name;
+        EXPECT_NEAR(*rmsDbfs(result.measurement->file), -6.0, 0.01) << f.name;
+    }
+}
+
+} // namespace
+} // namespace measure
