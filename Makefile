@@ -100,6 +100,7 @@ $(RELEASE_BUILD)/CMakeCache.txt: | deps
 	cmake --preset release
 
 bench: deps $(RELEASE_BUILD)/CMakeCache.txt
+	@scripts/install-deps.sh bench
 	@cmake --build --preset release
 	@scripts/run-benchmarks.sh $(RELEASE_BUILD)/bench
 

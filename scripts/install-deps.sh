@@ -4,6 +4,7 @@
 # returns at once.
 #   install-deps.sh run    what building and running the program need (make run)
 #   install-deps.sh test   that, and the test, lint and benchmark tools (make test, make lint, make bench)
+#   install-deps.sh bench  that of test, and ffmpeg and sox, which make bench measures recordings beside
 #   install-deps.sh fuzz   that of test, and clang with its libFuzzer runtime
 # Without root, apt-get runs through sudo; a user who may not use sudo is told
 # which packages are missing and the one command to hand to an administrator.
@@ -13,6 +14,7 @@ run_packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 qt6-svg-dev
   libcli11-dev nlohmann-json3-dev help2man   # veltara-level, built with the program
+  libsndfile1-dev libebur128-dev   # recordings read and measured
   fonts-dejavu-core fonts-liberation
 )
 test_packages=(
@@ -30,8 +32,9 @@ packages=("${run_packages[@]}")
 case "${1:-test}" in
   run) ;;
   test) packages+=("${test_packages[@]}") ;;
+  bench) packages+=("${test_packages[@]}" ffmpeg sox) ;;
   fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
-  *) echo "usage: install-deps.sh [run|test|fuzz]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [run|test|bench|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -65,3 +65,11 @@ cat "$table"
 # One conversion by veltara-level as a share of the time GNU units takes for it.
 awk '$1 ~ /^process\/veltara-level/ { v = $2 } $1 ~ /^process\/units/ { u = $2 }
      END { if (v > 0 && u > 0) printf "%-28s %12.2f (goal: below 0.5)\n", "veltara-level / units", v / u }' "$table"
+
+# Recordings measured beside ffmpeg and sox, as whole processes on both cores.
+level_exe="$dir/../cli/veltara-level"
+if [ -x "$level_exe" ] && [ -x "$dir/run_measured" ]; then
+  echo
+  echo "== veltara-level --measure beside ffmpeg and sox"
+  "$(dirname "$0")/../bench/measure_vs_tools.sh" "$level_exe" "$dir/run_measured"
+fi

@@ -18,7 +18,9 @@ if [ -z "$built" ] || [ "$version" != "$built" ]; then
   exit 1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ "$depends" == *libqt6widgets6* ]] || { echo "FAIL: depends on '$depends'" >&2; exit 1; }
+for library in libqt6widgets6 libsndfile1 libebur128-1; do
+  [[ "$depends" == *"$library"* ]] || { echo "FAIL: depends on '$depends', without $library" >&2; exit 1; }
+done
 dpkg-deb -x "$deb" "$VELTARA_WORK/root"
 for f in usr/bin/veltara usr/bin/veltara-level usr/share/man/man1/veltara-level.1.gz \
          usr/share/applications/org.veltara.Veltara.desktop \
