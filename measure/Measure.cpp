@@ -85,7 +85,9 @@ public:
     PartResult run();
 
 private:
-    void addStats(const float* frames, std::size_t count, std::int64_t at);
+    // The chunk's sums, peaks and clipped runs; returns the sum of its squares.
+    double addStats(const float* frames, std::size_t count, std::int64_t at);
+    void followRuns(const float* frames, std::size_t count, std::int64_t at, std::size_t channel);
     void closeRuns(std::int64_t at);
 
     AudioFile& m_file;
@@ -98,36 +100,50 @@ private:
     std::vector<OpenRun> m_runs;
 };
 
-void PartMeasure::addStats(const float* frames, std::size_t count, std::int64_t at)
+double PartMeasure::addStats(const float* frames, std::size_t count, std::int64_t at)
 {
     const auto channels = static_cast<std::size_t>(m_info.channels);
     const auto fullScale = static_cast<float>(m_info.fullScale);
+    double chunkSquares = 0.0;
     for (std::size_t c = 0; c < channels; ++c) {
-        double peak = m_result.peaks[c];
-        double sum = 0.0;
-        double squares = 0.0;
-        OpenRun& run = m_runs[c];
+        // Sums in float over one chunk (100 ms) keep their precision and vectorise.
+        float peak = 0.0f;
+        float sum = 0.0f;
+        float squares = 0.0f;
         for (std::size_t i = 0; i < count; ++i) {
             const float v = frames[i * channels + c];
-            const double magnitude = std::fabs(static_cast<double>(v));
-            peak = std::max(peak, magnitude);
+            peak = std::max(peak, std::fabs(v));
             sum += v;
-            squares += static_cast<double>(v) * v;
-            if (std::fabs(v) >= fullScale) {
-                if (run.frames == 0)
-                    run.first = at + static_cast<std::int64_t>(i);
-                ++run.frames;
-            } else if (run.frames > 0) {
-                if (run.first == m_first)
-                    m_result.clips.atStart[c] = run;
-                else if (run.frames >= kMinClipRun)
-                    m_result.clips.inside.push_back({static_cast<int>(c), run.first, run.frames});
-                run = {};
-            }
+            squares += v * v;
         }
-        m_result.peaks[c] = peak;
+        m_result.peaks[c] = std::max(m_result.peaks[c], static_cast<double>(peak));
         m_result.sums[c] += sum;
         m_result.squares[c] += squares;
+        chunkSquares += squares;
+        if (peak >= fullScale || m_runs[c].frames > 0)
+            followRuns(frames, count, at, c);
+    }
+    return chunkSquares;
+}
+
+// The runs of full-scale samples of one channel through a chunk.
+void PartMeasure::followRuns(const float* frames, std::size_t count, std::int64_t at, std::size_t c)
+{
+    const auto channels = static_cast<std::size_t>(m_info.channels);
+    const auto fullScale = static_cast<float>(m_info.fullScale);
+    OpenRun& run = m_runs[c];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::fabs(frames[i * channels + c]) >= fullScale) {
+            if (run.frames == 0)
+                run.first = at + static_cast<std::int64_t>(i);
+            ++run.frames;
+        } else if (run.frames > 0) {
+            if (run.first == m_first)
+                m_result.clips.atStart[c] = run;
+            else if (run.frames >= kMinClipRun)
+                m_result.clips.inside.push_back({static_cast<int>(c), run.first, run.frames});
+            run = {};
+        }
     }
 }
 
@@ -189,7 +205,7 @@ PartResult PartMeasure::run()
         truePeak.add(buffer.data(), got);
         fed += static_cast<std::int64_t>(got);
         if (at >= m_first) {
-            addStats(buffer.data(), got, at);
+            const double squares = addStats(buffer.data(), got, at);
             double window = -HUGE_VAL;
             ebur128_loudness_window(m_result.loudness.get(), 100, &window);
             m_result.blockEnergies.push_back(energyOf(window));
@@ -199,9 +215,6 @@ PartResult PartMeasure::run()
                 if (std::isfinite(momentary))
                     m_result.maxMomentary = std::max(m_result.maxMomentary.value_or(momentary), momentary);
             }
-            double squares = 0.0;
-            for (std::size_t i = 0; i < got * channels; ++i)
-                squares += static_cast<double>(buffer[i]) * buffer[i];
             TimelinePoint point;
             point.truePeak = truePeak.lastPeak();
             point.rms = std::sqrt(squares / static_cast<double>(got * channels));
