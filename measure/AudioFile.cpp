@@ -172,6 +172,12 @@ std::string checkOpened(SNDFILE* file, const SF_INFO& sfInfo, AudioInfo& info)
         return std::to_string(sfInfo.channels) + " channels: at most " + std::to_string(kMaxChannels) + " can be measured";
     if (sfInfo.channels < 1 || sfInfo.samplerate < 1)
         return "damaged: its header cannot be read";
+    if (sfInfo.samplerate < kMinRate || sfInfo.samplerate > kMaxRate)
+        return "a rate of " + std::to_string(sfInfo.samplerate) + " Hz: from " + std::to_string(kMinRate) + " to " +
+               std::to_string(kMaxRate) + " Hz can be measured";
+    if (static_cast<long>(sfInfo.samplerate) * sfInfo.channels > kMaxSamplesPerSecond)
+        return std::to_string(sfInfo.channels) + " channels at " + std::to_string(sfInfo.samplerate) +
+               " Hz: at most " + std::to_string(kMaxSamplesPerSecond) + " samples a second can be measured";
     if (declaredBeyondFile(file))
         return "damaged: its header declares more audio than the file holds";
     if (sfInfo.frames <= 0)

@@ -11,8 +11,13 @@
 // grow with the file's length.
 namespace measure {
 
-// The most channels a file may have to be measured.
+// The most channels a file may have to be measured, the rates it may have,
+// and the most samples a second of all its channels: the loudness meter
+// keeps 3 s of every channel.
 inline constexpr int kMaxChannels = 64;
+inline constexpr int kMinRate = 8000;
+inline constexpr int kMaxRate = 768000;
+inline constexpr long kMaxSamplesPerSecond = 64L * 96000;
 
 struct AudioInfo {
     std::int64_t frames = 0;
@@ -41,7 +46,8 @@ class AudioFile {
 public:
     // A file by its path. Refused, each with its reason: a missing file, a
     // folder, a FIFO or device, no audio, a truncated header, no frames, more
-    // than kMaxChannels channels, a declared length beyond the file.
+    // than kMaxChannels channels, a rate or a rate of all channels beyond the
+    // limits above, a declared length beyond the file.
     static OpenResult open(const std::string& path);
     // The same over bytes in memory that outlive the file (libsndfile's
     // virtual I/O): the fuzzer's way in.

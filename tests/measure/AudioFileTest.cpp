@@ -42,6 +42,10 @@ TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
     writeBytes(folder.file("cut.wav"), wav.substr(0, wav.size() / 2));
     test::Signal none;
     ASSERT_TRUE(test::writeSignal(folder.file("empty.wav"), none));
+    test::Signal slow;
+    slow.rate = 4000;
+    slow.samples.assign(4000, 0.1f);
+    ASSERT_TRUE(test::writeSignal(folder.file("slow.wav"), slow));
     test::Signal wide;
     wide.channels = 65;
     wide.samples.assign(65 * 100, 0.1f);
@@ -59,6 +63,7 @@ TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
         {folder.file("header.wav"), "damaged: its header cannot be read"},
         {folder.file("empty.wav"), "no audio frames"},
         {folder.file("wide.wav"), "65 channels: at most 64 can be measured"},
+        {folder.file("slow.wav"), "a rate of 4000 Hz: from 8000 to 768000 Hz can be measured"},
         {folder.file("cut.wav"), "damaged: its header declares more audio than the file holds"},
     };
     for (const auto& c : cases) {
