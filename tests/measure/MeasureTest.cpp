@@ -232,8 +232,9 @@ TEST(Parts, AFileMeasuredInPartsReadsAsWhole)
     EXPECT_NEAR(two.file.rms, one.file.rms, 1e-12);
     ASSERT_EQ(two.timeline.size(), one.timeline.size());
     for (std::size_t i = 0; i < one.timeline.size(); ++i) {
-        if (one.timeline[i].shortTermLufs)
+        if (one.timeline[i].shortTermLufs) {
             EXPECT_NEAR(*two.timeline[i].shortTermLufs, *one.timeline[i].shortTermLufs, 0.05) << i;
+        }
     }
 }
 
