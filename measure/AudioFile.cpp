@@ -62,18 +62,29 @@ sf_count_t memoryTell(void* data)
 std::string containerName(int format)
 {
     switch (format & SF_FORMAT_TYPEMASK) {
-    case SF_FORMAT_WAV: return "WAV";
-    case SF_FORMAT_WAVEX: return "WAV";
-    case SF_FORMAT_RF64: return "RF64";
-    case SF_FORMAT_W64: return "W64";
-    case SF_FORMAT_AIFF: return "AIFF";
-    case SF_FORMAT_FLAC: return "FLAC";
-    case SF_FORMAT_OGG: return "Ogg";
-    case SF_FORMAT_MPEG: return "MPEG";
-    case SF_FORMAT_CAF: return "CAF";
-    case SF_FORMAT_AU: return "AU";
-    case SF_FORMAT_RAW: return "raw";
-    default: break;
+    case SF_FORMAT_WAV:
+    case SF_FORMAT_WAVEX:
+        return "WAV";
+    case SF_FORMAT_RF64:
+        return "RF64";
+    case SF_FORMAT_W64:
+        return "W64";
+    case SF_FORMAT_AIFF:
+        return "AIFF";
+    case SF_FORMAT_FLAC:
+        return "FLAC";
+    case SF_FORMAT_OGG:
+        return "Ogg";
+    case SF_FORMAT_MPEG:
+        return "MPEG";
+    case SF_FORMAT_CAF:
+        return "CAF";
+    case SF_FORMAT_AU:
+        return "AU";
+    case SF_FORMAT_RAW:
+        return "raw";
+    default:
+        break;
     }
     SF_FORMAT_INFO info{};
     info.format = format & SF_FORMAT_TYPEMASK;
@@ -91,21 +102,35 @@ SampleFormat sampleFormatOf(int format)
 {
     switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8: return {"8-bit", 127.0 / 128.0};
-    case SF_FORMAT_PCM_16: return {"16-bit", 32767.0 / 32768.0};
-    case SF_FORMAT_PCM_24: return {"24-bit", 8388607.0 / 8388608.0};
+    case SF_FORMAT_PCM_U8:
+        return {"8-bit", 127.0 / 128.0};
+    case SF_FORMAT_PCM_16:
+        return {"16-bit", 32767.0 / 32768.0};
+    case SF_FORMAT_PCM_24:
+        return {"24-bit", 8388607.0 / 8388608.0};
     // A float holds 2147483647/2147483648 as 1.
-    case SF_FORMAT_PCM_32: return {"32-bit", 1.0};
-    case SF_FORMAT_FLOAT: return {"32-bit float", 1.0};
-    case SF_FORMAT_DOUBLE: return {"64-bit float", 1.0};
-    case SF_FORMAT_VORBIS: return {"Vorbis", 1.0};
-    case SF_FORMAT_OPUS: return {"Opus", 1.0};
-    case SF_FORMAT_MPEG_LAYER_I: return {"MPEG layer I", 1.0};
-    case SF_FORMAT_MPEG_LAYER_II: return {"MPEG layer II", 1.0};
-    case SF_FORMAT_MPEG_LAYER_III: return {"MP3", 1.0};
-    case SF_FORMAT_ULAW: return {"\xC2\xB5-law", 1.0};
-    case SF_FORMAT_ALAW: return {"A-law", 1.0};
-    default: return {"compressed", 1.0};
+    case SF_FORMAT_PCM_32:
+        return {"32-bit", 1.0};
+    case SF_FORMAT_FLOAT:
+        return {"32-bit float", 1.0};
+    case SF_FORMAT_DOUBLE:
+        return {"64-bit float", 1.0};
+    case SF_FORMAT_VORBIS:
+        return {"Vorbis", 1.0};
+    case SF_FORMAT_OPUS:
+        return {"Opus", 1.0};
+    case SF_FORMAT_MPEG_LAYER_I:
+        return {"MPEG layer I", 1.0};
+    case SF_FORMAT_MPEG_LAYER_II:
+        return {"MPEG layer II", 1.0};
+    case SF_FORMAT_MPEG_LAYER_III:
+        return {"MP3", 1.0};
+    case SF_FORMAT_ULAW:
+        return {"\xC2\xB5-law", 1.0};
+    case SF_FORMAT_ALAW:
+        return {"A-law", 1.0};
+    default:
+        return {"compressed", 1.0};
     }
 }
 
@@ -130,13 +155,14 @@ std::string openFailure(int error)
     std::string detail = sf_error_number(error);
     if (!detail.empty() && detail.back() == '.')
         detail.pop_back();
-    return detail.empty() ? "damaged: its header cannot be read" : "damaged: its header cannot be read (" + detail + ")";
+    return detail.empty() ? "damaged: its header cannot be read"
+                          : "damaged: its header cannot be read (" + detail + ")";
 }
 
 } // namespace
 
 struct AudioFile::Source {
-    std::string path;               // empty for bytes in memory
+    std::string path; // empty for bytes in memory
     std::unique_ptr<MemoryBytes> memory;
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     SNDFILE* file = nullptr;
@@ -169,15 +195,16 @@ namespace {
 std::string checkOpened(SNDFILE* file, const SF_INFO& sfInfo, AudioInfo& info)
 {
     if (sfInfo.channels > kMaxChannels)
-        return std::to_string(sfInfo.channels) + " channels: at most " + std::to_string(kMaxChannels) + " can be measured";
+        return std::to_string(sfInfo.channels) + " channels: at most " + std::to_string(kMaxChannels) +
+               " can be measured";
     if (sfInfo.channels < 1 || sfInfo.samplerate < 1)
         return "damaged: its header cannot be read";
     if (sfInfo.samplerate < kMinRate || sfInfo.samplerate > kMaxRate)
         return "a rate of " + std::to_string(sfInfo.samplerate) + " Hz: from " + std::to_string(kMinRate) + " to " +
                std::to_string(kMaxRate) + " Hz can be measured";
     if (static_cast<long>(sfInfo.samplerate) * sfInfo.channels > kMaxSamplesPerSecond)
-        return std::to_string(sfInfo.channels) + " channels at " + std::to_string(sfInfo.samplerate) +
-               " Hz: at most " + std::to_string(kMaxSamplesPerSecond) + " samples a second can be measured";
+        return std::to_string(sfInfo.channels) + " channels at " + std::to_string(sfInfo.samplerate) + " Hz: at most " +
+               std::to_string(kMaxSamplesPerSecond) + " samples a second can be measured";
     if (declaredBeyondFile(file))
         return "damaged: its header declares more audio than the file holds";
     if (sfInfo.frames <= 0)

@@ -58,7 +58,8 @@ double middleOverWholeDb(const Measurement& measurement)
     }
     if (!(middle > 0.0) || end <= first)
         return 0.0;
-    return 10.0 * std::log10((middle / static_cast<double>(end - first)) / (whole / static_cast<double>(timeline.size())));
+    return 10.0 *
+           std::log10((middle / static_cast<double>(end - first)) / (whole / static_cast<double>(timeline.size())));
 }
 
 } // namespace
@@ -68,7 +69,9 @@ Calibration calibrate(const Measurement& measurement, double toneDbu)
     Calibration calibration;
     // The loudest channel carries the tone; a channel left silent beside it does no harm.
     const auto loudest = std::max_element(measurement.channels.begin(), measurement.channels.end(),
-                                          [](const ChannelFigures& a, const ChannelFigures& b) { return a.rms < b.rms; });
+                                          [](const ChannelFigures& a, const ChannelFigures& b) {
+                                              return a.rms < b.rms;
+                                          });
     if (loudest == measurement.channels.end() || !rmsDbfs(*loudest)) {
         calibration.notSteady = "the recording is silent";
         return calibration;
@@ -107,8 +110,8 @@ std::string calibrationText(const Calibration& calibration, std::string_view dec
         if (distance == 0.0)
             text += "at " + std::string(alignment.name) + "\n";
         else
-            text += dbText(std::fabs(distance), decimalSeparator, false) + " dB " + (distance > 0 ? "above " : "below ") +
-                    std::string(alignment.name) + "\n";
+            text += dbText(std::fabs(distance), decimalSeparator, false) + " dB " +
+                    (distance > 0 ? "above " : "below ") + std::string(alignment.name) + "\n";
     }
     return text;
 }

@@ -15,9 +15,9 @@ namespace measure {
 inline constexpr double kSteadyToleranceDb = 0.1;
 
 struct Calibration {
-    double toneDbfs = 0.0;                // the tone's r.m.s. (AES17)
-    std::optional<double> fullScaleDbu;   // what 0 dBFS stands for; none for no steady sine
-    std::string notSteady;                // why the recording is no steady sine
+    double toneDbfs = 0.0;              // the tone's r.m.s. (AES17)
+    std::optional<double> fullScaleDbu; // what 0 dBFS stands for; none for no steady sine
+    std::string notSteady;              // why the recording is no steady sine
 };
 
 Calibration calibrate(const Measurement& measurement, double toneDbu);

@@ -37,9 +37,9 @@ struct OpenRun {
 // The clipped runs a part found, with those that touch its edges kept apart,
 // since the part beside it may continue them.
 struct PartClips {
-    std::vector<ClipRun> inside;   // runs of kMinClipRun or more, wholly inside
-    std::vector<OpenRun> atStart;  // per channel: a run from the part's first frame
-    std::vector<OpenRun> atEnd;    // per channel: a run up to the part's last frame
+    std::vector<ClipRun> inside;  // runs of kMinClipRun or more, wholly inside
+    std::vector<OpenRun> atStart; // per channel: a run from the part's first frame
+    std::vector<OpenRun> atEnd;   // per channel: a run up to the part's last frame
 };
 
 struct PartResult {
@@ -288,6 +288,7 @@ void joinClips(const std::vector<PartResult>& parts, int channels, Measurement& 
 void combineLoudness(std::vector<PartResult>& parts, Measurement& measurement)
 {
     std::vector<ebur128_state*> states;
+    states.reserve(parts.size());
     for (PartResult& part : parts)
         states.push_back(part.loudness.get());
     double integrated = -HUGE_VAL;
@@ -300,8 +301,8 @@ void combineLoudness(std::vector<PartResult>& parts, Measurement& measurement)
     }
     for (const PartResult& part : parts)
         if (part.maxMomentary)
-            measurement.loudness.maxMomentaryLufs =
-                std::max(measurement.loudness.maxMomentaryLufs.value_or(*part.maxMomentary), *part.maxMomentary);
+            measurement.loudness.maxMomentaryLufs = std::max(
+                measurement.loudness.maxMomentaryLufs.value_or(*part.maxMomentary), *part.maxMomentary);
 
     // Short-term loudness every 100 ms, from the 30 blocks up to there, across the parts.
     std::vector<double> energies;
@@ -326,8 +327,8 @@ void combineLoudness(std::vector<PartResult>& parts, Measurement& measurement)
         const std::optional<double> shortTerm = lufsOf(sum / kShortTermBlocks);
         measurement.timeline[i].shortTermLufs = shortTerm;
         if (shortTerm)
-            measurement.loudness.maxShortTermLufs =
-                std::max(measurement.loudness.maxShortTermLufs.value_or(*shortTerm), *shortTerm);
+            measurement.loudness.maxShortTermLufs = std::max(measurement.loudness.maxShortTermLufs.value_or(*shortTerm),
+                                                             *shortTerm);
     }
 }
 

@@ -16,10 +16,10 @@
 namespace measure {
 
 struct ChannelFigures {
-    double samplePeak = 0.0; // the largest magnitude of a sample
-    double truePeak = 0.0;   // of the signal between the samples, oversampled
-    double rms = 0.0;        // plain r.m.s. (a full-scale sine: 0.7071)
-    double mean = 0.0;       // the DC offset
+    double samplePeak = 0.0;         // the largest magnitude of a sample
+    double truePeak = 0.0;           // of the signal between the samples, oversampled
+    double rms = 0.0;                // plain r.m.s. (a full-scale sine: 0.7071)
+    double mean = 0.0;               // the DC offset
     std::int64_t clippedSamples = 0; // samples in runs of kMinClipRun or more at full scale
     std::int64_t clipRuns = 0;
 };

@@ -19,8 +19,9 @@ level::ChainResult followRecording(const ChannelFigures& figures, const level::C
     }
     if (!chain.stages.empty() && !chain.stages.front().steps.empty() &&
         chain.stages.front().steps.front().kind == level::StepKind::Adc) {
-        result.error = level::ChainError{1, level::cleaned(level::stageText(chain.stages.front(), settings.decimalSeparator)),
-                                         "a recording is digital already: start the chain after the adc"};
+        result.error = level::ChainError{
+            1, level::cleaned(level::stageText(chain.stages.front(), settings.decimalSeparator)),
+            "a recording is digital already: start the chain after the adc"};
         return result;
     }
     level::Quantity start;
@@ -28,7 +29,8 @@ level::ChainResult followRecording(const ChannelFigures& figures, const level::C
     start.unit = level::plainUnit(level::QuantityKind::dBFS);
     level::ChainSettings recording = settings;
     recording.conversion.waveform.shape = level::WaveShape::CrestFactor;
-    recording.conversion.waveform.crestFactorDb = std::clamp(*crest, level::kMinCrestFactorDb, level::kMaxCrestFactorDb);
+    recording.conversion.waveform.crestFactorDb = std::clamp(*crest, level::kMinCrestFactorDb,
+                                                             level::kMaxCrestFactorDb);
     return level::evaluateChain(start, chain, recording);
 }
 

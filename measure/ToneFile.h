@@ -16,7 +16,7 @@ namespace measure {
 enum class ToneBits { Pcm16, Pcm24, Float32 };
 
 struct ToneSpec {
-    double rmsDbfs = -18.0; // AES17: the tone's r.m.s. against a full-scale sine's
+    double rmsDbfs = -18.0;                          // AES17: the tone's r.m.s. against a full-scale sine's
     level::WaveShape shape = level::WaveShape::Sine; // Sine, Square or Triangle
     double frequency = 997.0;
     double seconds = 10.0;

@@ -48,7 +48,7 @@ TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
     ASSERT_TRUE(test::writeSignal(folder.file("slow.wav"), slow));
     test::Signal wide;
     wide.channels = 65;
-    wide.samples.assign(65 * 100, 0.1f);
+    wide.samples.assign(std::size_t{65} * 100, 0.1f);
     ASSERT_TRUE(test::writeSignal(folder.file("wide.wav"), wide, SF_FORMAT_W64 | SF_FORMAT_FLOAT));
 
     const struct {

@@ -102,12 +102,12 @@ TEST(Loudness, FiveChannelsAreWeighted)
     Signal signal;
     signal.channels = 5;
     const double levels[] = {-28, -28, -24, -30, -30};
-    const std::size_t frames = 20 * test::kRate;
+    const std::size_t frames = std::size_t{20} * test::kRate;
     const double pi = std::acos(-1.0);
     for (std::size_t n = 0; n < frames; ++n)
         for (double level : levels)
-            signal.samples.push_back(
-                static_cast<float>(amplitudeOf(level) * std::sin(2.0 * pi * 1000.0 * static_cast<double>(n) / test::kRate)));
+            signal.samples.push_back(static_cast<float>(
+                amplitudeOf(level) * std::sin(2.0 * pi * 1000.0 * static_cast<double>(n) / test::kRate)));
     const Measurement m = measured(signal);
     ASSERT_TRUE(m.loudness.integratedLufs);
     EXPECT_NEAR(*m.loudness.integratedLufs, -23.0, 0.1);
@@ -124,7 +124,7 @@ TEST(Loudness, ShortTermFollowsTech3341Case9)
     const Measurement m = measured(signal);
     for (std::size_t i = 30; i < m.timeline.size(); ++i) {
         ASSERT_TRUE(m.timeline[i].shortTermLufs) << i;
-        EXPECT_NEAR(*m.timeline[i].shortTermLufs, -23.0, 0.1) << "at " << (i + 1) * 0.1 << " s";
+        EXPECT_NEAR(*m.timeline[i].shortTermLufs, -23.0, 0.1) << "at step " << i + 1;
     }
     EXPECT_FALSE(m.timeline[28].shortTermLufs);
 }
@@ -135,8 +135,7 @@ TEST(Loudness, RangeOfTech3342Cases)
         std::vector<double> levels;
         double range;
     };
-    const RangeCase cases[] = {
-        {{-20, -30}, 10}, {{-20, -15}, 5}, {{-40, -20}, 20}, {{-50, -35, -20, -35, -50}, 15}};
+    const RangeCase cases[] = {{{-20, -30}, 10}, {{-20, -15}, 5}, {{-40, -20}, 20}, {{-50, -35, -20, -35, -50}, 15}};
     for (const RangeCase& c : cases) {
         Signal signal;
         signal.channels = 2;

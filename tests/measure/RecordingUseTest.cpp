@@ -46,7 +46,7 @@ TEST(TruePeak, Tech3341CasesBetweenTheSamples)
         double samplePeak;
         double truePeak;
     } cases[] = {
-        {0.5, 0.0, -6.02, -6.0}, {0.5, 45.0, -9.03, -6.0}, {0.5, 60.0, -7.27, -6.0},
+        {0.5, 0.0, -6.02, -6.0},  {0.5, 45.0, -9.03, -6.0}, {0.5, 60.0, -7.27, -6.0},
         {0.5, 67.5, -6.71, -6.0}, {1.41, 45.0, -0.03, 3.0},
     };
     for (const auto& c : cases) {

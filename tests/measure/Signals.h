@@ -27,8 +27,8 @@ inline void appendSine(Signal& signal, double amplitude, double seconds, double 
     const auto frames = static_cast<std::size_t>(std::llround(seconds * signal.rate));
     const double pi = std::acos(-1.0);
     for (std::size_t n = 0; n < frames; ++n) {
-        const double value =
-            amplitude * std::sin(2.0 * pi * frequency * static_cast<double>(n) / signal.rate + phaseDegrees * pi / 180.0);
+        const double value = amplitude * std::sin(2.0 * pi * frequency * static_cast<double>(n) / signal.rate +
+                                                  phaseDegrees * pi / 180.0);
         for (int c = 0; c < signal.channels; ++c)
             signal.samples.push_back(static_cast<float>(value));
     }
