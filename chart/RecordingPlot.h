@@ -1,25 +1,16 @@
 #pragma once
 
+#include "chart/RecordingTrace.h"
+#include "chart/RecordingPlotGeometry.h"
+
 #include <QImage>
 #include <QWidget>
-
-#include <optional>
-#include <utility>
-#include <vector>
 
 // A recording over time: its short-term loudness (LUFS) and its true peak
 // (dBTP) every 100 ms, with lines at 0 dBFS, -1 dBTP and -23 LUFS, and its
 // clipped runs marked. Drawn by the chart module's own painter, as the level
 // chart is; the geometry is pure functions (RecordingPlotGeometry.h).
 namespace chart {
-
-struct RecordingTrace {
-    double stepSeconds = 0.1;                         // between the points
-    std::vector<std::optional<double>> shortTermLufs; // none: not yet 3 s, or silence
-    std::vector<std::optional<double>> truePeakDbtp;  // none: silence
-    std::vector<std::pair<double, double>> clipSpans; // clipped runs, from and to in seconds
-    double seconds = 0.0;                             // the recording's length
-};
 
 class RecordingPlot : public QWidget {
     Q_OBJECT
@@ -34,7 +25,12 @@ public:
     const RecordingTrace& trace() const { return m_trace; }
 
     // The plot as drawn on screen, at `size`.
+    // `size` is in device-independent pixels; the image has the widget's
+    // device pixel ratio, as a grab of the widget would.
     QImage toImage(const QSize& size) const;
+
+    // What is drawn at `size`: rows, columns and texts.
+    recordinggeometry::PlotLayout layoutAt(const QSize& size) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,6 +39,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void traceChanged();
+
     RecordingTrace m_trace;
 };
 
