@@ -33,8 +33,11 @@ std::vector<float> steadySine(double frequency, int rate, double phase)
     std::vector<float> x(frames);
     for (std::size_t n = 0; n < frames; ++n) {
         const std::size_t edge = std::min(n, frames - 1 - n);
-        const double gain = edge < fade ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(edge) / fade) : 1.0;
-        x[n] = static_cast<float>(gain * kAmplitude * std::sin(2.0 * kPi * frequency * n / rate + phase));
+        const double gain = edge < fade
+                                ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(edge) / static_cast<double>(fade))
+                                : 1.0;
+        x[n] = static_cast<float>(gain * kAmplitude *
+                                  std::sin(2.0 * kPi * frequency * static_cast<double>(n) / rate + phase));
     }
     return x;
 }
@@ -78,8 +81,9 @@ void printSineSweep()
     for (const int rate : {44100, 48000}) {
         Worst ours;
         Worst theirs;
-        for (double f = 1000.0; f <= 16000.0; f += 500.0)
+        for (int step = 2; step <= 32; ++step)
             for (int k = 0; k < 16; ++k) {
+                const double f = 500.0 * step;
                 const std::vector<float> x = steadySine(f, rate, 2.0 * kPi * k / 16.0);
                 ours.take(oursOn(x, rate), f);
                 theirs.take(ebur128On(x, rate), f);

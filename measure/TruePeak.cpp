@@ -9,9 +9,10 @@ namespace measure {
 namespace {
 
 constexpr int kPhases = 16; // points per sample interval
-constexpr int kTaps = 16;   // samples each point reads: x[-7] to x[8]
 constexpr int kHalf = kPhases / 2;
-constexpr int kLanes = 8; // the points of a segment, one lane left empty: two Float4
+constexpr std::size_t kTaps = 16; // samples each point reads: x[-7] to x[8]
+constexpr double kReach = 8.0;    // the filter's half length, in samples
+constexpr std::size_t kLanes = 8; // the points of a segment, one lane left empty: two Float4
 constexpr double kBeta = 6.0;
 
 // The frames a frame's points need before it (the bound's reach) and after it
@@ -41,12 +42,11 @@ double besselI0(double x)
 // The filter at time t (in samples): a sinc in a Kaiser window 16 samples long.
 double kernel(double t)
 {
-    const double reach = kTaps / 2.0;
-    if (std::fabs(t) >= reach)
+    if (std::fabs(t) >= kReach)
         return 0.0;
     const double pi = std::acos(-1.0);
     const double sinc = t == 0.0 ? 1.0 : std::sin(pi * t) / (pi * t);
-    const double r = t / reach;
+    const double r = t / kReach;
     return sinc * besselI0(kBeta * std::sqrt(1.0 - r * r)) / besselI0(kBeta);
 }
 
@@ -136,15 +136,14 @@ TruePeakMeter::TruePeakMeter(int channels, int /*rate*/)
     // Point p of the interval after x[0] reads x[t - 7] with tap t.
     std::array<std::array<float, kTaps>, kPhases> taps{};
     for (int p = 0; p < kPhases; ++p)
-        for (int t = 0; t < kTaps; ++t)
+        for (int t = 0; t < static_cast<int>(kTaps); ++t)
             taps[p][t] = static_cast<float>(kernel(static_cast<double>(p) / kPhases - (t - 7)));
     // The halfway point's taps are symmetric.
     std::copy_n(taps[kHalf].begin(), m_halfwayTaps.size(), m_halfwayTaps.begin());
-    for (int segment = 0; segment < 2; ++segment)
-        for (int t = 0; t < kTaps; ++t)
-            for (int lane = 0; lane + 1 < kLanes; ++lane)
-                m_segmentTaps[static_cast<std::size_t>((segment * kTaps + t) * kLanes + lane)] =
-                    taps[segment * kHalf + 1 + lane][t];
+    for (std::size_t segment = 0; segment < 2; ++segment)
+        for (std::size_t t = 0; t < kTaps; ++t)
+            for (std::size_t lane = 0; lane + 1 < kLanes; ++lane)
+                m_segmentTaps[(segment * kTaps + t) * kLanes + lane] = taps[segment * kHalf + 1 + lane][t];
 
     // The bound: a point at s between grid points g0 and g1 (a sample and a
     // halfway point) is the cubic through g-1, g0, g1, g2 plus a rest, which
@@ -152,7 +151,7 @@ TruePeakMeter::TruePeakMeter(int channels, int /*rate*/)
     // taps compute them, give the largest weight of each part over the points.
     const auto tap = [&taps](int phase, int offset) {
         const int t = offset + 7;
-        return t < 0 || t >= kTaps ? 0.0 : static_cast<double>(taps[phase][t]);
+        return t < 0 || t >= static_cast<int>(kTaps) ? 0.0 : static_cast<double>(taps[phase][t]);
     };
     double near = 0.0;
     double far = 0.0;
@@ -347,12 +346,13 @@ float TruePeakMeter::searchBetween(std::size_t channel, std::size_t frames, floa
 
 float TruePeakMeter::segmentPeak(const float* x, int segment) const
 {
-    const float* taps = m_segmentTaps.data() + static_cast<std::size_t>(segment * kTaps * kLanes);
+    const float* taps = m_segmentTaps.data() + static_cast<std::size_t>(segment) * kTaps * kLanes;
+    const float* window = x - 7;
     Float4 first{};
     Float4 second{};
-    for (int t = 0; t < kTaps; ++t) {
-        first += load(taps + t * kLanes) * x[t - 7];
-        second += load(taps + t * kLanes + 4) * x[t - 7];
+    for (std::size_t t = 0; t < kTaps; ++t) {
+        first += load(taps + t * kLanes) * window[t];
+        second += load(taps + t * kLanes + 4) * window[t];
     }
     return largest(larger(magnitude(first), magnitude(second)));
 }

@@ -31,7 +31,9 @@ std::vector<float> steadySine(int rate, double frequency, double amplitude, doub
     std::vector<float> x(frames);
     for (std::size_t n = 0; n < frames; ++n) {
         const std::size_t edge = std::min(n, frames - 1 - n);
-        const double gain = edge < fade ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(edge) / fade) : 1.0;
+        const double gain = edge < fade
+                                ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(edge) / static_cast<double>(fade))
+                                : 1.0;
         x[n] = static_cast<float>(
             gain * amplitude *
             std::sin(2.0 * kPi * frequency * static_cast<double>(n) / rate + phaseDegrees * kPi / 180));
@@ -57,8 +59,8 @@ TEST(TruePeak, SteadySinesOfEveryPhaseReadTheirPeak)
     std::vector<Case> cases;
     // Up to 16 kHz at the usual rates.
     for (const int rate : {44100, 48000})
-        for (double f = 500.0; f <= 16000.0; f += 500.0)
-            cases.push_back({rate, f, 0.05});
+        for (int k = 1; k <= 32; ++k)
+            cases.push_back({rate, 500.0 * k, 0.05});
     // The fractions of the rate whose crests fall worst between the grid
     // points, to 0.41 of the rate and beyond, at every kind of rate.
     for (const int rate : {8000, 22050, 48000, 96000, 192000})
@@ -124,9 +126,9 @@ public:
             for (int c = 0; c < channels; ++c)
                 m_x[static_cast<std::size_t>(c)][n + kPad] =
                     interleaved[n * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-        for (int p = 0; p < 16; ++p)
-            for (int j = -7; j <= 8; ++j)
-                m_taps[static_cast<std::size_t>(p)][static_cast<std::size_t>(j + 7)] = kernel(p / 16.0 - j);
+        for (std::size_t p = 0; p < m_taps.size(); ++p)
+            for (std::size_t t = 0; t < m_taps[p].size(); ++t)
+                m_taps[p][t] = kernel(static_cast<double>(p) / 16.0 - (static_cast<double>(t) - 7.0));
     }
 
     // The largest magnitude of one channel's points in the intervals after
@@ -231,8 +233,8 @@ TEST(TruePeak, LastPeakIsThatOfTheCallsFrames)
         v *= 0.1f;
     // A 15 kHz burst on the left only, its peaks between samples.
     for (long n = 2 * kChunk + 1000; n < 2 * kChunk + 1400; ++n)
-        x[2 * static_cast<std::size_t>(n)] = static_cast<float>(0.7 *
-                                                                std::sin(2.0 * kPi * 15000.0 * n / 48000.0 + 1.0));
+        x[2 * static_cast<std::size_t>(n)] = static_cast<float>(
+            0.7 * std::sin(2.0 * kPi * 15000.0 * static_cast<double>(n) / 48000.0 + 1.0));
     // The last frame the second call reads, the first the fifth call reads.
     x[2 * (2 * kChunk - 10) + 1] = 0.15f;
     x[2 * (4 * kChunk - 9) + 1] = 0.15f;
