@@ -20,6 +20,10 @@ constexpr double kBeta = 6.0;
 constexpr std::size_t kBehind = 8;
 constexpr std::size_t kAhead = 9;
 constexpr std::size_t kKept = kBehind + kAhead;
+// The frames read before the signal's first points that read it alone: the
+// silence the buffers start with, then the first 7 frames, whose points
+// would read that silence too.
+constexpr std::size_t kUncountedAtStart = (kKept - 1 - kBehind) + 7;
 // Frames read at most at once; the buffers stay in the cache.
 constexpr std::size_t kBlock = 2048;
 constexpr std::size_t kStride = kKept + kBlock;
@@ -131,7 +135,7 @@ float largestMagnitude(const float* x, std::size_t n)
 TruePeakMeter::TruePeakMeter(int channels, int /*rate*/)
     : m_channels(channels), m_segmentTaps(2 * kTaps * kLanes), m_samples(static_cast<std::size_t>(channels) * kStride),
       m_halfway(static_cast<std::size_t>(channels) * kStride), m_groups(static_cast<std::size_t>(channels) * kGroups),
-      m_buffered(kKept - 1), m_peaks(static_cast<std::size_t>(channels))
+      m_buffered(kKept - 1), m_uncounted(kUncountedAtStart), m_peaks(static_cast<std::size_t>(channels))
 {
     // Point p of the interval after x[0] reads x[t - 7] with tap t.
     std::array<std::array<float, kTaps>, kPhases> taps{};
@@ -216,14 +220,14 @@ void TruePeakMeter::add(const float* interleaved, std::size_t frames)
 
 void TruePeakMeter::finish()
 {
-    // The last sample reaches the points of the 7 intervals after it; those
-    // need 9 frames after them.
-    constexpr std::size_t kSilence = 16;
-    for (std::size_t c = 0; c < static_cast<std::size_t>(m_channels); ++c)
-        std::fill_n(m_samples.data() + c * kStride + m_buffered, kSilence, 0.0f);
-    m_buffered += kSilence;
+    // The frames not read yet: their points would read past the last sample,
+    // so their samples alone count.
     float chunkPeak = 0.0f;
-    readBuffered(chunkPeak);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(m_channels); ++c) {
+        const float samples = largestMagnitude(m_samples.data() + c * kStride + kBehind, m_buffered - kBehind);
+        m_peaks[c] = larger(m_peaks[c], samples);
+        chunkPeak = larger(chunkPeak, samples);
+    }
     m_lastPeak = chunkPeak;
 }
 
@@ -254,6 +258,7 @@ void TruePeakMeter::readBuffered(float& chunkPeak)
     }
     for (std::size_t c = 0; c < channels; ++c)
         chunkPeak = searchBetween(c, frames, chunkPeak);
+    m_uncounted -= std::min(m_uncounted, frames);
     for (std::size_t c = 0; c < channels; ++c) {
         float* samples = m_samples.data() + c * kStride;
         std::memmove(samples, samples + frames, kKept * sizeof(float));
@@ -310,6 +315,13 @@ float TruePeakMeter::readGrid(std::size_t channel, std::size_t frames)
         groups->grid = larger(larger(own, std::fabs(z[s - 1])), larger(std::fabs(x[s + n]), std::fabs(z[s + n])));
         groups->samples = samples;
     }
+    if (m_uncounted > 0) {
+        // The first halfway points read the silence before the signal: they
+        // bound their neighbours above, but do not count themselves.
+        const std::size_t uncounted = std::min(m_uncounted, frames);
+        grid = larger(largestMagnitude(x + kBehind, frames),
+                      largestMagnitude(z + kBehind + uncounted, frames - uncounted));
+    }
     return grid;
 }
 
@@ -327,7 +339,7 @@ float TruePeakMeter::searchBetween(std::size_t channel, std::size_t frames, floa
         const float rest = m_restWeight * groups->samples;
         if ((near + far) * groups->grid + rest <= std::min(chunkPeak, peak))
             continue;
-        for (std::size_t i = s; i < std::min(s + kGroup, end); ++i) {
+        for (std::size_t i = std::max(s, kBehind + m_uncounted); i < std::min(s + kGroup, end); ++i) {
             const float x0 = std::fabs(x[i]);
             const float z0 = std::fabs(z[i]);
             const float x1 = std::fabs(x[i + 1]);

@@ -11,8 +11,10 @@
 // through a sinc in a Kaiser window (beta 6) 16 samples long, the same at
 // every rate. A steady sine of any phase reads within 0.05 dB of its peak up
 // to 0.41 of the rate (16 kHz at 44.1 kHz is 0.363 of it) and within 0.1 dB up
-// to 0.45 of it. A signal is taken to start from silence and, at finish(), to
-// end in it: a sudden start or end rings there as a converter's output would.
+// to 0.45 of it. Points that would read beyond the first or the last sample
+// do not count, only the samples there do: a recording cut off in full swing
+// would otherwise read the ringing of its cut, which is no part of the
+// signal it holds.
 //
 // Most points are never computed: the points halfway between the samples are
 // computed everywhere, and the others only where a bound from the grid points
@@ -26,13 +28,14 @@ public:
 
     // Interleaved frames, continuing those of the earlier calls.
     void add(const float* interleaved, std::size_t frames);
-    // The end of the signal: the filter's tail, as if silence followed.
+    // The end of the signal: the samples of the last frames, whose points
+    // would read past it.
     void finish();
 
     // The largest magnitude of a channel so far.
     double peak(int channel) const;
     // The largest of all channels over the frames of the last add(), or over
-    // the end that finish() read. The filter reads 9 frames ahead, so a
+    // the last frames that finish() read. The filter reads 9 frames ahead, so a
     // call's frames are read 9 frames late: the last 9 frames of one call
     // count in the next (the points after a frame belong to it).
     double lastPeak() const;
@@ -75,6 +78,8 @@ private:
     std::vector<float> m_halfway;
     std::vector<GroupMaxima> m_groups;
     std::size_t m_buffered;
+    // The frames still to read whose points do not count (kUncountedAtStart).
+    std::size_t m_uncounted;
     std::vector<float> m_peaks;
     double m_lastPeak = 0.0;
 };

@@ -76,10 +76,9 @@ TEST(TruePeak, SteadySinesOfEveryPhaseReadTheirPeak)
         }
 }
 
-// EBU Tech 3341 cases 15 to 19: 12 kHz at 48 kHz, the peaks between samples.
-// The steady sine reads its peak within 0.05 dB; the whole signal, started
-// and stopped at once, rings at both ends (as a converter's output would) and
-// stays within the +0.2/-0.4 dB that BS.1770 allows.
+// EBU Tech 3341 cases 15 to 19: 12 kHz at 48 kHz, the peaks between samples,
+// started and stopped at once. Every stretch reads the sine's peak within
+// 0.05 dB, and so does the whole: its cut ends do not ring.
 TEST(TruePeak, Tech3341CasesBetweenTheSamples)
 {
     struct Case {
@@ -108,19 +107,19 @@ TEST(TruePeak, Tech3341CasesBetweenTheSamples)
             }
         }
         meter.finish();
-        EXPECT_GE(db(meter.peak(0)), c.truePeak - 0.4) << "case " << c.number;
-        EXPECT_LE(db(meter.peak(0)), c.truePeak + 0.2) << "case " << c.number;
+        EXPECT_NEAR(db(meter.peak(0)), c.truePeak, 0.05) << "case " << c.number;
     }
 }
 
 // The meter's grid in doubles, every point: 16 points per sample interval
-// through a 16-tap Kaiser-windowed sinc (beta 6), the signal preceded and
-// followed by silence.
+// through a 16-tap Kaiser-windowed sinc (beta 6). Near the signal's ends,
+// where the points would read beyond it, the samples alone.
 class Grid {
 public:
     Grid(const std::vector<float>& interleaved, int channels) : m_channels(channels)
     {
         const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
+        m_frames = static_cast<long>(frames);
         m_x.assign(static_cast<std::size_t>(channels), std::vector<double>(frames + 2 * kPad, 0.0));
         for (std::size_t n = 0; n < frames; ++n)
             for (int c = 0; c < channels; ++c)
@@ -140,10 +139,12 @@ public:
             if (channel >= 0 && c != channel)
                 continue;
             const std::vector<double>& x = m_x[static_cast<std::size_t>(c)];
-            for (long n = first; n < last; ++n) {
+            for (long n = std::max(first, 0L); n < std::min(last, m_frames); ++n) {
                 const auto at = static_cast<std::size_t>(n + static_cast<long>(kPad));
-                if (at < 8 || at + 9 > x.size())
+                if (n < 7 || n + 9 >= m_frames) {
+                    m = std::max(m, std::fabs(x[at]));
                     continue;
+                }
                 for (const auto& taps : m_taps) {
                     double y = 0.0;
                     for (std::size_t t = 0; t < taps.size(); ++t)
@@ -178,6 +179,7 @@ private:
     }
 
     int m_channels;
+    long m_frames = 0;
     std::vector<std::vector<double>> m_x;
     std::array<std::array<double, 16>, 16> m_taps{};
 };
@@ -210,7 +212,7 @@ TEST(TruePeak, EveryCutOfTheSignalGivesEveryGridPointsPeak)
     const std::vector<float> x = twoNoises(12000, 1770);
     const Grid grid(x, 2);
     const long frames = 12000;
-    const double expected[] = {grid.peak(-8, frames + 8, 0), grid.peak(-8, frames + 8, 1)};
+    const double expected[] = {grid.peak(0, frames, 0), grid.peak(0, frames, 1)};
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4800}, std::size_t{12000}}) {
         TruePeakMeter meter(2, 48000);
         for (std::size_t at = 0; at < 12000; at += chunk)
@@ -224,7 +226,7 @@ TEST(TruePeak, EveryCutOfTheSignalGivesEveryGridPointsPeak)
 // A call's peak is that of its frames, 9 frames late: a loud burst in the
 // third call and nowhere else shows there, and every call reads exactly its
 // own stretch of the signal (spikes on the right at the edges of two of them),
-// the tail that finish() reads included.
+// the last frames that finish() reads included.
 TEST(TruePeak, LastPeakIsThatOfTheCallsFrames)
 {
     constexpr long kChunk = 4800;
@@ -249,30 +251,32 @@ TEST(TruePeak, LastPeakIsThatOfTheCallsFrames)
             EXPECT_LT(meter.lastPeak(), 0.2);
     }
     meter.finish();
-    expectClose(meter.lastPeak(), grid.peak(5 * kChunk - 9, 5 * kChunk + 8), "the tail");
-    expectClose(meter.peak(0), grid.peak(-8, 5 * kChunk + 8, 0), "left");
-    expectClose(meter.peak(1), grid.peak(-8, 5 * kChunk + 8, 1), "right");
+    expectClose(meter.lastPeak(), grid.peak(5 * kChunk - 9, 5 * kChunk), "the last frames");
+    expectClose(meter.peak(0), grid.peak(0, 5 * kChunk, 0), "left");
+    expectClose(meter.peak(1), grid.peak(0, 5 * kChunk, 1), "right");
 }
 
-// Peaks that only the silence after the signal brings out: between the last
-// two samples, and between the last sample and the silence.
-TEST(TruePeak, FinishReadsThePeaksAtTheEnd)
+// A signal cut off in full swing at either end reads its samples there, not
+// the ringing a cut into silence would have between them.
+TEST(TruePeak, TheEndsReadTheirSamplesOnly)
 {
-    for (const auto& [before, last] : {std::pair{0.8f, 0.8f}, std::pair{0.6f, -0.8f}}) {
+    for (const auto& [first, second] : {std::pair{0.8f, 0.8f}, std::pair{0.6f, -0.8f}}) {
         std::vector<float> x(1000);
         for (std::size_t n = 0; n < x.size(); ++n)
             x[n] = static_cast<float>(0.1 * std::sin(0.05 * static_cast<double>(n)));
-        x[998] = before;
-        x[999] = last;
-        const Grid grid(x, 1);
-        TruePeakMeter meter(1, 44100);
-        meter.add(x.data(), x.size());
-        EXPECT_LT(meter.peak(0), 0.2);
-        meter.finish();
-        const std::string what = std::to_string(before) + ", " + std::to_string(last);
-        expectClose(meter.peak(0), grid.peak(-8, 1008), what);
-        expectClose(meter.lastPeak(), meter.peak(0), what);
-        EXPECT_GT(db(meter.peak(0) / 0.8), 0.25) << what;
+        for (const bool atStart : {true, false}) {
+            std::vector<float> cut = x;
+            cut[atStart ? 0 : 998] = first;
+            cut[atStart ? 1 : 999] = second;
+            const Grid grid(cut, 1);
+            TruePeakMeter meter(1, 44100);
+            meter.add(cut.data(), cut.size());
+            meter.finish();
+            const std::string what = std::to_string(first) + ", " + std::to_string(second) +
+                                     (atStart ? " first" : " last");
+            EXPECT_FLOAT_EQ(static_cast<float>(meter.peak(0)), 0.8f) << what;
+            expectClose(meter.peak(0), grid.peak(0, 1000), what);
+        }
     }
 }
 
