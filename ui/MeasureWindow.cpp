@@ -38,8 +38,7 @@ namespace ui {
 
 namespace {
 
-constexpr int kProgressSteps = 1000;   // MeasureRun's thousandths
-constexpr int kStartFullScaleDbu = 20; // until the first reading comes
+constexpr int kProgressSteps = 1000; // MeasureRun's thousandths
 
 // What libsndfile reads, by the usual suffixes.
 const char* const kAudioFilter = QT_TRANSLATE_NOOP(
@@ -106,7 +105,6 @@ chart::RecordingTrace traceOf(const measure::Measurement& measurement)
 MeasureWindow::MeasureWindow(QWidget* mainWindow)
     : ToolWindow(mainWindow, ToolWindowKey::Measure, QStringLiteral("frmMeasure"), tr("Measure"))
 {
-    m_reading.fullScaleDbu = kStartFullScaleDbu;
     m_model = new MeasureModel(this);
     m_run = new MeasureRun(this);
     createControls();

@@ -246,8 +246,10 @@ TEST_P(Measure, OpensByItsShortcutAndMeasuresTheChosenFile)
     EXPECT_FALSE(window()->isVisible());
 }
 
-// A file that is no recording says why, and keeps no figures.
-TEST_P(Measure, SaysWhyAFileCannotBeMeasured)
+// A file that is no recording says why and keeps no figures; a silent one
+// has no level to put on the fader or in the chain, and its loudness is
+// gated out.
+TEST_P(Measure, SaysWhatAFileWithoutALevelLacks)
 {
     open();
     const QString notAudio = m_folder.filePath(QStringLiteral("notes.txt"));
@@ -260,6 +262,21 @@ TEST_P(Measure, SaysWhyAFileCannotBeMeasured)
     EXPECT_TRUE(fileLine().startsWith(QStringLiteral("\u201C%1\u201D cannot be measured: ").arg(notAudio)))
         << fileLine().toStdString();
     EXPECT_FALSE(part<QPushButton>("btnMeasureToChain")->isEnabled());
+
+    measureAndWait(writeSine(m_folder.filePath(QStringLiteral("silence.wav")), -HUGE_VAL, 5, 1));
+    ASSERT_EQ(rows(), 21);
+    EXPECT_EQ(table()->model()->headerData(2, Qt::Horizontal).toString(), "1");
+    EXPECT_EQ(cell(QStringLiteral("R.m.s. (AES17)"), QStringLiteral("1")), "no level");
+    const char* const cells[][2] = {
+        {"Sample peak", "no level"},           {"R.m.s. (AES17)", "no level"}, {"Crest factor", "none"},
+        {"R.m.s. level", "no level"},          {"R.m.s. voltage", "0.000 V"},  {"Integrated loudness", "gated out"},
+        {"Max. short-term loudness", "silent"}};
+    for (const auto& cell : cells)
+        EXPECT_EQ(this->cell(QString::fromUtf8(cell[0]), QStringLiteral("File")), local(QString::fromUtf8(cell[1])))
+            << cell[0];
+    EXPECT_FALSE(part<QPushButton>("btnMeasureToReading")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>("btnMeasureToChain")->isEnabled());
+    EXPECT_TRUE(part<QPushButton>("btnCalibrate")->isEnabled());
 }
 
 // Files dropped on the window, or on the main window, which opens "Measure"
@@ -311,7 +328,7 @@ TEST_P(Measure, EscapeCancelsALongMeasurement)
     QElapsedTimer timer;
     timer.start();
     window()->measureFile(tone);
-    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_LT(timer.elapsed(), 250);
     ASSERT_TRUE(measured());
     EXPECT_EQ(rows(), 21);
 
@@ -337,7 +354,7 @@ TEST_P(Measure, ClosingWhileMeasuringStopsTheMeasurement)
     timer.start();
     m_form->close();
     m_form.reset();
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 250);
 }
 
 // "Put on Fader": the recording's r.m.s. level at the alignment in force
