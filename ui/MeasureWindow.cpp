@@ -329,9 +329,8 @@ void MeasureWindow::showFileLine()
     if (isMeasuring())
         lblMeasureFile->setText(tr("Measuring \u201C%1\u201D\u2026").arg(name));
     else if (m_model->measurement())
-        lblMeasureFile->setText(
-            tr("%1: r.m.s. by AES17, a full-scale sine reads 0 dBFS; 0 dBFS = %2 dBu, the main window's alignment.")
-                .arg(name, signedDbu(m_reading.fullScaleDbu)));
+        lblMeasureFile->setText(tr("%1: r.m.s. by AES17, a full-scale sine reads 0 dBFS; 0 dBFS = %2 dBu")
+                                    .arg(name, signedDbu(m_reading.fullScaleDbu)));
     else if (!m_fileState.isEmpty())
         lblMeasureFile->setText(m_fileState);
     else
