@@ -65,18 +65,24 @@ double defaultLoadOhms(std::optional<LevelReference> reference)
 FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, const Waveform& waveform, bool widen,
                             std::string_view decimalSeparator)
 {
+    const QuantityResult parsed = parseQuantity(text, decimalSeparator);
+    if (!parsed.ok()) {
+        FaderTarget target;
+        target.outcome = FaderOutcome::NotAQuantity;
+        target.parseError = parsed.error;
+        return target;
+    }
+    return planFaderTarget(*parsed.quantity, frame, waveform, widen);
+}
+
+FaderTarget planFaderTarget(const Quantity& quantity, const FaderFrame& frame, const Waveform& waveform, bool widen)
+{
     FaderTarget target;
     ConversionSettings settings;
     settings.defaultLoadOhms = defaultLoadOhms(frame.reference);
     settings.fullScaleDbu = frame.fullScaleDbu;
     settings.waveform = waveform;
-    const QuantityResult parsed = parseQuantity(text, decimalSeparator);
-    if (!parsed.ok()) {
-        target.outcome = FaderOutcome::NotAQuantity;
-        target.parseError = parsed.error;
-        return target;
-    }
-    const Conversion converted = toVoltsRms(*parsed.quantity, settings);
+    const Conversion converted = toVoltsRms(quantity, settings);
     if (!converted.ok()) {
         target.outcome = FaderOutcome::NoVoltage;
         target.conversionError = converted.error;

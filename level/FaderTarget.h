@@ -71,4 +71,7 @@ double defaultLoadOhms(std::optional<LevelReference> reference);
 FaderTarget planFaderTarget(std::string_view text, const FaderFrame& frame, const Waveform& waveform, bool widen,
                             std::string_view decimalSeparator);
 
+// The same for a quantity the program has already, such as a measured level.
+FaderTarget planFaderTarget(const Quantity& quantity, const FaderFrame& frame, const Waveform& waveform, bool widen);
+
 } // namespace level

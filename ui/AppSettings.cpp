@@ -17,10 +17,11 @@ const QString kLevelHistory = QStringLiteral("setLevel/history");
 const QString kSaveFolder = QStringLiteral("saveChart/folder");
 const QString kSaveFormat = QStringLiteral("saveChart/format");
 const QString kPngScale = QStringLiteral("saveChart/pngScale");
+const QString kMeasureFolder = QStringLiteral("measure/folder");
 
 constexpr int kHistoryLength = 20;
 
-constexpr ToolWindowKey kToolWindows[] = {ToolWindowKey::Levels, ToolWindowKey::LevelChain};
+constexpr ToolWindowKey kToolWindows[] = {ToolWindowKey::Levels, ToolWindowKey::LevelChain, ToolWindowKey::Measure};
 
 // A tool window's keys are its group's "open" and "geometry".
 QString toolWindowGroup(ToolWindowKey window)
@@ -30,6 +31,8 @@ QString toolWindowGroup(ToolWindowKey window)
         return QStringLiteral("levels");
     case ToolWindowKey::LevelChain:
         return QStringLiteral("chain");
+    case ToolWindowKey::Measure:
+        return QStringLiteral("measure");
     }
     return {};
 }
@@ -141,6 +144,7 @@ QStringList AppSettings::nonsenseKeys() const
     check(kChainText, chainTextOf(read(kChainText)).has_value());
     check(kLevelHistory, stringListOf(read(kLevelHistory)).has_value());
     check(kSaveFolder, read(kSaveFolder).typeId() == QMetaType::QString);
+    check(kMeasureFolder, read(kMeasureFolder).typeId() == QMetaType::QString);
     const QString format = read(kSaveFormat).toString();
     check(kSaveFormat, format == QLatin1String("png") || format == QLatin1String("svg"));
     check(kPngScale, isPngScale(read(kPngScale).toInt()));
@@ -229,6 +233,17 @@ QStringList AppSettings::levelHistory() const
 void AppSettings::setLevelHistory(const QStringList& entries)
 {
     write(kLevelHistory, entries.mid(0, kHistoryLength));
+}
+
+QString AppSettings::measureFolder() const
+{
+    const QVariant value = read(kMeasureFolder);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+void AppSettings::setMeasureFolder(const QString& folder)
+{
+    write(kMeasureFolder, folder);
 }
 
 QString AppSettings::saveFolder() const

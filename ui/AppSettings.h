@@ -16,7 +16,7 @@ namespace ui {
 
 // The windows beside the main window, each keeping its size, place and open
 // state under its own key.
-enum class ToolWindowKey { Levels, LevelChain };
+enum class ToolWindowKey { Levels, LevelChain, Measure };
 
 // What the windows and commands beside the main window keep between runs,
 // in the user's settings ("Veltara/Veltara.conf" in the configuration folder).
@@ -53,6 +53,10 @@ public:
     // The set-level dialog's accepted entries, newest first.
     QStringList levelHistory() const;
     void setLevelHistory(const QStringList& entries);
+
+    // The folder of the last recording measured or tone file written; empty when none was kept.
+    QString measureFolder() const;
+    void setMeasureFolder(const QString& folder);
 
     QString saveFolder() const; // empty when none was kept
     void setSaveFolder(const QString& folder);

@@ -5,6 +5,8 @@
 #include "level/LevelSheet.h"
 #include "level/QuotedText.h"
 #include "level/NumberText.h"
+#include "measure/Figures.h"
+#include "measure/RecordingChain.h"
 #include "ui/AppSettings.h"
 #include "ui/ChainPointsModel.h"
 #include "ui/ChainRed.h"
@@ -67,6 +69,16 @@ QString unfollowedText(const level::ChainError& error)
 LevelChainWindow::LevelChainWindow(QWidget* parent)
     : ToolWindow(parent, ToolWindowKey::LevelChain, QStringLiteral("frmLevelChain"), tr("Level chain"))
 {
+    // Shown only while a recording is the start.
+    lblChainStart = new ElidedLabel(this);
+    lblChainStart->setObjectName(QStringLiteral("lblChainStart"));
+    lblChainStart->setTextFormat(Qt::PlainText);
+    lblChainStart->hide();
+    btnChainFromReading = new QPushButton(tr("&Back to the Reading"), this);
+    btnChainFromReading->setObjectName(QStringLiteral("btnChainFromReading"));
+    btnChainFromReading->setAccessibleName(tr("Start from the main window's reading"));
+    btnChainFromReading->hide();
+    connect(btnChainFromReading, &QPushButton::clicked, this, [this] { setRecordingStart(std::nullopt); });
 
     edChainText = new QLineEdit(this);
     edChainText->setObjectName(QStringLiteral("edChainText"));
@@ -114,6 +126,9 @@ LevelChainWindow::LevelChainWindow(QWidget* parent)
     btnSaveChain->setAccessibleName(tr("Save the chain"));
     connect(btnSaveChain, &QPushButton::clicked, this, &LevelChainWindow::chooseFileToSaveTo);
 
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(lblChainStart, 1);
+    startRow->addWidget(btnChainFromReading);
     auto* chainRow = new QHBoxLayout;
     chainRow->addWidget(chainCaption);
     chainRow->addWidget(edChainText, 1);
@@ -130,6 +145,7 @@ LevelChainWindow::LevelChainWindow(QWidget* parent)
     fileButtons->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(startRow);
     layout->addLayout(chainRow);
     layout->addWidget(lblChainError);
     layout->addLayout(stagesRow);
@@ -137,6 +153,7 @@ LevelChainWindow::LevelChainWindow(QWidget* parent)
     layout->addWidget(m_note);
     layout->addLayout(fileButtons);
 
+    setTabOrder(btnChainFromReading, edChainText);
     setTabOrder(edChainText, tblChainStages);
     setTabOrder(tblChainStages, btnAddStage);
     setTabOrder(btnAddStage, btnRemoveStage);
@@ -269,9 +286,35 @@ void LevelChainWindow::setReading(const WindowReading& reading)
         m_problem.reset();
         m_stages->setDecimalSeparator(m_textRule.decimalSeparator);
         showLine(chainText());
+        showStart();
     }
     if (isVisible())
         evaluate();
+}
+
+void LevelChainWindow::setRecordingStart(std::optional<RecordingStart> start)
+{
+    m_recording = std::move(start);
+    // A line that could not be followed from the start before may be now, and the other way round.
+    m_problem.reset();
+    showLine(chainText());
+    showStart();
+    evaluate();
+}
+
+// "Starts from recording NAME (r.m.s. -23.0 dBFS, crest factor 3.0 dB)".
+void LevelChainWindow::showStart()
+{
+    lblChainStart->setVisible(m_recording.has_value());
+    btnChainFromReading->setVisible(m_recording.has_value());
+    if (!m_recording)
+        return;
+    const auto dB = [this](std::optional<double> value) {
+        return value ? fromStd(level::formatFixed(*value, 1, m_textRule.decimalSeparator)) : tr("none");
+    };
+    lblChainStart->setText(tr("Starts from recording %1 (r.m.s. %2 dBFS, crest factor %3 dB)")
+                               .arg(m_recording->name, dB(measure::rmsDbfs(m_recording->figures)),
+                                    dB(measure::crestFactorDb(m_recording->figures))));
 }
 
 void LevelChainWindow::showEvent(QShowEvent* event)
@@ -297,11 +340,20 @@ level::Quantity LevelChainWindow::start() const
     return start;
 }
 
-// Why a chain that reads cannot be followed from the reading, or nothing. A
-// reading no chain can start from (0 V) is the reading's fault, not the chain's.
+// The chain followed from the recording where one is the start, else from the reading.
+level::ChainResult LevelChainWindow::follow(const level::Chain& chain) const
+{
+    if (m_recording)
+        return measure::followRecording(m_recording->figures, chain, chainSettings());
+    return level::evaluateChain(start(), chain, chainSettings());
+}
+
+// Why a chain that reads cannot be followed from the start, or nothing. A
+// start no chain can follow (0 V, a silent recording) is the start's fault,
+// not the chain's.
 std::optional<level::ChainError> LevelChainWindow::unfollowable(const level::Chain& chain) const
 {
-    level::ChainResult result = level::evaluateChain(start(), chain, chainSettings());
+    level::ChainResult result = follow(chain);
     if (result.error && result.error->stage > 0)
         return std::move(result.error);
     return std::nullopt;
@@ -427,7 +479,9 @@ void LevelChainWindow::showError()
         errorRow = m_problem->row;
         text = m_problem->text;
     } else if (m_result.error && m_result.error->stage == 0) {
-        text = tr("The chain cannot start from the reading: %1").arg(fromStd(m_result.error->message));
+        text = (m_recording ? tr("The chain cannot start from the recording: %1")
+                            : tr("The chain cannot start from the reading: %1"))
+                   .arg(fromStd(m_result.error->message));
     } else if (m_result.error) {
         errorRow = static_cast<int>(m_result.error->stage) - 1;
         text = unfollowedText(*m_result.error);
@@ -440,9 +494,13 @@ void LevelChainWindow::showError()
 void LevelChainWindow::evaluate()
 {
     const level::ChainSettings settings = chainSettings();
-    m_result = level::evaluateChain(start(), m_stages->chain(), settings);
+    m_result = follow(m_stages->chain());
     m_points->setResult(m_result, m_textRule);
     showError();
+    if (m_recording) {
+        m_note->setText(tr("Headroom for the recording's peaks."));
+        return;
+    }
 
     // Short: it is drawn at every step of the fader. The rest is in its tool tip.
     const QString waveform = fromStd(level::waveformText(settings.conversion.waveform, level::WaveformWording::Short, 2,

@@ -3,6 +3,7 @@
 #include "level/Chain.h"
 #include "level/QuantityText.h"
 #include "ui/ChainStagesModel.h"
+#include "ui/RecordingStart.h"
 #include "ui/ToolWindow.h"
 #include "ui/WindowReading.h"
 
@@ -37,6 +38,12 @@ public:
     // and shows it as it opens.
     void setReading(const ui::WindowReading& reading);
 
+    // A measured recording to start the chain from instead of the reading:
+    // its r.m.s. level in dBFS (AES17), with its crest factor in place of the
+    // waveform of All levels; none goes back to the reading.
+    void setRecordingStart(std::optional<ui::RecordingStart> start);
+    const std::optional<RecordingStart>& recordingStart() const { return m_recording; }
+
     // The chain in force, written as level::chainText writes it in the window's decimal form.
     QString chainText() const;
 
@@ -69,6 +76,8 @@ private:
     std::optional<level::ChainError> unfollowable(const level::Chain& chain) const;
     level::ChainSettings chainSettings() const;
     level::Quantity start() const;
+    level::ChainResult follow(const level::Chain& chain) const;
+    void showStart();
     void chainChanged();
     void stagesUnusable(const ui::ChainStagesModel::Unusable& why);
     void showLine(const QString& text);
@@ -83,6 +92,8 @@ private:
     void chooseFileToSaveTo();
     void tellFileFailed(const QString& title, const QString& text, const QString& reason);
 
+    QLabel* lblChainStart = nullptr;
+    QPushButton* btnChainFromReading = nullptr;
     QLineEdit* edChainText = nullptr;
     QLabel* lblChainError = nullptr;
     QTableView* tblChainStages = nullptr;
@@ -100,9 +111,10 @@ private:
     std::optional<Problem> m_problem; // what is wrong with the line or the list as it stands
     level::ChainResult m_result;
     WindowReading m_reading;
-    level::Waveform m_waveform; // the levels window's, which headroom is counted for
-    level::TextRule m_textRule; // the window's decimal separator, and "µ"
-    QString m_folder;           // of the last file opened or saved
+    std::optional<RecordingStart> m_recording; // the start in place of the reading
+    level::Waveform m_waveform;                // the levels window's, which headroom is counted for
+    level::TextRule m_textRule;                // the window's decimal separator, and "µ"
+    QString m_folder;                          // of the last file opened or saved
 };
 
 } // namespace ui

@@ -7,6 +7,8 @@
 #include "ui/SetLevelDialog.h"
 #include "ui/LevelsWindow.h"
 #include "ui/LevelChainWindow.h"
+#include "ui/FileDrops.h"
+#include "ui/MeasureWindow.h"
 #include "ui/SaveChartDialog.h"
 #include "ui/ToolWindowKeys.h"
 
@@ -41,6 +43,11 @@ ReadingActions::ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu*
               &ReadingActions::ActShowAllLevelsExecute);
     addAction("ActShowLevelChain", tr("Level chain"), QKeySequence(tr("Ctrl+K")),
               &ReadingActions::ActShowLevelChainExecute);
+    addAction("ActMeasureRecording", tr("Measure a Recording\u2026"), QKeySequence(tr("Ctrl+M")),
+              &ReadingActions::ActMeasureRecordingExecute);
+    // Files dropped on the window are measured, without the window's own code.
+    auto* drops = new FileDrops(m_window);
+    connect(drops, &FileDrops::filesDropped, this, &ReadingActions::measureDropped);
     // Not in the chart's menu: the window's close box does the same.
     addQuitKey(*m_window, *m_window);
 }
@@ -168,14 +175,53 @@ void ReadingActions::showLevels(Placement placement)
 // that one, or raises the open one where it stands.
 void ReadingActions::ActShowLevelChainExecute()
 {
+    showChain();
+    m_chain->raise();
+    m_chain->activateWindow();
+}
+
+void ReadingActions::showChain()
+{
     if (!m_chain) {
         m_chain = new LevelChainWindow(m_window);
         connect(this, &ReadingActions::readingChanged, m_chain, &LevelChainWindow::setReading);
     }
     m_chain->setReading(m_reading);
     m_chain->showBeside(m_levels.data());
+}
+
+// The chain window, open or opened, starts from the measured recording.
+void ReadingActions::followRecording(const RecordingStart& start)
+{
+    showChain();
+    m_chain->setRecordingStart(start);
     m_chain->raise();
     m_chain->activateWindow();
+}
+
+// Opens beside the main window's frame, clear of the chain window, or raises the open one.
+void ReadingActions::ActMeasureRecordingExecute()
+{
+    if (!m_measure) {
+        m_measure = new MeasureWindow(m_window);
+        connect(this, &ReadingActions::readingChanged, m_measure, &MeasureWindow::setReading);
+        connect(m_measure, &MeasureWindow::faderTargetChosen, this, &ReadingActions::faderTargetChosen);
+        connect(m_measure, &MeasureWindow::followThroughChain, this, &ReadingActions::followRecording);
+    }
+    m_measure->setReading(m_reading);
+    const QWidget* beside = m_levels.data();
+    if (m_chain && m_chain->isVisible())
+        beside = m_chain.data();
+    m_measure->showBeside(beside);
+    m_measure->raise();
+    m_measure->activateWindow();
+}
+
+// The first of the files dropped on the main window is measured.
+void ReadingActions::measureDropped(const QStringList& paths)
+{
+    ActMeasureRecordingExecute();
+    m_measure->measureFile(paths.first());
 }
 
 bool ReadingActions::eventFilter(QObject* watched, QEvent* event)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "level/FaderTarget.h"
+#include "ui/RecordingStart.h"
 #include "ui/WindowReading.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMenu;
@@ -20,10 +22,12 @@ namespace ui {
 class SetLevelDialog;
 class LevelsWindow;
 class LevelChainWindow;
+class MeasureWindow;
 
 // The commands beside the window's own: copy the reading as text, save the
 // chart as a file, set a typed voltage or level, show every level at once,
-// follow the level through a chain of stages.
+// follow the level through a chain of stages, measure a recording (also one
+// dropped on the window).
 // Each is an action of the window with its shortcut, and an entry of the
 // chart's menu after its own. They follow the reading the window publishes,
 // and hand a typed target back through faderTargetChosen().
@@ -41,6 +45,7 @@ public:
     void ActSetLevelExecute();
     void ActShowAllLevelsExecute();
     void ActShowLevelChainExecute();
+    void ActMeasureRecordingExecute();
 
 signals:
     // A typed voltage or level the user accepted, for the window to set.
@@ -57,12 +62,16 @@ private:
     QAction* addAction(const char* name, const QString& text, const QKeySequence& shortcut,
                        void (ReadingActions::*handler)());
     void saveChart(const QString& chosen, const QString& selectedFilter, int pngScale);
+    void showChain();
+    void followRecording(const ui::RecordingStart& start);
+    void measureDropped(const QStringList& paths);
     QWidget* m_window;
     chart::LevelChart* m_chart;
     QMenu* m_chartMenu;
     QPointer<SetLevelDialog> m_setLevel;
     QPointer<LevelsWindow> m_levels;
     QPointer<LevelChainWindow> m_chain;
+    QPointer<MeasureWindow> m_measure;
     QString m_saveFolder; // of the last save in this run
     WindowReading m_reading;
 };

@@ -21,7 +21,7 @@ ToolWindow::ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& ob
     setObjectName(objectName);
     setWindowTitle(title);
     setAccessibleName(title);
-    addCloseKeys(*this);
+    addCloseKeys(*this, [this] { escapePressed(); });
 
     // A child of the window, so that it works wherever the focus is in it.
     auto* copyAction = new QAction(tr("Copy rows"), this);
@@ -67,6 +67,11 @@ void ToolWindow::showBeside(const QWidget* otherTool)
     if (!isVisible())
         placeBeside(*this, *parentWidget(), otherTool);
     show();
+}
+
+void ToolWindow::escapePressed()
+{
+    close();
 }
 
 void ToolWindow::setCopiedView(QAbstractItemView* view)

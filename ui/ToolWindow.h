@@ -53,6 +53,9 @@ protected:
     void copyWhenNothingSelected(QLineEdit* field);
     void copyAllRows() const;
 
+    // Escape: closes the window; a derived window may stop its work first instead.
+    virtual void escapePressed();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

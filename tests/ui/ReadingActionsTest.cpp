@@ -100,7 +100,7 @@ protected:
 TEST_P(MenuCommands, ChartMenuKeepsItsEntryAndGainsItsCommandsAfterASeparator)
 {
     const QList<QAction*> entries = control<QMenu>("PopupMenu1")->actions();
-    ASSERT_EQ(entries.size(), 7);
+    ASSERT_EQ(entries.size(), 8);
     EXPECT_EQ(entries[0]->objectName(), "Copytoclipboard1");
     EXPECT_EQ(entries[0]->text(), "Copy to clipboard");
     EXPECT_TRUE(entries[1]->isSeparator());
@@ -112,8 +112,9 @@ TEST_P(MenuCommands, ChartMenuKeepsItsEntryAndGainsItsCommandsAfterASeparator)
                     {"ActSaveChartAs", "Save chart as\u2026", "Ctrl+S"},
                     {"ActSetLevel", "Set voltage or level\u2026", "Ctrl+L"},
                     {"ActShowAllLevels", "All levels", "Ctrl+T"},
-                    {"ActShowLevelChain", "Level chain", "Ctrl+K"}};
-    for (int i = 0; i < 5; ++i) {
+                    {"ActShowLevelChain", "Level chain", "Ctrl+K"},
+                    {"ActMeasureRecording", "Measure a Recording\u2026", "Ctrl+M"}};
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(entries[i + 2], control<QAction>(expected[i].name));
         EXPECT_EQ(entries[i + 2]->parent(), m_form.get());

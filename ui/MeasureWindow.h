@@ -1,0 +1,106 @@
+#pragma once
+
+#include "level/FaderTarget.h"
+#include "ui/RecordingStart.h"
+#include "ui/ToolWindow.h"
+#include "ui/WindowReading.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace chart {
+class RecordingPlot;
+} // namespace chart
+
+namespace measure {
+struct MeasureResult;
+} // namespace measure
+
+namespace ui {
+
+class MeasureModel;
+class MeasureRun;
+
+// "Measure": a tool window beside the main window that reads a recording
+// (opened, or dropped on it or on the main window) on a thread of its own
+// and shows its peaks, r.m.s., crest factor, DC, clips and loudness, the
+// levels again in dBu and volts at the main window's alignment, and its
+// loudness and true peak over time. The recording's r.m.s. level goes on
+// the fader or starts the level chain; a recording of a tone of a known
+// level gives the converter's alignment; and the main window's reading is
+// written as a tone file. Escape cancels a measurement in progress, else
+// closes the window; closing it cancels the measurement.
+class MeasureWindow : public ToolWindow {
+    Q_OBJECT
+
+public:
+    explicit MeasureWindow(QWidget* mainWindow);
+    ~MeasureWindow() override;
+
+    // The main window's reading: its alignment counts the dBu and volts, and
+    // its level is the tone written.
+    void setReading(const ui::WindowReading& reading);
+
+    // Measures the file, cancelling a measurement in progress.
+    void measureFile(const QString& path);
+    void cancelMeasuring();
+    bool isMeasuring() const;
+
+signals:
+    // The recording's r.m.s. level as a fader target, for the main window to set.
+    void faderTargetChosen(const level::FaderTarget& target);
+    // The recording as the level chain's start.
+    void followThroughChain(const ui::RecordingStart& start);
+    // A measurement ended: with its figures, its reason or cancelled.
+    void measuringEnded();
+
+protected:
+    void escapePressed() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createLayout();
+    int columnWidth(int column) const;
+    void showMeasuring(bool measuring);
+    void measured(const measure::MeasureResult& result);
+    void showFileLine();
+    void chooseRecording();
+    void putOnFader();
+    void followChain();
+    void calibrate();
+    void chooseToneFile();
+    void writeTone(const QString& path);
+    std::optional<double> readingDbfs() const;
+    QString folder() const;
+    void keepFolder(const QString& path);
+    void tellFailed(const QString& title, const QString& text, const QString& reason);
+
+    QPushButton* btnOpenRecording = nullptr;
+    QProgressBar* m_progress = nullptr; // pbMeasure
+    QPushButton* btnCancelMeasure = nullptr;
+    QLabel* lblMeasureFile = nullptr;
+    QTableView* tblMeasure = nullptr;
+    chart::RecordingPlot* m_plot = nullptr; // chartMeasure
+    QPushButton* btnMeasureToReading = nullptr;
+    QPushButton* btnMeasureToChain = nullptr;
+    QLineEdit* edToneLevel = nullptr;
+    QPushButton* btnCalibrate = nullptr;
+    QLabel* lblCalibration = nullptr;
+    QPushButton* btnWriteTone = nullptr;
+
+    MeasureModel* m_model = nullptr;
+    MeasureRun* m_run = nullptr;
+    QString m_path;      // the file measured, or being measured
+    QString m_fileState; // what became of it, when it has no figures
+    WindowReading m_reading;
+};
+
+} // namespace ui
