@@ -15,8 +15,8 @@ namespace {
 std::vector<Figure> figuresOf(const measure::ChannelFigures& figures, double fullScaleDbu)
 {
     std::vector<Figure> all = fullScaleFigures(figures);
-    for (Figure& figure : alignmentFigures(figures, fullScaleDbu))
-        all.push_back(std::move(figure));
+    const std::vector<Figure> atAlignment = alignmentFigures(figures, fullScaleDbu);
+    all.insert(all.end(), atAlignment.begin(), atAlignment.end());
     return all;
 }
 

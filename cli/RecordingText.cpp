@@ -107,19 +107,20 @@ std::vector<Line> MeasurementText::lines() const
     return lines;
 }
 
-// "Clipped runs: at 1.234 s (channel 1, 12 samples), ... and 43 more."
+// "Clipped runs at 1.234 s (channel 1, 12 samples), ... and 43 more."; the channel only where there are several.
 std::string MeasurementText::clipRunsLine() const
 {
     const measure::Measurement& m = m_report.measurement;
     if (m.file.clipRuns == 0)
         return {};
-    std::string out = "Clipped runs:";
+    std::string out = "Clipped runs at ";
     const std::size_t named = std::min(kRunsNamed, m.clipRuns.size());
     for (std::size_t i = 0; i < named; ++i) {
         const measure::ClipRun& run = m.clipRuns[i];
-        out += (i == 0 ? " at " : ", at ") + seconds(static_cast<double>(run.firstFrame) / m.info.rate) + " (channel " +
-               std::to_string(run.channel + 1) + ", " + std::to_string(run.frames) +
-               (run.frames == 1 ? " sample)" : " samples)");
+        out += (i == 0 ? "" : ", ") + seconds(static_cast<double>(run.firstFrame) / m.info.rate) + " (";
+        if (m.info.channels > 1)
+            out += "channel " + std::to_string(run.channel + 1) + ", ";
+        out += std::to_string(run.frames) + (run.frames == 1 ? " sample)" : " samples)");
     }
     const std::int64_t more = m.file.clipRuns - static_cast<std::int64_t>(named);
     if (more > 0)
