@@ -60,6 +60,9 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes)
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temporary = folder + (folder == "/" ? "." : "/.") + name + ".XXXXXX";
 
+    // An existing file that may not be written is not replaced either, as the window's writer keeps it.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        return std::strerror(errno);
     const FileSizeSignalIgnored ignored;
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
