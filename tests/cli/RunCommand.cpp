@@ -79,7 +79,7 @@ Outcome runProgram(const std::string& program, const std::vector<std::string>& a
     close(outPipe[1]);
     close(errPipe[1]);
     Outcome result;
-    result.out = readAll(outPipe[0]); // the error output is one line, so reading it second cannot block
+    result.out = readAll(outPipe[0]); // the error output is a few lines, so reading it second cannot block
     result.err = readAll(errPipe[0]);
     int status = 0;
     if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
