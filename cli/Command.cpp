@@ -1,81 +1,21 @@
 #include "cli/Command.h"
 
+#include "cli/CommandInputs.h"
+#include "cli/MeasureCommand.h"
 #include "cli/OrderedBlocks.h"
 #include "cli/Program.h"
 #include "cli/Report.h"
 #include "cli/TableRange.h"
-#include "level/Alignments.h"
+#include "cli/ToneCommand.h"
 #include "level/Chain.h"
-#include "level/ChainFile.h"
 #include "level/LevelSheet.h"
 #include "level/Quantity.h"
 #include "level/QuotedText.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdint>
-#include <cstring>
 #include <memory>
-
-#include <sys/stat.h>
 
 namespace cli {
 namespace {
-
-struct Failure {
-    std::string message;
-};
-
-// --fs-ref: a number of dBu, with or without the unit, or an alignment's name.
-double fullScaleDbu(const std::string& text, std::string_view separator)
-{
-    if (const std::optional<level::Alignment> alignment = level::alignmentNamed(text))
-        return alignment->fullScaleDbu;
-    level::QuantityResult parsed = level::parseQuantity(text, separator);
-    if (!parsed.ok() || parsed.quantity->unit.kind != level::QuantityKind::dBu)
-        parsed = level::parseQuantity(text + " dBu", separator);
-    if (!parsed.ok())
-        throw Failure{"--fs-ref " + level::quoted(text) +
-                      " is no level in dBu nor an alignment: write it as --fs-ref 18, --fs-ref -6.5 or "
-                      "--fs-ref ebu-r68 (--fs-ref list names them all)"};
-    return parsed.quantity->number;
-}
-
-// --load: read as the load of "1 W @ ..." so that "8", "8 ohm" and "4,7 Ω" all pass.
-double loadOhms(const std::string& text, std::string_view separator)
-{
-    const level::QuantityResult parsed = level::parseQuantity("1 W @ " + text, separator);
-    if (!parsed.ok() || !parsed.quantity->unit.loadOhms)
-        throw Failure{"--load " + level::quoted(text) +
-                      " is no number of ohms above zero: write it as --load 600 or --load 8"};
-    return *parsed.quantity->unit.loadOhms;
-}
-
-level::Waveform waveformOf(const Options& options)
-{
-    if (options.crestFactorDb)
-        return level::Waveform{level::WaveShape::CrestFactor, *options.crestFactorDb};
-    level::Waveform waveform;
-    if (options.waveform)
-        waveform.shape = *options.waveform;
-    return waveform;
-}
-
-// The settings of the options alone.
-level::ConversionSettings baseSettings(const Options& options, std::string_view separator)
-{
-    level::ConversionSettings settings;
-    if (options.fsRef)
-        settings.fullScaleDbu = fullScaleDbu(*options.fsRef, separator);
-    if (options.load)
-        settings.defaultLoadOhms = loadOhms(*options.load, separator);
-    settings.waveform = waveformOf(options);
-    if (!std::isfinite(level::fullScaleVolts(settings)))
-        throw Failure{"--fs-ref " + level::quoted(*options.fsRef) + " is beyond the levels this program computes with"};
-    return settings;
-}
 
 // A load typed with the quantity ("1 W @ 8") shows dBm and power into that
 // load as well, unless --load says otherwise.
@@ -176,76 +116,6 @@ int runQuantity(const Options& options, const TextStyle& style, const Report& ou
     return 0;
 }
 
-// Control bytes of a typed text, as '?', so that a message stays one line.
-std::string printable(std::string text)
-{
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return text;
-}
-
-// The content of a chain file, refused unread when it is larger than a chain file can be.
-std::string chainFileContent(const std::string& path)
-{
-    if (path.empty())
-        throw Failure{"--chain @ names no file: write it as --chain @chain.json"};
-    const auto cannotRead = [&path](int error) {
-        return Failure{"cannot read the chain file " + level::quoted(path) + ": " + std::strerror(error)};
-    };
-    const auto tooLarge = [&path] {
-        return Failure{"the chain file " + level::quoted(path) + " is larger than 1 MiB: a chain is a few lines"};
-    };
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        throw cannotRead(errno);
-    struct stat status {};
-    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uintmax_t>(status.st_size) > level::kMaxChainFileBytes) {
-        std::fclose(file);
-        throw tooLarge();
-    }
-    std::string text;
-    char buffer[65536];
-    std::size_t n = 0;
-    while (text.size() <= level::kMaxChainFileBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0)
-        throw cannotRead(error);
-    if (text.size() > level::kMaxChainFileBytes)
-        throw tooLarge();
-    return text;
-}
-
-// --chain: its stages, from the option or from @FILE (a chain file, or its text).
-level::Chain chainOf(const std::string& typed, std::string_view separator)
-{
-    const bool fromFile = !typed.empty() && typed[0] == '@';
-    level::Chain chain;
-    if (fromFile) {
-        const std::string path = typed.substr(1);
-        level::ChainFileRead read = level::readChainFile(chainFileContent(path), separator);
-        if (!read.ok())
-            throw Failure{"the chain file " + level::quoted(path) + ": " + printable(read.error)};
-        chain = std::move(*read.chain);
-    } else {
-        // Lines part stages as ";" does.
-        std::string text = typed;
-        std::replace(text.begin(), text.end(), '\n', ';');
-        level::ChainParse parsed = level::parseChain(text, separator);
-        if (!parsed.ok())
-            throw Failure{"stage " + std::to_string(parsed.error.stage) + " " + level::quoted(parsed.error.stageText) +
-                          ": " + printable(parsed.error.message)};
-        chain = std::move(*parsed.chain);
-    }
-    if (chain.stages.empty())
-        throw Failure{(fromFile ? level::quoted(typed.substr(1)) + " holds" : std::string("--chain has")) +
-                      " no stage: give one or more, such as --chain 'gain 20; adc ebu-r68'"};
-    return chain;
-}
-
 // The start followed through the chain. Nothing is written when the chain
 // cannot be followed to its end; a chain that clips is a result (status 3
 // with --fail-on-clip).
@@ -257,19 +127,12 @@ int runChain(const Options& options, const TextStyle& style, const Report& outpu
     const level::QuantityResult start = level::parseQuantity(options.quantity, separator);
     if (!start.ok())
         throw Failure{start.error.message};
-    level::ChainSettings settings;
-    settings.conversion = base;
-    // Names and limits in the numbers of the output: the locale's in text, a point in CSV and JSON.
-    settings.decimalSeparator = output.decimalSeparator();
-    // --load is the load of the start and of power limits where the chain sets none.
-    if (options.load)
-        settings.loadOhms = base.defaultLoadOhms;
+    const level::ChainSettings settings = chainSettings(options, base, output.decimalSeparator());
     const level::ChainResult result = level::evaluateChain(*start.quantity, chain, settings);
     if (const std::optional<level::ChainError>& error = result.error) {
         if (error->stage == 0)
             throw Failure{"the start " + level::quoted(options.quantity) + ": " + printable(error->message)};
-        throw Failure{"stage " + std::to_string(error->stage) + " " + level::quoted(error->stageText) + ": " +
-                      printable(error->message)};
+        throw Failure{stageFailure(*error)};
     }
     const ChainReport report{options.quantity, chain, result, settings.conversion, options.digits};
     out.write(output.chainPoints(report));
@@ -401,12 +264,34 @@ std::unique_ptr<Report> reportIn(OutputFormat format, const TextStyle& style)
     return textReport(style);
 }
 
+// The form of recordings' outputs, as reportIn chooses the others'.
+std::unique_ptr<RecordingReport> recordingReportIn(OutputFormat format, const TextStyle& style)
+{
+    switch (format) {
+    case OutputFormat::Csv:
+        return recordingCsvReport();
+    case OutputFormat::Json:
+        return recordingJsonReport();
+    case OutputFormat::Text:
+        break;
+    }
+    return recordingTextReport(style);
+}
+
 } // namespace
 
-int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors)
+int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors,
+               std::optional<ProgressTerminal> terminal)
 {
     const std::unique_ptr<Report> output = reportIn(options.format, style);
     try {
+        if (options.writeTone)
+            return runWriteTone(options, style, out, errors);
+        if (!options.measure.empty() || options.calibrate) {
+            const std::unique_ptr<RecordingReport> recordings = recordingReportIn(options.format, style);
+            const RecordingOutputs outputs{*output, *recordings, out, errors, terminal};
+            return options.calibrate ? runCalibrate(options, style, outputs) : runMeasure(options, style, outputs);
+        }
         if (options.tableRange)
             return runTable(options, style, *output, out);
         if (options.chain)

@@ -130,6 +130,8 @@ public:
             return " FROM:TO:STEP UNIT";
         if (option->get_name() == "--chain")
             return " CHAIN|@FILE";
+        if (option->get_name() == "--measure")
+            return " FILE...";
         return CLI::Formatter::make_option_opts(option);
     }
 };
@@ -162,7 +164,45 @@ struct RawArgs {
     bool alignments = false;
     bool failOnClip = false;
     OutputFormat format = OutputFormat::Text;
+    std::vector<std::string> measure;
+    std::string calibrate;
+    std::string tone;
+    std::string writeTone;
+    std::string frequency; // the number alone, with a point
+    std::string duration;  // the same
+    int rate = 0;
+    measure::ToneBits bits = measure::ToneBits::Pcm24;
+    int channels = 0;
 };
+
+std::map<std::string, measure::ToneBits> bitsNames()
+{
+    return {{"16", measure::ToneBits::Pcm16}, {"24", measure::ToneBits::Pcm24}, {"32f", measure::ToneBits::Float32}};
+}
+
+// --frequency and --duration: a number above zero in the locale's way or with
+// a point, as the plain number CLI11 reads.
+CLI::Validator positiveNumber(std::string separator)
+{
+    return CLI::Validator(
+        [separator = std::move(separator)](std::string& value) {
+            const std::optional<double> number = level::readNumber(value, separator);
+            if (!number || !(*number > 0.0))
+                return std::string("no number above zero");
+            char buffer[64];
+            const auto written = std::to_chars(buffer, buffer + sizeof buffer, *number);
+            value.assign(buffer, written.ptr);
+            return std::string();
+        },
+        "");
+}
+
+double numberOf(const std::string& text)
+{
+    double number = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
 
 std::string alignmentsHelp()
 {
@@ -187,6 +227,11 @@ std::string examplesHelp()
           "--chain 'preamp: gain 40, max +24dBu; adc ebu-r68; dac ebu-r68; load 8' -- -50dBu"})
         out += "  " + program + " " + example + "\n";
     out += "  printf '4dBu\\n-10dBV\\n' | " + program + " --to V --format csv\n";
+    for (const char* example :
+         {"--measure take1.wav take2.flac --fs-ref ebu-r68", "--measure mix.wav --format csv --fail-on-clip",
+          "--measure mix.wav --chain 'dac ebu-r68; amp: gain 26; load 8'", "--calibrate tone.wav --tone 0dBu",
+          "--write-tone tone.wav --fs-ref smpte-rp155 -- +4dBu"})
+        out += "  " + program + " " + example + "\n";
     return out;
 }
 
@@ -197,7 +242,8 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
     app.description("Converts a voltage, level or power into every other level: dBu, dBV, dBm, dBW, dBFS, dBuV,\n"
                     "dBmV, volts r.m.s., peak, peak-to-peak and average, and power.\n"
                     "With the quantity \"-\", or with none while standard input is no terminal, every line of\n"
-                    "standard input is one quantity.");
+                    "standard input is one quantity. It measures recordings (--measure), finds a converter's\n"
+                    "alignment from a recorded tone (--calibrate) and writes test tones (--write-tone).");
     app.set_version_flag("--version", std::string(kProgramName) + " " + ::app::kVersion, "Print the version and exit");
     app.add_option("QUANTITY", raw.words,
                    "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, "
@@ -264,7 +310,8 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                    "text, one stage a line.")
         ->type_name("CHAIN|@FILE");
     app.add_flag("--fail-on-clip", raw.failOnClip,
-                 "With --chain: exit with status 3 when a point clips, after writing the points.");
+                 "With --chain: exit with status 3 when a point clips, after writing the points; with --measure "
+                 "also when a recording clips (clipped samples, or a true peak above 0 dBTP).");
     app.add_option("--format", raw.format,
                    "text (the default; numbers in your locale), csv or json (always '.'; one JSON object per "
                    "line when reading standard input).")
@@ -275,6 +322,65 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                                    " is no output format: use text, csv or json");
                                }))
         ->transform(unmasked());
+    app.add_option("--measure", raw.measure,
+                   "Measure audio files (WAV, FLAC, AIFF, Ogg, MP3 and more), two at a time, written in the order "
+                   "given: per channel and for the file the sample and true peak, the r.m.s. level (AES17), crest "
+                   "factor, DC offset and clipped samples; the loudness (EBU R128); and at the alignment of --fs-ref "
+                   "the r.m.s. and peaks in dBu and volts. With --chain each recording is followed through the chain; "
+                   "with --fail-on-clip the status is 3 when one clips.")
+        ->type_name("FILE")
+        ->expected(1, CLI::detail::expected_max_vector_size);
+    app.add_option("--calibrate", raw.calibrate,
+                   "Find a converter's alignment from a recording of a steady sine of a known analog level "
+                   "(--tone): the dBu level of 0 dBFS, and how far it lies from each named alignment.")
+        ->type_name("FILE");
+    app.add_option("--tone", raw.tone,
+                   "With --calibrate: the analog level of the recorded tone, as a quantity (0dBu, +4dBu, 1.228V).")
+        ->type_name("LEVEL");
+    app.add_option("--write-tone", raw.writeTone,
+                   "Write a test tone at QUANTITY (any level or voltage, in dBFS at --fs-ref) to FILE, whole or "
+                   "not at all; --waveform sine, square or triangle gives its shape, the file name's suffix its "
+                   "container: .wav, .flac, .aiff, .w64 or .rf64.")
+        ->type_name("FILE");
+    app.add_option("--frequency", raw.frequency, "With --write-tone: the frequency in Hz (default 997).")
+        ->type_name("HZ")
+        ->transform(inOwnWords(positiveNumber(decimalSeparator),
+                               [](const std::string& typed) {
+                                   return withHelp(
+                                       "--frequency " + level::quoted(typed) +
+                                       " is no frequency: give a number of Hz above 0, as in --frequency 1000");
+                               }))
+        ->transform(unmasked());
+    app.add_option("--duration", raw.duration, "With --write-tone: the length in seconds (default 10).")
+        ->type_name("S")
+        ->transform(inOwnWords(positiveNumber(decimalSeparator),
+                               [](const std::string& typed) {
+                                   return withHelp(
+                                       "--duration " + level::quoted(typed) +
+                                       " is no duration: give a number of seconds above 0, as in --duration 30");
+                               }))
+        ->transform(unmasked());
+    app.add_option("--rate", raw.rate, "With --write-tone: the sample rate in Hz, 8000 to 384000 (default 48000).")
+        ->type_name("HZ")
+        ->transform(unmasked())
+        ->check(inOwnWords(wholeNumber() & CLI::Range(8000, 384000), [](const std::string& typed) {
+            return withHelp("--rate " + level::quoted(typed) +
+                            " is no sample rate: give a whole number of Hz from 8000 to 384000, as in --rate 44100");
+        }));
+    app.add_option("--bits", raw.bits, "With --write-tone: 16, 24 (the default) or 32f (32-bit float) samples.")
+        ->type_name("BITS")
+        ->transform(inOwnWords(CLI::CheckedTransformer(bitsNames()),
+                               [](const std::string& typed) {
+                                   return withHelp("--bits " + level::quoted(typed) +
+                                                   " is no sample format: use 16, 24 or 32f");
+                               }))
+        ->transform(unmasked());
+    app.add_option("--channels", raw.channels, "With --write-tone: 1 or 2 (the default) channels.")
+        ->type_name("N")
+        ->transform(unmasked())
+        ->check(inOwnWords(wholeNumber() & CLI::Range(1, 2), [](const std::string& typed) {
+            return withHelp("--channels " + level::quoted(typed) + " is no number of channels: use 1 or 2");
+        }));
     app.footer("References: 0 dBu = 0.7746 V (the square root of 0.6: 1 mW into 600 ohms, so 0 dBu = 0 dBm "
                "into 600 ohms),\n"
                "0 dBV = 1 V, 0 dBm = 1 mW and 0 dBW = 1 W into the load, 0 dBuV = 1 uV, 0 dBmV = 1 mV.\n"
@@ -293,8 +399,56 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                "  triangle  crest factor 4.77 dB (1.732), average 0.8660 x r.m.s.\n"
                "\n"
                "Exit status: 0 on success, 2 when the command line, a quantity or a chain is not understood\n"
-               "(reading standard input: at the end, after every other line was converted), 3 when a point of\n"
-               "the chain clips and --fail-on-clip is given, 1 when the output cannot be written.");
+               "(reading standard input: at the end, after every other line was converted), when a file cannot\n"
+               "be measured (at the end, after every other file was measured and written) or a tone cannot be\n"
+               "written; 3 when a point of the chain or a recording clips and --fail-on-clip is given, or when\n"
+               "--calibrate finds no steady sine and so no alignment; 1 when the output cannot be written.");
+}
+
+// What is wrong with the options of --measure, --calibrate and --write-tone,
+// and with their own options given without them. `words`: a QUANTITY or "-" was typed.
+std::optional<std::string> recordingProblem(const Options& options, bool words)
+{
+    const bool toneShape = options.frequency || options.duration || options.rate || options.bits || options.channels;
+    if (options.tone && !options.calibrate)
+        return "--tone goes with --calibrate";
+    if (toneShape && !options.writeTone)
+        return "--frequency, --duration, --rate, --bits and --channels go with --write-tone";
+    const int tasks = static_cast<int>(!options.measure.empty()) + static_cast<int>(options.calibrate.has_value()) +
+                      static_cast<int>(options.writeTone.has_value());
+    if (tasks == 0)
+        return std::nullopt;
+    if (tasks > 1)
+        return "--measure, --calibrate and --write-tone are three tasks; give one of them";
+    const std::string task = !options.measure.empty() ? "--measure"
+                             : options.calibrate      ? "--calibrate"
+                                                      : "--write-tone";
+    if (options.to)
+        return task + " takes no --to";
+    if (options.tableRange)
+        return task + " takes no --table";
+    if (options.alignments)
+        return task + " takes no --alignments";
+    if (options.writeTone) {
+        if (options.chain || options.failOnClip)
+            return "--write-tone takes no --chain or --fail-on-clip: measure the tone it writes with --measure";
+        if (options.crestFactorDb)
+            return "--write-tone writes a sine, a square or a triangle (--waveform); it takes no --crest-factor";
+        if (!words || options.quantity == "-")
+            return "--write-tone needs the tone's level, as in --write-tone tone.wav -- -18dBFS";
+        return std::nullopt;
+    }
+    if (words)
+        return task + " reads its level from the recording; it takes no QUANTITY";
+    if (options.waveform || options.crestFactorDb)
+        return task + " finds the crest factor of each recording; it takes no --waveform or --crest-factor";
+    if (options.calibrate) {
+        if (options.chain || options.failOnClip)
+            return "--calibrate takes no --chain or --fail-on-clip: follow a recording with --measure";
+        if (!options.tone)
+            return "--calibrate needs the level of the recorded tone, as in --calibrate tone.wav --tone 0dBu";
+    }
+    return std::nullopt;
 }
 
 // The options as OptionFaults reads them.
@@ -402,11 +556,35 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.tableUnit = unmask(raw.table[1]);
     }
     options.format = raw.format;
+    for (const std::string& file : raw.measure)
+        options.measure.push_back(unmask(file));
+    if (app.count("--calibrate"))
+        options.calibrate = unmask(raw.calibrate);
+    if (app.count("--tone"))
+        options.tone = unmask(raw.tone);
+    if (app.count("--write-tone"))
+        options.writeTone = unmask(raw.writeTone);
+    if (app.count("--frequency"))
+        options.frequency = numberOf(raw.frequency);
+    if (app.count("--duration"))
+        options.duration = numberOf(raw.duration);
+    if (app.count("--rate"))
+        options.rate = raw.rate;
+    if (app.count("--bits"))
+        options.bits = raw.bits;
+    if (app.count("--channels"))
+        options.channels = raw.channels;
 
     if (options.fsRef == "list") {
         result
             .text = "Alignments for --fs-ref (dBFS after AES17: a sine whose peak reaches full scale reads 0 dBFS):\n" +
                     alignmentsHelp();
+        return result;
+    }
+    if (const std::optional<std::string> problem = recordingProblem(options, !raw.words.empty()))
+        return usage(*problem);
+    if (!options.measure.empty() || options.calibrate || options.writeTone) {
+        result.options = std::move(options);
         return result;
     }
     const bool hasQuantity = !raw.words.empty() && options.quantity != "-";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/Waveform.h"
+#include "measure/ToneFile.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +28,16 @@ struct Options {
     std::optional<std::string> chain; // --chain CHAIN or @FILE, as typed
     bool failOnClip = false;          // --fail-on-clip
     OutputFormat format = OutputFormat::Text;
+    std::vector<std::string> measure;     // --measure FILE...
+    std::optional<std::string> calibrate; // --calibrate FILE
+    std::optional<std::string> tone;      // --tone LEVEL, as typed
+    std::optional<std::string> writeTone; // --write-tone FILE
+    // The tone of --write-tone; unset fields keep measure::ToneSpec's defaults.
+    std::optional<double> frequency; // --frequency HZ
+    std::optional<double> duration;  // --duration S
+    std::optional<int> rate;         // --rate HZ
+    std::optional<measure::ToneBits> bits;
+    std::optional<int> channels;
 };
 
 // What the command line asks for: options to run, or a text to print and an

@@ -21,6 +21,11 @@ public:
     virtual void write(std::string_view text) = 0;
 };
 
+// Standard error where it is a terminal, on which a progress bar may be drawn.
+struct ProgressTerminal {
+    int columns = 80;
+};
+
 // A sink on a C stream.
 class FileSink : public Sink {
 public:

@@ -14,6 +14,12 @@ namespace cli {
 // The text rule of the text form: the locale's separator, the terminal's micro.
 level::TextRule textRule(const TextStyle& style, std::optional<int> digits);
 
+// Columns on a terminal: UTF-8 continuation bytes take none.
+std::size_t displayWidth(std::string_view text);
+
+// `text` padded with blanks to `width` columns, on the left when `right`.
+void pad(std::string& out, std::string_view text, std::size_t width, bool right);
+
 // A CSV field, quoted when it holds a comma, a quote or a line break.
 void appendCsvField(std::string& out, std::string_view text);
 

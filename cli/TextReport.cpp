@@ -11,23 +11,6 @@
 namespace cli {
 namespace {
 
-// Columns on a terminal: UTF-8 continuation bytes take none.
-std::size_t displayWidth(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-void pad(std::string& out, std::string_view text, std::size_t width, bool right)
-{
-    const std::size_t fill = width > displayWidth(text) ? width - displayWidth(text) : 0;
-    if (right)
-        out.append(fill, ' ');
-    out += text;
-    if (!right)
-        out.append(fill, ' ');
-}
-
 // The text of a table cell: a level's number alone (its unit heads the
 // column), a voltage or power with its prefixed unit.
 void tableCell(std::string& out, const level::SheetRow& row, const level::Conversion& value,

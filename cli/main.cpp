@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -45,6 +47,18 @@ public:
     void write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
 };
 
+// Standard error as a terminal for a progress bar, with its width; none when it is no terminal.
+std::optional<cli::ProgressTerminal> errorTerminal()
+{
+    if (isatty(STDERR_FILENO) != 1)
+        return std::nullopt;
+    cli::ProgressTerminal terminal;
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        terminal.columns = size.ws_col;
+    return terminal;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,7 +76,7 @@ int main(int argc, char** argv)
         cli::FileSink out(stdout);
         cli::FileLineSource in(stdin);
         ErrorSink errors;
-        const int status = cli::runCommand(*commandLine.options, style, in, out, errors);
+        const int status = cli::runCommand(*commandLine.options, style, in, out, errors, errorTerminal());
         if (std::fflush(stdout) != 0 || std::ferror(stdout))
             return fail(cli::errorLine("could not write the output"), 1);
         return status;

@@ -1,13 +1,15 @@
 # shellcheck shell=bash
 # Bash completion of veltara-level: its options, the values of --format,
-# --waveform and --fs-ref, the units after --to, after the FROM:TO:STEP of
-# --table and after a typed number, and file names after "--chain @". It needs no bash-completion helpers; with
+# --waveform, --fs-ref, --bits and --channels, the units after --to, after the
+# FROM:TO:STEP of --table and after a typed number, file names after
+# "--chain @", --calibrate and --write-tone, and after --measure up to the next
+# option. It needs no bash-completion helpers; with
 # bash-completion installed it is loaded from
 # share/bash-completion/completions/veltara-level on the first <Tab>.
 
 _veltara_level() {
   local options='--to --fs-ref --alignments --waveform --crest-factor --load --digits --table --chain --fail-on-clip
-    --format --help --version'
+    --format --measure --calibrate --tone --write-tone --frequency --duration --rate --bits --channels --help --version'
   local units='V Vrms Vpk Vp Vpp Vavg mV uV µV nV kV mVpp uVpp mVpk W mW uW µW nW kW MW
     dBu dBV dBm dBm50 dBm75 dBm600 dBW dBFS dBuV dBµV dBmV'
   local cword=${COMP_CWORD:-0}
@@ -56,10 +58,24 @@ _veltara_level() {
     cur=${cur#*=}
   fi
 
-  # --chain @FILE: the '@' a word of its own where COMP_WORDBREAKS holds it (as
-  # it does by default), else the start of the word.
+  # The last option typed: --measure takes files up to the next one.
+  local last_option=''
+  for ((i = n - 1; i >= 0; i--)); do
+    [[ ${words[i]} == --* ]] && last_option=${words[i]%%=*} && break
+  done
+
+  # File names: after --chain @ (the '@' a word of its own where
+  # COMP_WORDBREAKS holds it, as it does by default, else the start of the
+  # word), --calibrate, --write-tone, and --measure and the files after it.
+  local files=0
   if [[ $prev == @ && $prev2 == --chain ]] || [[ $prev == --chain && $cur == @* ]]; then
     [[ $cur == @* ]] && prefix+=@ && cur=${cur#@}
+    files=1
+  elif [[ $prev == --measure || $prev == --calibrate || $prev == --write-tone ]] ||
+    [[ $last_option == --measure && -z $prefix && $cur != -* ]]; then
+    files=1
+  fi
+  if ((files)); then
     local file
     while IFS= read -r file; do
       [[ -n $file ]] && COMPREPLY+=("$prefix$file")
@@ -73,7 +89,16 @@ _veltara_level() {
     --format) values='text csv json' ;;
     --waveform) values='sine square triangle' ;;
     --fs-ref) values='ebu-r68 smpte-rp155 ard list' ;;
-    --load | --digits | --crest-factor | --table | --chain) return 0 ;; # a number, a range or a chain
+    --bits) values='16 24 32f' ;;
+    --channels) values='1 2' ;;
+    --load | --digits | --crest-factor | --table | --chain | --frequency | --duration | --rate) return 0 ;; # a number, a range or a chain
+    --tone)
+      # A level: a unit after its number.
+      [[ $cur =~ ^([+-]?[0-9.,]+)(.*)$ ]] || return 0
+      prefix+=${BASH_REMATCH[1]}
+      cur=${BASH_REMATCH[2]}
+      values=$units
+      ;;
     *)
       if [[ -n $prefix ]]; then
         return 0

@@ -1,6 +1,7 @@
 # Fish completion of veltara-level: its options, the values of --format,
-# --waveform and --fs-ref, the units after --to and after the FROM:TO:STEP
-# of --table, and file names after "--chain @".
+# --waveform, --fs-ref, --bits and --channels, the units after --to and after
+# the FROM:TO:STEP of --table, and file names after "--chain @", --calibrate,
+# --write-tone and --measure (and the further files of --measure).
 
 set -l units V Vrms Vpk Vp Vpp Vavg mV uV µV nV kV mVpp uVpp mVpk W mW uW µW nW kW MW \
   dBu dBV dBm dBm50 dBm75 dBm600 dBW dBFS dBuV dBµV dBmV
@@ -17,6 +18,18 @@ function __veltara_level_chain_files
   __fish_complete_path (string sub -s 2 -- $typed) | string replace -r '^' '@'
 end
 
+# After --measure and its files, up to the next option: more files.
+function __veltara_level_measuring
+  set -l words (commandline -opc)
+  for i in (seq (count $words) -1 1)
+    if string match -q -- '--*' $words[$i]
+      string match -q -r -- '^--measure(=|$)' $words[$i]
+      return
+    end
+  end
+  return 1
+end
+
 complete -c veltara-level -f
 complete -c veltara-level -l to -x -a "$units" -d 'Print only the number in UNIT'
 complete -c veltara-level -l fs-ref -x -a 'ebu-r68 smpte-rp155 ard list' -d 'dBu level of 0 dBFS, or an alignment'
@@ -30,5 +43,15 @@ complete -c veltara-level -n __veltara_level_after_table_range -x -a "$units"
 complete -c veltara-level -l chain -x -a '(__veltara_level_chain_files)' -d 'Follow the quantity through a signal chain, or @FILE'
 complete -c veltara-level -l fail-on-clip -d 'Exit with status 3 when a point of the chain clips'
 complete -c veltara-level -l format -x -a 'text csv json' -d 'Output format'
+complete -c veltara-level -l measure -r -F -d 'Measure audio files'
+complete -c veltara-level -n __veltara_level_measuring -F
+complete -c veltara-level -l calibrate -r -F -d 'Find the alignment from a recorded tone'
+complete -c veltara-level -l tone -x -d 'Analog level of the recorded tone'
+complete -c veltara-level -l write-tone -r -F -d 'Write a test tone at the quantity'
+complete -c veltara-level -l frequency -x -d 'Frequency of the tone in Hz'
+complete -c veltara-level -l duration -x -d 'Length of the tone in seconds'
+complete -c veltara-level -l rate -x -a '44100 48000 96000' -d 'Sample rate of the tone in Hz'
+complete -c veltara-level -l bits -x -a '16 24 32f' -d 'Samples of the tone'
+complete -c veltara-level -l channels -x -a '1 2' -d 'Channels of the tone'
 complete -c veltara-level -s h -l help -d 'Print the help and exit'
 complete -c veltara-level -l version -d 'Print the version and exit'

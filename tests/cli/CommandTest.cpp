@@ -1,6 +1,7 @@
 // veltara-level as a user runs it: the built program in a child process,
 // without a display, its standard output, standard error and exit status.
 #include "app/Version.h"
+#include "tests/cli/RunCommand.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,106 +11,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ; // NOLINT(readability-redundant-declaration): POSIX has the program declare it
-
 namespace {
 
-struct Outcome {
-    int status = -1; // the exit status, or -1 when a signal ended the program
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(int fd)
-{
-    std::string text;
-    char buf[65536];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
-}
-
-// A file holding `text`, for standard input.
-std::string inputFile(const std::string& text)
-{
-    static int count = 0;
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("veltara-cli-input-" + std::to_string(getpid()) + "-" + std::to_string(++count)))
-                           .string();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return path;
-}
-
-// Runs the command with DISPLAY and WAYLAND_DISPLAY removed from the
-// environment, `extraEnv` ("NAME=value") added and `input` on standard input
-// (never a terminal).
-Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
-            const std::string& input = {})
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
-            env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-
-    std::vector<char*> argv{const_cast<char*>(VELTARA_LEVEL_EXE)};
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int outPipe[2];
-    int errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
-        return {};
-    const std::string inputPath = inputFile(input);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    Outcome result;
-    result.out = readAll(outPipe[0]); // the error output is one line, so reading it second cannot block
-    result.err = readAll(errPipe[0]);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    std::filesystem::remove(inputPath);
-    return result;
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        result.push_back(text.substr(start, end - start));
-    return result;
-}
+using clitest::inputFile;
+using clitest::lines;
+using clitest::Outcome;
+using clitest::run;
 
 std::string lineStartingWith(const std::string& text, const std::string& start)
 {
@@ -380,6 +294,21 @@ TEST(Command, OnlyTheTextFormFollowsTheLocale)
     const std::string load = lineStartingWith(chain.out, "load 4,7 ");
     EXPECT_NE(load.find("2,50 dBu"), std::string::npos) << chain.out;
     EXPECT_NE(load.find("4,7 ohms"), std::string::npos) << chain.out;
+
+    // So does a tone and its measurement; CSV keeps the point.
+    const std::string tone = (std::filesystem::temp_directory_path() / "veltara-cli-comma-tone.wav").string();
+    const Outcome written = run({"--write-tone", tone, "--duration", "1,5", "--frequency", "440,5", "--", "-6,5dBFS"},
+                                env);
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_NE(written.out.find(": 440,5 Hz sine, -6,50 dBFS (+13,50 dBu at 0 dBFS = +20 dBu), 1,5 s, "),
+              std::string::npos)
+        << written.out;
+    const Outcome measured = run({"--measure", tone}, env);
+    EXPECT_NE(measured.out.find(", 1,500 s\n"), std::string::npos) << measured.out;
+    EXPECT_NE(lineStartingWith(measured.out, "Sample peak ").find("-6,50 dBFS"), std::string::npos) << measured.out;
+    EXPECT_NE(run({"--measure", tone, "--format", "csv"}, env).out.find(",WAV,24-bit,48000,2,72000,1.5,20,-6."),
+              std::string::npos);
+    std::filesystem::remove(tone);
 }
 
 struct ErrorCase {
@@ -454,6 +383,31 @@ TEST(Command, RefusesWithOneLineAndStatus2)
         {{"--fail-on-clip", "0dBu"}, "--fail-on-clip goes with --chain"},
         {{"--chain", "@/nonexistent/chain.txt", "0dBu"}, "cannot read the chain file \"/nonexistent/chain.txt\""},
         {{"--chain", "@/", "0dBu"}, "cannot read the chain file \"/\""},
+        // Recordings: their options, a chain no recording can start, and a
+        // tone refused before any file is written.
+        {{"--measure"}, "--measure needs a value: --measure FILE"},
+        {{"--measure", "a.wav", "--", "4dBu"}, "--measure reads its level from the recording; it takes no QUANTITY"},
+        {{"--measure", "a.wav", "--to", "V"}, "--measure takes no --to"},
+        {{"--measure", "a.wav", "--waveform", "square"}, "--measure finds the crest factor of each recording"},
+        {{"--measure", "a.wav", "--calibrate", "b.wav", "--tone", "0dBu"}, "give one of them"},
+        {{"--measure", "/nonexistent/a.wav", "--chain", "adc ebu-r68"},
+         "stage 1 \"adc ebu-r68\": a recording is digital already"},
+        {{"--calibrate", "a.wav"}, "--calibrate needs the level of the recorded tone"},
+        {{"--calibrate", "a.wav", "--tone", "4dBx"}, "--tone \"4dBx\": unknown unit"},
+        {{"--calibrate", "a.wav", "--tone", "0dBu", "--chain", "gain 1"}, "--calibrate takes no --chain"},
+        {{"--tone", "0dBu", "4dBu"}, "--tone goes with --calibrate"},
+        {{"--bits", "16", "4dBu"}, "go with --write-tone"},
+        {{"--write-tone", "/nonexistent/t.wav"}, "--write-tone needs the tone's level"},
+        {{"--write-tone", "/nonexistent/t.wav", "--crest-factor", "6", "--", "0dBu"}, "no --crest-factor"},
+        {{"--write-tone", "/nonexistent/t.wav", "--bits", "20", "--", "0dBu"}, "--bits \"20\" is no sample format"},
+        {{"--write-tone", "/nonexistent/t.wav", "--channels", "3", "--", "0dBu"}, "--channels \"3\""},
+        {{"--write-tone", "/nonexistent/t.wav", "--rate", "1000", "--", "0dBu"}, "--rate \"1000\""},
+        {{"--write-tone", "/nonexistent/t.wav", "--frequency", "-1", "--", "0dBu"}, "--frequency \"-1\""},
+        {{"--write-tone", "/nonexistent/t.wav", "--duration", "0", "--", "0dBu"}, "--duration \"0\""},
+        {{"--write-tone", "/nonexistent/t.wav", "--frequency", "30000", "--", "0dBu"}, "below 21600 Hz"},
+        {{"--write-tone", "/nonexistent/t.mp3", "--", "0dBu"}, "/nonexistent/t.mp3: a tone file is written as .wav"},
+        {{"--write-tone", "/nonexistent/t.wav", "--", "0V"}, "0 V has no level"},
+        {{"--write-tone", "/nonexistent/t.wav", "--", "-20dBFS"}, "/nonexistent/t.wav: No such file or directory"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);
@@ -621,7 +575,8 @@ TEST(Command, HasHelpAndVersion)
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option :
-         {"Usage:", "--to", "--fs-ref", "--load", "--digits", "--table", "--format", "--chain", "--fail-on-clip"})
+         {"Usage:", "--to", "--fs-ref", "--load", "--digits", "--table", "--format", "--chain", "--fail-on-clip",
+          "--measure FILE...", "--calibrate FILE", "--tone LEVEL", "--write-tone FILE", "--bits BITS"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     for (const char* fact : {"0.7746 V", "AES17", "ebu-r68", "--waveform", "--crest-factor", "becomes the default"})
         EXPECT_NE(help.out.find(fact), std::string::npos) << fact;

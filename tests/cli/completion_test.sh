@@ -73,6 +73,13 @@ done <<'CASES'
 1.228_                   |has|--to --table --format
 --fail                   |=  |--fail-on-clip
 --chain_                 |=  |
+--bits_                  |=  |16 24 32f
+--channels_              |=  |1 2
+--tone_0dBm              |=  |0dBm 0dBm50 0dBm75 0dBm600 0dBmV
+--tone_                  |=  |
+--frequency_             |=  |
+--measure_a.wav_--for    |=  |--format
+--write-tone_t.wav_--fs  |=  |--fs-ref
 CASES
 
 # File names after "--chain @", with the '@' in the word or a word of its own.
@@ -86,6 +93,15 @@ COMPREPLY=()
 "$function" veltara-level "${COMP_WORDS[3]}" @
 [[ ${COMPREPLY[*]} == "$dir/veltara-level.bash" ]] ||
   { echo "FAIL: '--chain' '@' '$dir/veltara-level.ba<Tab>' offers '${COMPREPLY[*]}'" >&2; failures=$((failures + 1)); }
+
+# File names after --calibrate and --write-tone, and after --measure for
+# each file up to the next option ("--measure=" comes as "--measure" "=" and the word).
+for typed in "--calibrate" "--write-tone" "--measure" "--measure=" "--measure a.wav" "--measure a.wav b.flac"; do
+  [[ $typed == *= ]] && line="$typed$dir/veltara-level.ba" || line="$typed $dir/veltara-level.ba"
+  complete_line "$line"
+  [[ ${COMPREPLY[*]} == "$dir/veltara-level.bash" ]] ||
+    { echo "FAIL: '$line<Tab>' offers '${COMPREPLY[*]}'" >&2; failures=$((failures + 1)); }
+done
 
 # Every long option of --help, and no other, is completed.
 help_options=$("$exe" --help | sed -nE 's/^ +(-[A-Za-z], ?)?(--[a-z][a-z-]*).*/\2/p' | sort -u | tr '\n' ' ')

@@ -2,7 +2,8 @@
 # The Debian package: built with CPack from the build folder, unpacked with
 # dpkg-deb into a scratch folder; its files stand where they belong, its
 # version is the build's (app/Version.h in the build tree), the version its
-# command veltara-level prints; the command runs without a display and has
+# command veltara-level prints; it depends on the shared libraries its
+# programs load; the command runs without a display and has
 # its man page and shell completions, and its program starts and ends cleanly
 # when its window is closed (on the test X server, see tests/e2e).
 set -euo pipefail
@@ -18,7 +19,8 @@ if [ -z "$built" ] || [ "$version" != "$built" ]; then
   exit 1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libsndfile1 libebur128-1; do
+# The window's Qt, and the command's audio libraries, which are shared libraries only.
+for library in libqt6widgets6 libsndfile1 libebur128; do
   [[ "$depends" == *"$library"* ]] || { echo "FAIL: depends on '$depends', without $library" >&2; exit 1; }
 done
 dpkg-deb -x "$deb" "$VELTARA_WORK/root"

@@ -1,0 +1,580 @@
+// veltara-level with recordings, as a user runs it: --measure, --calibrate
+// and --write-tone on files made here in a temporary folder.
+#include "measure/ToneFile.h"
+#include "tests/cli/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <csignal>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX has the program declare it
+
+namespace {
+
+using clitest::lines;
+using clitest::Outcome;
+using clitest::run;
+namespace fs = std::filesystem;
+
+// A folder of this test's own, removed with what it holds.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string name = (fs::temp_directory_path() / "veltara-recordings-XXXXXX").string();
+        if (mkdtemp(name.data()) != nullptr)
+            m_path = name;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& path() const { return m_path; }
+
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        std::FILE* file = std::fopen(path(name).c_str(), "wb");
+        if (file != nullptr) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        }
+        return path(name);
+    }
+
+    // The names in the folder, hidden ones too.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_path))
+            found.push_back(entry.path().filename().string());
+        return found;
+    }
+
+private:
+    std::string m_path;
+};
+
+std::string toneBytes(const measure::ToneSpec& spec, const std::string& name)
+{
+    const measure::ToneFileResult tone = measure::toneFile(spec, name);
+    EXPECT_TRUE(tone.ok()) << tone.error;
+    return tone.bytes;
+}
+
+measure::ToneSpec toneAt(double rmsDbfs, double seconds = 4.0)
+{
+    measure::ToneSpec spec;
+    spec.rmsDbfs = rmsDbfs;
+    spec.seconds = seconds;
+    return spec;
+}
+
+void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A WAV file of 16-bit samples written byte by byte, so that its header can
+// say what a test wants of it: any number of channels, and a data chunk
+// longer than the samples that follow.
+std::string wavBytes(int channels, const std::vector<std::int16_t>& samples,
+                     std::optional<std::uint32_t> declaredDataBytes = std::nullopt)
+{
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::string out = "RIFF";
+    appendLittleEndian(out, 36 + declaredDataBytes.value_or(dataBytes), 4);
+    out += "WAVEfmt ";
+    appendLittleEndian(out, 16, 4);
+    appendLittleEndian(out, 1, 2); // PCM
+    appendLittleEndian(out, static_cast<std::uint32_t>(channels), 2);
+    appendLittleEndian(out, 48000, 4);
+    appendLittleEndian(out, 48000 * 2 * static_cast<std::uint32_t>(channels), 4);
+    appendLittleEndian(out, 2 * static_cast<std::uint32_t>(channels), 2);
+    appendLittleEndian(out, 16, 2);
+    out += "data";
+    appendLittleEndian(out, declaredDataBytes.value_or(dataBytes), 4);
+    const std::size_t header = out.size();
+    out.resize(header + dataBytes);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto sample = static_cast<std::uint16_t>(samples[i]);
+        out[header + 2 * i] = static_cast<char>(sample & 0xFF);
+        out[header + 2 * i + 1] = static_cast<char>(sample >> 8);
+    }
+    return out;
+}
+
+// A 1 kHz sine of mono 16-bit samples, `gain` times full scale and cut off there (clipped above 1).
+std::vector<std::int16_t> clippedSine(double gain, double seconds)
+{
+    std::vector<std::int16_t> samples;
+    for (int n = 0; n < static_cast<int>(seconds * 48000); ++n) {
+        const double value = gain * std::sin(2.0 * M_PI * 1000.0 * n / 48000.0);
+        samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 32767.0 / 32768.0) * 32768.0)));
+    }
+    return samples;
+}
+
+nlohmann::json jsonOf(const std::string& line)
+{
+    return nlohmann::json::parse(line, nullptr, false);
+}
+
+// Every kind of file that cannot be measured, with a good file among them:
+// each has one line with its reason, in the order given, and the good one is
+// measured and written all the same.
+TEST(Recording, EachFileThatCannotBeMeasuredHasItsLineAndTheOthersAreMeasured)
+{
+    const TempFolder folder;
+    const std::string good = folder.write("good.wav", toneBytes(toneAt(-20.0, 1.0), "good.wav"));
+    mkdir(folder.path("folder").c_str(), 0755);
+    mkfifo(folder.path("fifo").c_str(), 0644);
+    folder.write("x.wav", "This is no audio, whatever its name says.\n");
+    folder.write("cut.wav", toneBytes(toneAt(-20.0, 1.0), "cut.wav").substr(0, 20));
+    folder.write("empty.wav", wavBytes(1, {}));
+    folder.write("wide.wav", wavBytes(65, std::vector<std::int16_t>(std::size_t{65} * 10, 0)));
+    folder.write("long.wav", wavBytes(1, std::vector<std::int16_t>(100, 0), 1000000));
+    struct Refused {
+        std::string name;
+        std::string reason; // a part of it
+    };
+    const Refused refused[] = {
+        {"missing.wav", "no such file"},
+        {"folder", "a folder"},
+        {"fifo", "a FIFO or device"},
+        {"x.wav", "no audio"},
+        {"cut.wav", "fmt"},
+        {"empty.wav", "no audio frames"},
+        {"wide.wav", "65 channels"},
+        {"long.wav", "declares more audio than the file holds"},
+    };
+    std::vector<std::string> args{"--measure", folder.path("missing.wav"), folder.path("folder"), folder.path("fifo"),
+                                  good};
+    for (std::size_t i = 3; i < std::size(refused); ++i)
+        args.push_back(folder.path(refused[i].name));
+
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, 2);
+    const std::vector<std::string> errors = lines(r.err);
+    ASSERT_EQ(errors.size(), std::size(refused)) << r.err;
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        const std::string start = "veltara-level: " + folder.path(refused[i].name) + ": ";
+        EXPECT_EQ(errors[i].rfind(start, 0), 0u) << errors[i];
+        EXPECT_NE(errors[i].find(refused[i].reason, start.size()), std::string::npos) << errors[i];
+    }
+    EXPECT_EQ(r.out.rfind(good + ": WAV, 24-bit, 48000 Hz, 2 channels", 0), 0u) << r.out;
+}
+
+// Two files in the order given, in every form; the JSON and CSV numbers carry
+// every digit of the double.
+TEST(Recording, WritesEachFileInTheOrderGivenInEveryForm)
+{
+    const TempFolder folder;
+    measure::ToneSpec mono = toneAt(-6.0, 1.0);
+    mono.channels = 1;
+    mono.bits = measure::ToneBits::Pcm16;
+    const std::string second = folder.write("b-mono.wav", toneBytes(mono, "b-mono.wav"));
+    const std::string first = folder.write("a-stereo.wav", toneBytes(toneAt(-20.0, 4.0), "a-stereo.wav"));
+    const std::vector<std::string> files{"--measure", second, first, "--fs-ref", "ebu-r68"};
+
+    std::vector<std::string> args = files;
+    const Outcome text = run(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::size_t monoBlock = text.out.find(second + ": WAV, 16-bit, 48000 Hz, 1 channel, 1.000 s\n");
+    const std::size_t stereoBlock = text.out.find("\n\n" + first + ": WAV, 24-bit, 48000 Hz, 2 channels, 4.000 s\n");
+    EXPECT_EQ(monoBlock, 0u) << text.out;
+    ASSERT_NE(stereoBlock, std::string::npos) << text.out;
+    // A column per channel only where there are several.
+    EXPECT_EQ(text.out.find("Channel 1"), text.out.find("Channel 1", stereoBlock)) << text.out;
+    EXPECT_NE(text.out.find("Channel 2", stereoBlock), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("At EBU R68, 0 dBFS = +18 dBu:"), std::string::npos) << text.out;
+    // The r.m.s. rule said once, at the end.
+    const std::string rule = "r.m.s. (AES17: a full-scale sine reads 0 dBFS)";
+    EXPECT_EQ(text.out.find(rule), text.out.rfind(rule)) << text.out;
+    EXPECT_GT(text.out.find(rule), stereoBlock) << text.out;
+
+    args.insert(args.end(), {"--format", "csv"});
+    const Outcome csv = run(args);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::string> rows = lines(csv.out);
+    ASSERT_EQ(rows.size(), 3u) << csv.out;
+    const auto fields = [](const std::string& row) {
+        std::vector<std::string> out;
+        for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+            end = row.find(',', start);
+            out.push_back(row.substr(start, end == std::string::npos ? end : end - start));
+        }
+        return out;
+    };
+    const std::vector<std::string> header = fields(rows[0]);
+    const auto column = [&](const std::string& id) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), id) - header.begin());
+    };
+    ASSERT_LT(column("ch2_rms_dbfs"), header.size()) << rows[0];
+    EXPECT_EQ(fields(rows[1]).size(), header.size());
+    EXPECT_EQ(fields(rows[1])[0], second);
+    EXPECT_EQ(fields(rows[2])[0], first);
+    EXPECT_EQ(fields(rows[1])[column("ch2_rms_dbfs")], "");        // the mono file has no second channel
+    EXPECT_EQ(fields(rows[1])[column("max_short_term_lufs")], ""); // none in 1 s
+
+    args.back() = "json";
+    const Outcome json = run(args);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::vector<std::string> objects = lines(json.out);
+    ASSERT_EQ(objects.size(), 2u) << json.out;
+    const nlohmann::json monoJson = jsonOf(objects[0]);
+    const nlohmann::json stereoJson = jsonOf(objects[1]);
+    EXPECT_EQ(monoJson.at("file"), second);
+    EXPECT_EQ(stereoJson.at("file"), first);
+    EXPECT_EQ(stereoJson.at("channel_figures").size(), 2u);
+    EXPECT_TRUE(monoJson.at("loudness").at("max_short_term_lufs").is_null());
+    const double rms = stereoJson.at("figures").at("rms_dbfs").get<double>();
+    EXPECT_EQ(rms, std::stod(fields(rows[2])[column("rms_dbfs")]));
+    EXPECT_NE(rms, std::round(rms * 100.0) / 100.0); // not the text's rounded number
+    EXPECT_NEAR(stereoJson.at("figures").at("rms_dbu").get<double>(), rms + 18.0, 1e-12);
+}
+
+// EBU Tech 3341's true-peak case 19: 12 kHz at 48 kHz with a phase of 45°
+// and a peak of 1.41 full scale, so that every sample stands at -0.03 dBFS
+// and the peak between them at +2.98 dBFS. At EBU R68 (0 dBFS = +18 dBu, a
+// peak of 8.702 V) the sample peak is the peak of a sine of +17.97 dBu,
+// 8.672 Vpk; the true peak that of +21.0 dBu, 12.3 Vpk, where the meter finds it.
+TEST(Recording, GivesEachPeakInVoltsAndAsTheLevelOfASine)
+{
+    const TempFolder folder;
+    std::vector<std::int16_t> samples(48000);
+    for (std::size_t n = 0; n < samples.size(); ++n) // +, +, -, -: sin(90° n + 45°) times 1.4093
+        samples[n] = static_cast<std::int16_t>(n % 4 < 2 ? 32656 : -32656);
+    const std::string path = folder.write("case19.wav", wavBytes(1, samples));
+    const Outcome r = run({"--measure", path, "--fs-ref", "ebu-r68", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json figures = jsonOf(r.out).at("figures");
+    EXPECT_NEAR(figures.at("sample_peak_dbfs").get<double>(), -0.03, 0.005);
+    EXPECT_NEAR(figures.at("sample_peak_dbu").get<double>(), 17.97, 0.005);
+    EXPECT_NEAR(figures.at("sample_peak_volts").get<double>(), 8.672, 0.0005);
+    const double truePeakDbu = figures.at("true_peak_dbu").get<double>();
+    EXPECT_NEAR(figures.at("true_peak_volts").get<double>(), std::sqrt(1.2) * std::pow(10.0, truePeakDbu / 20.0),
+                1e-9); // the peak of a sine of that level, 0 dBu being the square root of 0.6 V r.m.s.
+    if (figures.at("true_peak_dbtp").get<double>() > figures.at("sample_peak_dbfs").get<double>() + 0.01) {
+        EXPECT_NEAR(truePeakDbu, 21.0, 0.05);
+        EXPECT_NEAR(figures.at("true_peak_volts").get<double>(), 12.3, 0.05);
+    }
+    const Outcome text = run({"--measure", path, "--fs-ref", "ebu-r68"});
+    EXPECT_NE(text.out.find("Sample peak as a sine    17.97 dBu"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Sample peak voltage      8.672 Vpk"), std::string::npos) << text.out;
+}
+
+// A tone written at a level measures at that level; each option of the tone shows in the file.
+TEST(Recording, AToneWrittenMeasuresAsWritten)
+{
+    const TempFolder folder;
+    const std::string path = folder.path("t.wav");
+    const Outcome written = run({"--write-tone", path, "--fs-ref", "smpte-rp155", "--", "+4dBu"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, "Wrote " + path +
+                               ": 997 Hz sine, -20.00 dBFS (+4.00 dBu at SMPTE RP155), 10 s, 48000 Hz, 24-bit, "
+                               "2 channels\n");
+    const Outcome measured = run({"--measure", path, "--fs-ref", "smpte-rp155", "--format", "json"});
+    ASSERT_EQ(measured.status, 0) << measured.err;
+    const nlohmann::json figures = jsonOf(measured.out).at("figures");
+    EXPECT_NEAR(figures.at("rms_dbfs").get<double>(), -20.0, 0.01);
+    EXPECT_NEAR(figures.at("rms_dbu").get<double>(), 4.0, 0.01);
+    const Outcome text = run({"--measure", path, "--fs-ref", "smpte-rp155", "--digits", "1"});
+    EXPECT_NE(text.out.find("-20.0 dBFS"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("4.0 dBu"), std::string::npos) << text.out;
+
+    struct Tone {
+        std::vector<std::string> args; // before "-- QUANTITY"
+        std::string name;
+        std::string quantity;
+        std::string container;
+        std::string format;
+        int rate;
+        int channels;
+        double seconds;
+        double rmsDbfs;
+        double crestFactorDb; // of a sine, and of a square and a triangle of harmonics up to 0.45 of the rate
+    };
+    const Tone tones[] = {
+        {{"--bits", "16", "--channels", "1", "--rate", "44100", "--frequency", "1000", "--duration", "4"},
+         "a.flac",
+         "-12dBFS",
+         "FLAC",
+         "16-bit",
+         44100,
+         1,
+         4.0,
+         -12.0,
+         3.01},
+        {{"--bits", "32f", "--waveform", "triangle", "--fs-ref", "ebu-r68"},
+         "b.aiff",
+         "0dBu",
+         "AIFF",
+         "32-bit float",
+         48000,
+         2,
+         10.0,
+         -18.0,
+         4.6},
+        {{"--waveform", "square", "--duration", "3"}, "c.w64", "1.228V", "W64", "24-bit", 48000, 2, 3.0, -16.0, 1.5},
+    };
+    for (const Tone& tone : tones) {
+        std::vector<std::string> args{"--write-tone", folder.path(tone.name)};
+        args.insert(args.end(), tone.args.begin(), tone.args.end());
+        args.insert(args.end(), {"--", tone.quantity});
+        const Outcome wrote = run(args);
+        ASSERT_EQ(wrote.status, 0) << tone.name << wrote.err;
+        const nlohmann::json json = jsonOf(run({"--measure", folder.path(tone.name), "--format", "json"}).out);
+        ASSERT_TRUE(json.is_object()) << tone.name;
+        EXPECT_EQ(json.at("container"), tone.container) << tone.name;
+        EXPECT_EQ(json.at("sample_format"), tone.format) << tone.name;
+        EXPECT_EQ(json.at("rate_hz"), tone.rate) << tone.name;
+        EXPECT_EQ(json.at("channels"), tone.channels) << tone.name;
+        EXPECT_NEAR(json.at("duration_s").get<double>(), tone.seconds, 1e-4) << tone.name;
+        EXPECT_NEAR(json.at("figures").at("rms_dbfs").get<double>(), tone.rmsDbfs, 0.02) << tone.name;
+        EXPECT_NEAR(json.at("figures").at("crest_factor_db").get<double>(), tone.crestFactorDb, 0.1) << tone.name;
+    }
+}
+
+// A 0 dBu tone recorded at -18.3 dBFS puts 0 dBFS at +18.3 dBu; a square is no steady sine and gives none.
+TEST(Recording, CalibratesFromASteadySine)
+{
+    const TempFolder folder;
+    const std::string sine = folder.path("sine.wav");
+    const std::string square = folder.path("square.wav");
+    ASSERT_EQ(run({"--write-tone", sine, "--", "-18.3dBFS"}).status, 0);
+    ASSERT_EQ(run({"--write-tone", square, "--waveform", "square", "--", "-18.3dBFS"}).status, 0);
+    struct Case {
+        std::string path;
+        std::string tone;
+        std::vector<std::string> says;
+        int status;
+    };
+    const Case cases[] = {
+        {sine, "0dBu", {"0 dBFS = +18.3 dBu\n", "0.3 dB above EBU R68\n", "5.7 dB below SMPTE RP155\n"}, 0},
+        // 1.228 V is +4 dBu.
+        {sine, "1.228V", {"0 dBFS = +22.3 dBu\n", "4.3 dB above EBU R68\n"}, 0},
+        {square, "0dBu", {"No steady sine: its crest factor is", "so it gives no alignment"}, 3},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run({"--calibrate", c.path, "--tone", c.tone});
+        EXPECT_EQ(r.status, c.status) << c.tone << r.err;
+        for (const std::string& part : c.says)
+            EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+    }
+    const nlohmann::json json = jsonOf(run({"--calibrate", sine, "--tone", "0dBu", "--format", "json"}).out);
+    EXPECT_NEAR(json.at("full_scale_dbu").get<double>(), 18.3, 0.01);
+    EXPECT_NEAR(json.at("alignments").at(0).at("above_db").get<double>(), 0.3, 0.01);
+    EXPECT_TRUE(json.at("not_steady").is_null());
+    EXPECT_FALSE(
+        jsonOf(run({"--calibrate", square, "--tone", "0dBu", "--format", "json"}).out).at("not_steady").is_null());
+}
+
+// With --fail-on-clip the status is 3 when a recording clips or its chain
+// does, its output written all the same; a chain that starts with an adc is
+// refused before any file is measured.
+TEST(Recording, FollowsARecordingThroughAChain)
+{
+    const TempFolder folder;
+    const std::string clipped = folder.write("clipped.wav", wavBytes(1, clippedSine(1.5, 1.0)));
+    const std::string quiet = folder.write("quiet.wav", toneBytes(toneAt(-20.0), "quiet.wav"));
+    const std::string amplifier = "dac ebu-r68; amp: gain 26; load 8";
+    struct Case {
+        std::string path;
+        std::string chain; // none: the recording alone
+        bool clips;
+    };
+    const Case cases[] = {
+        {clipped, amplifier, true},
+        {clipped, "", true},
+        {quiet, amplifier, false},
+        {quiet, "dac ebu-r68; preamp: gain 30, max +24dBu", true}, // -2 dBu + 30 dB = +28 dBu
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--measure", c.path};
+        if (!c.chain.empty())
+            args.insert(args.end(), {"--chain", c.chain});
+        const Outcome plain = run(args);
+        EXPECT_EQ(plain.status, 0) << c.chain << plain.err;
+        EXPECT_EQ(plain.out.find("\nPoint ") != std::string::npos, !c.chain.empty()) << plain.out;
+        args.emplace_back("--fail-on-clip");
+        const Outcome failing = run(args);
+        EXPECT_EQ(failing.status, c.clips ? 3 : 0) << c.path << " " << c.chain;
+        EXPECT_EQ(failing.out, plain.out);
+    }
+    const Outcome json = run({"--measure", quiet, "--chain", amplifier, "--format", "json"});
+    const nlohmann::json points = jsonOf(json.out).at("chain").at("points");
+    ASSERT_EQ(points.size(), 4u) << json.out;
+    EXPECT_NEAR(points[0].at("level").get<double>(), -20.0, 0.02); // the recording's r.m.s. in dBFS
+    EXPECT_NEAR(points[3].at("level").get<double>(), 24.0, 0.02);  // +18 - 20 + 26 dBu
+
+    const Outcome adc = run({"--measure", quiet, "--chain", "adc ebu-r68; gain 6"});
+    EXPECT_EQ(adc.status, 2);
+    EXPECT_EQ(adc.out, "");
+    EXPECT_EQ(adc.err, "veltara-level: stage 1 \"adc ebu-r68\": a recording is digital already: start the chain "
+                       "after the adc\n");
+}
+
+// A tone that cannot be written leaves nothing behind and an older file as
+// it was, with the system's reason; a tone past full scale is refused with its peak.
+TEST(Recording, AToneIsWrittenWholeOrNotAtAll)
+{
+    const TempFolder folder;
+    const std::string locked = folder.path("locked");
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    std::string reason = "Read-only file system";
+    const bool mounted = geteuid() == 0 && mount("tmpfs", locked.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    if (!mounted) {
+        chmod(locked.c_str(), 0555);
+        reason = "Permission denied";
+    }
+    if (geteuid() != 0 || mounted) {
+        const Outcome r = run({"--write-tone", locked + "/t.wav", "--", "-18dBFS"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "veltara-level: " + locked + "/t.wav: " + reason + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(fs::is_empty(locked));
+    }
+    if (mounted)
+        umount2(locked.c_str(), MNT_DETACH);
+
+    // A full file system: the older file keeps every byte.
+    const std::string full = folder.path("full");
+    ASSERT_EQ(mkdir(full.c_str(), 0755), 0);
+    if (geteuid() == 0 && mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") == 0) {
+        const std::string older = "the older file, which must stay as it is";
+        std::FILE* file = std::fopen((full + "/t.wav").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(older.data(), 1, older.size(), file);
+        std::fclose(file);
+        const Outcome r = run({"--write-tone", full + "/t.wav", "--", "-18dBFS"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "veltara-level: " + full + "/t.wav: No space left on device\n");
+        std::vector<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(full))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"t.wav"});
+        std::FILE* kept = std::fopen((full + "/t.wav").c_str(), "rb");
+        std::string bytes(4096, '\0');
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), kept));
+        std::fclose(kept);
+        EXPECT_EQ(bytes, older);
+        umount2(full.c_str(), MNT_DETACH);
+    }
+
+    // Past full scale: a sine at +3 dBFS peaks 3 dB above it (AES17), and a
+    // square's overshoot passes it at +2 dBFS.
+    for (const auto& [waveform, quantity, peak] :
+         {std::tuple{"sine", "+3dBFS", "its peak is +3.00 dBFS"}, std::tuple{"square", "+2dBFS", "its peak is +"}}) {
+        const std::string path = folder.path(std::string(waveform) + ".wav");
+        const Outcome r = run({"--write-tone", path, "--waveform", waveform, "--", quantity});
+        EXPECT_EQ(r.status, 2) << waveform;
+        EXPECT_NE(r.err.find("veltara-level: " + path + ": its samples would pass full scale"), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(peak), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+// Runs the command on `path` with standard output and error on a pipe, or
+// on a pseudo-terminal of its own, and stops it for 1.2 s while it measures:
+// work that takes more than a second, however fast the machine.
+Outcome runStoppedAWhile(const std::string& path, bool terminal)
+{
+    std::vector<std::string> words{VELTARA_LEVEL_EXE, "--measure", path, "--format", "csv"};
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int fds[2] = {-1, -1}; // the pipe, or the terminal's master side
+    pid_t pid = -1;
+    if (terminal) {
+        pid = forkpty(&fds[0], nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        fds[1] = -1;
+    } else if (pipe(fds) == 0) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+    }
+    Outcome result;
+    if (pid <= 0)
+        return result;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(pid, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    kill(pid, SIGCONT);
+    char buffer[65536];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) // a terminal's ends with EIO
+        result.out.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    return result;
+}
+
+// Work of more than a second draws a progress bar on a terminal, erased
+// before the output, and none on a pipe.
+TEST(Recording, DrawsAProgressBarOnATerminalOnly)
+{
+    const TempFolder folder;
+    // Four minutes of silence, which take a few tenths of a second to measure.
+    const std::string path = folder.write(
+        "long.wav", wavBytes(2, std::vector<std::int16_t>(static_cast<std::size_t>(240 * 48000 * 2), 0)));
+
+    const Outcome shown = runStoppedAWhile(path, true);
+    EXPECT_EQ(shown.status, 0);
+    const std::size_t bar = shown.out.find("% [");
+    ASSERT_NE(bar, std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("0/1 file  \xC3\x97", bar), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find(" real time", bar), std::string::npos) << shown.out;
+    // Erased before the output, which starts at the line's start.
+    const std::size_t output = shown.out.find("file,container");
+    ASSERT_NE(output, std::string::npos) << shown.out;
+    ASSERT_GT(output, bar);
+    EXPECT_EQ(shown.out.substr(output - 2, 2), " \r") << shown.out;
+    EXPECT_EQ(shown.out.find("% [", output), std::string::npos) << shown.out;
+
+    const Outcome piped = runStoppedAWhile(path, false);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.rfind("file,container", 0), 0u) << piped.out;
+    EXPECT_EQ(piped.out.find('\r'), std::string::npos) << piped.out;
+}
+
+} // namespace
