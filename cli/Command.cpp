@@ -1,12 +1,11 @@
 #include "cli/Command.h"
 
 #include "cli/CommandInputs.h"
-#include "cli/MeasureCommand.h"
 #include "cli/OrderedBlocks.h"
 #include "cli/Program.h"
 #include "cli/Report.h"
 #include "cli/TableRange.h"
-#include "cli/ToneCommand.h"
+#include "cli/Recordings.h"
 #include "level/Chain.h"
 #include "level/LevelSheet.h"
 #include "level/Quantity.h"
@@ -250,7 +249,8 @@ int runBatch(const Options& options, const TextStyle& style, const Report& outpu
     return failed ? 2 : 0;
 }
 
-// The one place where the output form is chosen.
+} // namespace
+
 std::unique_ptr<Report> reportIn(OutputFormat format, const TextStyle& style)
 {
     switch (format) {
@@ -264,34 +264,12 @@ std::unique_ptr<Report> reportIn(OutputFormat format, const TextStyle& style)
     return textReport(style);
 }
 
-// The form of recordings' outputs, as reportIn chooses the others'.
-std::unique_ptr<RecordingReport> recordingReportIn(OutputFormat format, const TextStyle& style)
-{
-    switch (format) {
-    case OutputFormat::Csv:
-        return recordingCsvReport();
-    case OutputFormat::Json:
-        return recordingJsonReport();
-    case OutputFormat::Text:
-        break;
-    }
-    return recordingTextReport(style);
-}
-
-} // namespace
-
-int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors,
-               std::optional<ProgressTerminal> terminal)
+int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors)
 {
     const std::unique_ptr<Report> output = reportIn(options.format, style);
     try {
-        if (options.writeTone)
-            return runWriteTone(options, style, out, errors);
-        if (!options.measure.empty() || options.calibrate) {
-            const std::unique_ptr<RecordingReport> recordings = recordingReportIn(options.format, style);
-            const RecordingOutputs outputs{*output, *recordings, out, errors, terminal};
-            return options.calibrate ? runCalibrate(options, style, outputs) : runMeasure(options, style, outputs);
-        }
+        if (asksForRecordings(options))
+            throw Failure{"recordings are measured by veltara-level-recordings"};
         if (options.tableRange)
             return runTable(options, style, *output, out);
         if (options.chain)

@@ -3,8 +3,6 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 
-#include <optional>
-
 // What veltara-level does with its options.
 namespace cli {
 
@@ -15,10 +13,8 @@ namespace cli {
 // `in`: each line that is no quantity gets a line on `errors` and the status
 // 2 at the end, every other line is still converted. A chain (options.chain)
 // that clips returns 3 with options.failOnClip, after its points are written.
-// Recordings (--measure, --calibrate) draw a progress bar on `errors` when
-// `terminal` says it is one; --write-tone writes a file (see each command's
-// header).
-int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors,
-               std::optional<ProgressTerminal> terminal = std::nullopt);
+// Recordings (--measure, --calibrate, --write-tone) are runRecordings'
+// (Recordings.h), in a program of their own; here they are refused.
+int runCommand(const Options& options, const TextStyle& style, LineSource& in, Sink& out, Sink& errors);
 
 } // namespace cli

@@ -79,6 +79,8 @@ public:
 };
 
 std::unique_ptr<Report> textReport(const TextStyle& style);
+// The one place where the output form is chosen.
+std::unique_ptr<Report> reportIn(OutputFormat format, const TextStyle& style);
 std::unique_ptr<Report> csvReport();
 std::unique_ptr<Report> jsonReport();
 

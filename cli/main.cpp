@@ -3,6 +3,7 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "cli/Program.h"
+#include "cli/Recordings.h"
 
 #include <clocale>
 #include <cstdio>
@@ -47,6 +48,7 @@ public:
     void write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
 };
 
+#ifdef VELTARA_RECORDINGS
 // Standard error as a terminal for a progress bar, with its width; none when it is no terminal.
 std::optional<cli::ProgressTerminal> errorTerminal()
 {
@@ -58,6 +60,7 @@ std::optional<cli::ProgressTerminal> errorTerminal()
         terminal.columns = size.ws_col;
     return terminal;
 }
+#endif
 
 } // namespace
 
@@ -76,7 +79,18 @@ int main(int argc, char** argv)
         cli::FileSink out(stdout);
         cli::FileLineSource in(stdin);
         ErrorSink errors;
-        const int status = cli::runCommand(*commandLine.options, style, in, out, errors, errorTerminal());
+        const cli::Options& options = *commandLine.options;
+        if (cli::asksForRecordings(options)) {
+#ifdef VELTARA_RECORDINGS
+            const int status = cli::runRecordings(options, style, out, errors, errorTerminal());
+            if (std::fflush(stdout) != 0 || std::ferror(stdout))
+                return fail(cli::errorLine("could not write the output"), 1);
+            return status;
+#else
+            return cli::handOffRecordings(argv[0], argv);
+#endif
+        }
+        const int status = cli::runCommand(options, style, in, out, errors);
         if (std::fflush(stdout) != 0 || std::ferror(stdout))
             return fail(cli::errorLine("could not write the output"), 1);
         return status;

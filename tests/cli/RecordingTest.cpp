@@ -578,3 +578,25 @@ TEST(Recording, DrawsAProgressBarOnATerminalOnly)
 }
 
 } // namespace
+
+namespace {
+
+// veltara-level hands recordings to veltara-level-recordings beside it; a
+// copy of it alone says what is missing instead of failing silently.
+TEST(Recording, AnInstallWithoutTheRecordingsProgramSaysSo)
+{
+    const TempFolder folder;
+    const std::string alone = folder.path("veltara-level");
+    std::filesystem::copy_file(VELTARA_LEVEL_EXE, alone);
+    const std::string tone = folder.write("tone.wav", toneBytes(toneAt(-20.0, 1.0), "tone.wav"));
+    const clitest::Outcome outcome = clitest::runProgram(alone, {"--measure", tone});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(
+                  "veltara-level: recordings are read by veltara-level-recordings, which is not installed"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(clitest::runProgram(alone, {"4dBu", "--to", "V"}).out, "1.228\n");
+}
+
+} // namespace
