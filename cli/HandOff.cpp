@@ -34,13 +34,13 @@ int handOffRecordings(const char* self, char** argv)
     for (const std::string& candidate : candidates)
         if (::access(candidate.c_str(), X_OK) == 0) {
             ::execv(candidate.c_str(), argv);
-            const std::string line =
-                errorLine("cannot start " + candidate + " to read recordings: " + std::strerror(errno));
+            const std::string line = errorLine("cannot start " + candidate +
+                                               " to read recordings: " + std::strerror(errno));
             std::fprintf(stderr, "%s\n", line.c_str());
             return 2;
         }
-    const std::string line = errorLine("recordings are read by veltara-level-recordings, which is not installed (looked in " +
-                                       candidates[0] + ")");
+    const std::string line = errorLine(
+        "recordings are read by veltara-level-recordings, which is not installed (looked in " + candidates[0] + ")");
     std::fprintf(stderr, "%s\n", line.c_str());
     return 2;
 }

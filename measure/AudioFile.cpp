@@ -1,5 +1,7 @@
 #include "measure/AudioFile.h"
 
+#include "measure/MemoryFile.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -12,52 +14,6 @@
 
 namespace measure {
 namespace {
-
-struct MemoryBytes {
-    std::string_view bytes;
-    sf_count_t position = 0;
-};
-
-sf_count_t memoryLength(void* data)
-{
-    return static_cast<sf_count_t>(static_cast<MemoryBytes*>(data)->bytes.size());
-}
-
-sf_count_t memorySeek(sf_count_t offset, int whence, void* data)
-{
-    auto* memory = static_cast<MemoryBytes*>(data);
-    const auto size = static_cast<sf_count_t>(memory->bytes.size());
-    sf_count_t to = offset;
-    if (whence == SEEK_CUR)
-        to = memory->position + offset;
-    else if (whence == SEEK_END)
-        to = size + offset;
-    if (to < 0)
-        return -1;
-    memory->position = std::min(to, size);
-    return memory->position;
-}
-
-sf_count_t memoryRead(void* out, sf_count_t count, void* data)
-{
-    auto* memory = static_cast<MemoryBytes*>(data);
-    const auto size = static_cast<sf_count_t>(memory->bytes.size());
-    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, size - memory->position));
-    if (n > 0)
-        std::memcpy(out, memory->bytes.data() + memory->position, static_cast<std::size_t>(n));
-    memory->position += n;
-    return n;
-}
-
-sf_count_t memoryWrite(const void* /*in*/, sf_count_t /*count*/, void* /*data*/)
-{
-    return 0;
-}
-
-sf_count_t memoryTell(void* data)
-{
-    return static_cast<MemoryBytes*>(data)->position;
-}
 
 std::string containerName(int format)
 {
@@ -163,8 +119,8 @@ std::string openFailure(int error)
 
 struct AudioFile::Source {
     std::string path; // empty for bytes in memory
-    std::unique_ptr<MemoryBytes> memory;
-    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    std::unique_ptr<MemoryFile> memory;
+    SF_INFO sfInfo{};
     SNDFILE* file = nullptr;
     AudioInfo info;
     std::string error;
@@ -252,42 +208,33 @@ OpenResult AudioFile::open(const std::string& path)
 
     auto source = std::make_unique<Source>();
     source->path = path;
-    SF_INFO sfInfo{};
-    source->file = sf_open_fd(fd, SFM_READ, &sfInfo, SF_TRUE);
-    if (!source->file) {
-        result.error = openFailure(sf_error(nullptr));
-        return result;
-    }
-    if (std::string refused = checkOpened(source->file, sfInfo, source->info); !refused.empty()) {
-        result.error = std::move(refused);
-        return result;
-    }
-    result.file.reset(new AudioFile(std::move(source)));
-    return result;
+    source->file = sf_open_fd(fd, SFM_READ, &source->sfInfo, SF_TRUE);
+    return opened(std::move(source));
 }
 
 OpenResult AudioFile::openMemory(std::string_view bytes)
 {
-    OpenResult result;
     auto source = std::make_unique<Source>();
-    source->memory = std::make_unique<MemoryBytes>(MemoryBytes{bytes, 0});
-    SF_INFO sfInfo{};
-    source->file = sf_open_virtual(&source->io, SFM_READ, &sfInfo, source->memory.get());
-    if (!source->file) {
+    source->memory = std::make_unique<MemoryFile>(bytes);
+    source->file = sf_open_virtual(&MemoryFile::io(), SFM_READ, &source->sfInfo, source->memory.get());
+    return opened(std::move(source));
+}
+
+OpenResult AudioFile::opened(std::unique_ptr<Source> source)
+{
+    OpenResult result;
+    if (!source->file)
         result.error = openFailure(sf_error(nullptr));
-        return result;
-    }
-    if (std::string refused = checkOpened(source->file, sfInfo, source->info); !refused.empty()) {
+    else if (std::string refused = checkOpened(source->file, source->sfInfo, source->info); !refused.empty())
         result.error = std::move(refused);
-        return result;
-    }
-    result.file.reset(new AudioFile(std::move(source)));
+    else
+        result.file.reset(new AudioFile(std::move(source)));
     return result;
 }
 
 OpenResult AudioFile::another() const
 {
-    return m_source->memory ? openMemory(m_source->memory->bytes) : open(m_source->path);
+    return m_source->memory ? openMemory(m_source->memory->bytes()) : open(m_source->path);
 }
 
 std::size_t AudioFile::read(float* interleaved, std::size_t frames)

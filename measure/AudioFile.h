@@ -71,6 +71,8 @@ public:
 private:
     struct Source;
     explicit AudioFile(std::unique_ptr<Source> source);
+    // The file of an opened source, or why the source is refused.
+    static OpenResult opened(std::unique_ptr<Source> source);
 
     std::unique_ptr<Source> m_source;
 };

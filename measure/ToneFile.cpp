@@ -1,6 +1,7 @@
 #include "measure/ToneFile.h"
 
 #include "level/NumberText.h"
+#include "measure/MemoryFile.h"
 
 #include <sndfile.h>
 
@@ -54,57 +55,6 @@ double valueAt(const std::vector<Harmonic>& harmonics, double phase)
     for (const Harmonic& h : harmonics)
         value += h.amplitude * std::sin(h.number * phase);
     return value;
-}
-
-struct MemoryOut {
-    std::string bytes;
-    sf_count_t position = 0;
-};
-
-sf_count_t outLength(void* data)
-{
-    return static_cast<sf_count_t>(static_cast<MemoryOut*>(data)->bytes.size());
-}
-
-sf_count_t outSeek(sf_count_t offset, int whence, void* data)
-{
-    auto* out = static_cast<MemoryOut*>(data);
-    sf_count_t to = offset;
-    if (whence == SEEK_CUR)
-        to = out->position + offset;
-    else if (whence == SEEK_END)
-        to = static_cast<sf_count_t>(out->bytes.size()) + offset;
-    if (to < 0)
-        return -1;
-    out->position = to;
-    return to;
-}
-
-sf_count_t outRead(void* into, sf_count_t count, void* data)
-{
-    auto* out = static_cast<MemoryOut*>(data);
-    const auto size = static_cast<sf_count_t>(out->bytes.size());
-    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, size - out->position));
-    if (n > 0)
-        std::memcpy(into, out->bytes.data() + out->position, static_cast<std::size_t>(n));
-    out->position += n;
-    return n;
-}
-
-sf_count_t outWrite(const void* from, sf_count_t count, void* data)
-{
-    auto* out = static_cast<MemoryOut*>(data);
-    const auto end = static_cast<std::size_t>(out->position + count);
-    if (end > out->bytes.size())
-        out->bytes.resize(end);
-    std::memcpy(out->bytes.data() + out->position, from, static_cast<std::size_t>(count));
-    out->position += count;
-    return count;
-}
-
-sf_count_t outTell(void* data)
-{
-    return static_cast<MemoryOut*>(data)->position;
 }
 
 std::string lowerSuffix(std::string_view fileName)
@@ -210,9 +160,8 @@ ToneFileResult toneFile(const ToneSpec& spec, std::string_view fileName)
     info.format = container.major | (spec.bits == ToneBits::Pcm16   ? SF_FORMAT_PCM_16
                                      : spec.bits == ToneBits::Pcm24 ? SF_FORMAT_PCM_24
                                                                     : SF_FORMAT_FLOAT);
-    MemoryOut out;
-    SF_VIRTUAL_IO io{outLength, outSeek, outRead, outWrite, outTell};
-    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &out);
+    MemoryFile out;
+    SNDFILE* file = sf_open_virtual(&MemoryFile::io(), SFM_WRITE, &info, &out);
     if (!file) {
         result.error = sf_strerror(nullptr);
         return result;
@@ -263,7 +212,7 @@ ToneFileResult toneFile(const ToneSpec& spec, std::string_view fileName)
     if (sf_close(file) != 0 && result.error.empty())
         result.error = "the tone could not be encoded";
     if (result.error.empty())
-        result.bytes = std::move(out.bytes);
+        result.bytes = out.takeWritten();
     return result;
 }
 
