@@ -36,8 +36,8 @@ sf_count_t MemoryFile::read(void* into, sf_count_t count, void* self)
 {
     auto* file = static_cast<MemoryFile*>(self);
     const std::string_view bytes = file->bytes();
-    const sf_count_t n =
-        std::max<sf_count_t>(0, std::min(count, static_cast<sf_count_t>(bytes.size()) - file->m_position));
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count,
+                                                          static_cast<sf_count_t>(bytes.size()) - file->m_position));
     if (n > 0)
         std::memcpy(into, bytes.data() + file->m_position, static_cast<std::size_t>(n));
     file->m_position += n;
