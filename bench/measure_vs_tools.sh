@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 sox -q -n -r 48000 -b 24 -c 2 "$work/pink.wav" synth 600 pinknoise vol 0.25
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-declare -A wall cpu
+declare -A wall cpu median
 for _ in 1 2 3; do
   for tool in veltara ffmpeg sox; do
     case $tool in
@@ -33,7 +33,7 @@ printf '  %-44s %8s %8s\n' "" "wall s" "CPU s"
 for tool in veltara ffmpeg sox; do
   w=$(tr ' ' '\n' <<<"${wall[$tool]}" | grep . | median)
   c=$(tr ' ' '\n' <<<"${cpu[$tool]}" | grep . | median)
-  declare "w_$tool=$w"
+  median[$tool]=$w
   case $tool in
     veltara) name="veltara-level --measure" ;;
     ffmpeg) name="ffmpeg ebur128=peak=true+sample" ;;
@@ -41,7 +41,7 @@ for tool in veltara ffmpeg sox; do
   esac
   printf '  %-44s %8.2f %8.2f\n' "$name" "$w" "$c"
 done
-awk -v v="$w_veltara" -v f="$w_ffmpeg" -v s="$w_sox" 'BEGIN {
+awk -v v="${median[veltara]}" -v f="${median[ffmpeg]}" -v s="${median[sox]}" 'BEGIN {
   printf "  veltara / ffmpeg, wall: %.2f (budget 0.4)\n", v / f
   printf "  veltara / sox, wall:    %.2f (budget 2)\n", v / s }'
 
