@@ -1,16 +1,25 @@
 // The window's paint path, offscreen: one fader step end to end (the handlers
 // and a complete drawing of the chart into an image), the same with the
-// levels window or the level chain window open, and the chart alone.
+// levels window or the level chain window open, the same while the "Measure"
+// window reads a recording, and the chart alone.
 #include "chart/LevelChart.h"
+#include "measure/ToneFile.h"
+#include "ui/MeasureWindow.h"
 #include "ui/controls/Fader.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 
@@ -53,6 +62,57 @@ void stepWithWindowBeside(benchmark::State& state, ui::TForm1& form, const char*
     beside->close();
 }
 
+// The step while the "Measure" window reads a minute of stereo 48 kHz
+// 24-bit tone, over and over, on its threads. The benchmark runs pinned to
+// one core; the measurement is let onto every core, as in the program, so
+// that it shares this one with the step as the system schedules them.
+void stepWhileMeasuring(benchmark::State& state, ui::TForm1& form)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("minute.wav"));
+    measure::ToneSpec spec;
+    spec.seconds = 60.0;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QByteArray::fromStdString(measure::toneFile(spec, "minute.wav").bytes)) < 0) {
+        state.SkipWithError("the recording could not be written");
+        return;
+    }
+    file.close();
+    cpu_set_t every;
+    CPU_ZERO(&every);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        CPU_SET(cpu, &every);
+    cpu_set_t pinned;
+    pthread_getaffinity_np(pthread_self(), sizeof pinned, &pinned);
+    pthread_setaffinity_np(pthread_self(), sizeof every, &every); // the measuring threads inherit it
+
+    auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
+    auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
+    form.findChild<QAction*>(QStringLiteral("ActMeasureRecording"))->trigger();
+    auto* measureWindow = form.findChild<ui::MeasureWindow*>(QStringLiteral("frmMeasure"));
+    measureWindow->measureFile(path);
+    pthread_setaffinity_np(pthread_self(), sizeof pinned, &pinned);
+    int position = 775;
+    int readings = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
+        if (!measureWindow->isMeasuring()) {
+            pthread_setaffinity_np(pthread_self(), sizeof every, &every);
+            measureWindow->measureFile(path);
+            pthread_setaffinity_np(pthread_self(), sizeof pinned, &pinned);
+            ++readings;
+        }
+        position = position == 775 ? 776 : 775;
+        fader->setPosition(position);
+        QImage image = chart->renderImage(1.0);
+        benchmark::DoNotOptimize(image.constBits());
+        QCoreApplication::processEvents(); // the measurement's progress and its end
+    }
+    state.SetLabel(std::to_string(readings) + " recordings read again meanwhile");
+    measureWindow->cancelMeasuring();
+    measureWindow->close();
+}
+
 // The chart alone, at the window's default size and at 3840 x 2160.
 void chartPaint(benchmark::State& state, const ui::TForm1& form)
 {
@@ -84,6 +144,9 @@ void registerBenchmarks(ui::TForm1& form)
     // "Level chain" on its example chain, its 8 points.
     benchmark::RegisterBenchmark("fader_step_with_chain", [&form](benchmark::State& state) {
         stepWithWindowBeside(state, form, "ActShowLevelChain", "frmLevelChain");
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("fader_step_while_measuring", [&form](benchmark::State& state) {
+        stepWhileMeasuring(state, form);
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("chart_paint", [&form](benchmark::State& state) { chartPaint(state, form); })
         ->Arg(0)
