@@ -70,11 +70,11 @@ void stepWhileMeasuring(benchmark::State& state, ui::TForm1& form)
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("minute.wav"));
-    measure::ToneSpec spec;
-    spec.seconds = 60.0;
+    measure::ToneRecipe recipe;
+    recipe.seconds = 60.0;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QByteArray::fromStdString(measure::toneFile(spec, "minute.wav").bytes)) < 0) {
+        file.write(QByteArray::fromStdString(measure::toneFile(recipe, "minute.wav").bytes)) < 0) {
         state.SkipWithError("the recording could not be written");
         return;
     }

@@ -32,7 +32,7 @@ struct Options {
     std::optional<std::string> calibrate; // --calibrate FILE
     std::optional<std::string> tone;      // --tone LEVEL, as typed
     std::optional<std::string> writeTone; // --write-tone FILE
-    // The tone of --write-tone; unset fields keep measure::ToneSpec's defaults.
+    // The tone of --write-tone; unset fields keep measure::ToneRecipe's defaults.
     std::optional<double> frequency; // --frequency HZ
     std::optional<double> duration;  // --duration S
     std::optional<int> rate;         // --rate HZ

@@ -30,15 +30,15 @@ std::string signedFixed(double value, std::string_view separator)
 }
 
 // "Wrote tone.wav: 997 Hz sine, -20.00 dBFS (+4.00 dBu at SMPTE RP155), 10 s, 48000 Hz, 24-bit, 2 channels"
-std::string wroteLine(const std::string& path, const measure::ToneSpec& spec, double fullScaleDbu,
+std::string wroteLine(const std::string& path, const measure::ToneRecipe& recipe, double fullScaleDbu,
                       std::string_view separator)
 {
-    return "Wrote " + printable(path) + ": " + level::plainNumber(spec.frequency, separator) + " Hz " +
-           std::string(level::waveformName(spec.shape)) + ", " + signedFixed(spec.rmsDbfs, separator) + " dBFS (" +
-           signedFixed(spec.rmsDbfs + fullScaleDbu, separator) + " dBu at " + alignmentText(fullScaleDbu, separator) +
-           "), " + level::plainNumber(spec.seconds, separator) + " s, " + std::to_string(spec.rate) + " Hz, " +
-           bitsText(spec.bits) + ", " + std::to_string(spec.channels) +
-           (spec.channels == 1 ? " channel" : " channels") + "\n";
+    return "Wrote " + printable(path) + ": " + level::plainNumber(recipe.frequency, separator) + " Hz " +
+           std::string(level::waveformName(recipe.shape)) + ", " + signedFixed(recipe.rmsDbfs, separator) + " dBFS (" +
+           signedFixed(recipe.rmsDbfs + fullScaleDbu, separator) + " dBu at " + alignmentText(fullScaleDbu, separator) +
+           "), " + level::plainNumber(recipe.seconds, separator) + " s, " + std::to_string(recipe.rate) + " Hz, " +
+           bitsText(recipe.bits) + ", " + std::to_string(recipe.channels) +
+           (recipe.channels == 1 ? " channel" : " channels") + "\n";
 }
 
 } // namespace
@@ -47,24 +47,24 @@ int runWriteTone(const Options& options, const TextStyle& style, Sink& out, Sink
 {
     const std::string_view separator = style.decimalSeparator;
     const level::ConversionSettings settings = baseSettings(options, separator);
-    measure::ToneSpec spec;
-    spec.rmsDbfs = quantityIn(options.quantity, level::plainUnit(level::QuantityKind::dBFS), settings, separator,
-                              "the tone's level");
-    spec.shape = settings.waveform.shape;
-    spec.frequency = options.frequency.value_or(spec.frequency);
-    spec.seconds = options.duration.value_or(spec.seconds);
-    spec.rate = options.rate.value_or(spec.rate);
-    spec.bits = options.bits.value_or(spec.bits);
-    spec.channels = options.channels.value_or(spec.channels);
+    measure::ToneRecipe recipe;
+    recipe.rmsDbfs = quantityIn(options.quantity, level::plainUnit(level::QuantityKind::dBFS), settings, separator,
+                                "the tone's level");
+    recipe.shape = settings.waveform.shape;
+    recipe.frequency = options.frequency.value_or(recipe.frequency);
+    recipe.seconds = options.duration.value_or(recipe.seconds);
+    recipe.rate = options.rate.value_or(recipe.rate);
+    recipe.bits = options.bits.value_or(recipe.bits);
+    recipe.channels = options.channels.value_or(recipe.channels);
 
     const std::string& path = *options.writeTone;
-    const measure::ToneFileResult tone = measure::toneFile(spec, path);
+    const measure::ToneFileResult tone = measure::toneFile(recipe, path);
     std::string error = tone.ok() ? writeWholeFile(path, tone.bytes) : tone.error;
     if (!error.empty()) {
         errors.write(fileErrorLine(path, error) + "\n");
         return 2;
     }
-    out.write(wroteLine(path, spec, settings.fullScaleDbu, separator));
+    out.write(wroteLine(path, recipe, settings.fullScaleDbu, separator));
     return 0;
 }
 

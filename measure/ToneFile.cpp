@@ -25,25 +25,25 @@ struct Harmonic {
 
 // The odd harmonics of the tone's shape below the limit, scaled so that
 // the tone at 0 dBFS has a full-scale sine's r.m.s.
-std::vector<Harmonic> harmonicsOf(const ToneSpec& spec)
+std::vector<Harmonic> harmonicsOf(const ToneRecipe& recipe)
 {
     std::vector<Harmonic> harmonics;
-    for (int k = 1; spec.shape != level::WaveShape::Sine || k == 1; k += 2) {
-        if (k > 1 && k * spec.frequency >= kHarmonicLimit * spec.rate)
+    for (int k = 1; recipe.shape != level::WaveShape::Sine || k == 1; k += 2) {
+        if (k > 1 && k * recipe.frequency >= kHarmonicLimit * recipe.rate)
             break;
         double amplitude = 1.0;
-        if (spec.shape == level::WaveShape::Square)
+        if (recipe.shape == level::WaveShape::Square)
             amplitude = 1.0 / k;
-        else if (spec.shape == level::WaveShape::Triangle)
+        else if (recipe.shape == level::WaveShape::Triangle)
             amplitude = ((k / 2) % 2 == 0 ? 1.0 : -1.0) / (static_cast<double>(k) * k);
         harmonics.push_back({k, amplitude});
-        if (spec.shape == level::WaveShape::Sine)
+        if (recipe.shape == level::WaveShape::Sine)
             break;
     }
     double power = 0.0;
     for (const Harmonic& h : harmonics)
         power += h.amplitude * h.amplitude;
-    const double scale = 1.0 / std::sqrt(power) * std::pow(10.0, spec.rmsDbfs / 20.0);
+    const double scale = 1.0 / std::sqrt(power) * std::pow(10.0, recipe.rmsDbfs / 20.0);
     for (Harmonic& h : harmonics)
         h.amplitude *= scale;
     return harmonics;
@@ -106,9 +106,9 @@ std::string dbText(double dB)
 
 } // namespace
 
-double tonePeak(const ToneSpec& spec)
+double tonePeak(const ToneRecipe& recipe)
 {
-    const std::vector<Harmonic> harmonics = harmonicsOf(spec);
+    const std::vector<Harmonic> harmonics = harmonicsOf(recipe);
     // Over one period, finely enough to find the overshoot of a square.
     constexpr int kSteps = 1 << 14;
     double peak = 0.0;
@@ -117,49 +117,49 @@ double tonePeak(const ToneSpec& spec)
     return peak;
 }
 
-ToneFileResult toneFile(const ToneSpec& spec, std::string_view fileName)
+ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
 {
     ToneFileResult result;
-    if (!(spec.rate >= 8000 && spec.rate <= 384000)) {
+    if (!(recipe.rate >= 8000 && recipe.rate <= 384000)) {
         result.error = "the rate must be from 8000 to 384000 Hz";
         return result;
     }
-    if (!(spec.frequency > 0.0 && spec.frequency < kHarmonicLimit * spec.rate)) {
+    if (!(recipe.frequency > 0.0 && recipe.frequency < kHarmonicLimit * recipe.rate)) {
         result.error = "the frequency must be above 0 Hz and below " +
-                       level::formatFixed(kHarmonicLimit * spec.rate, 0, ".") + " Hz, 0.45 of the rate";
+                       level::formatFixed(kHarmonicLimit * recipe.rate, 0, ".") + " Hz, 0.45 of the rate";
         return result;
     }
-    if (spec.channels != 1 && spec.channels != 2) {
+    if (recipe.channels != 1 && recipe.channels != 2) {
         result.error = "a tone has 1 or 2 channels";
         return result;
     }
-    if (!(spec.seconds >= 2 * kToneFadeSeconds)) {
+    if (!(recipe.seconds >= 2 * kToneFadeSeconds)) {
         result.error = "a tone lasts at least 0.02 s, for its fades";
         return result;
     }
-    const int bytesPerSample = spec.bits == ToneBits::Pcm16 ? 2 : spec.bits == ToneBits::Pcm24 ? 3 : 4;
-    const double frames = std::round(spec.seconds * spec.rate);
-    if (frames * spec.channels * bytesPerSample > static_cast<double>(kMaxToneBytes)) {
+    const int bytesPerSample = recipe.bits == ToneBits::Pcm16 ? 2 : recipe.bits == ToneBits::Pcm24 ? 3 : 4;
+    const double frames = std::round(recipe.seconds * recipe.rate);
+    if (frames * recipe.channels * bytesPerSample > static_cast<double>(kMaxToneBytes)) {
         result.error = "a tone file is at most " + std::to_string(kMaxToneBytes >> 20) + " MB: make it shorter";
         return result;
     }
-    const Container container = containerOf(fileName, spec.bits);
+    const Container container = containerOf(fileName, recipe.bits);
     if (!container.error.empty()) {
         result.error = container.error;
         return result;
     }
-    const double peak = tonePeak(spec);
+    const double peak = tonePeak(recipe);
     if (peak > 1.0) {
         result.error = "its samples would pass full scale: its peak is " + dbText(20.0 * std::log10(peak)) + " dBFS";
         return result;
     }
 
     SF_INFO info{};
-    info.samplerate = spec.rate;
-    info.channels = spec.channels;
-    info.format = container.major | (spec.bits == ToneBits::Pcm16   ? SF_FORMAT_PCM_16
-                                     : spec.bits == ToneBits::Pcm24 ? SF_FORMAT_PCM_24
-                                                                    : SF_FORMAT_FLOAT);
+    info.samplerate = recipe.rate;
+    info.channels = recipe.channels;
+    info.format = container.major | (recipe.bits == ToneBits::Pcm16   ? SF_FORMAT_PCM_16
+                                     : recipe.bits == ToneBits::Pcm24 ? SF_FORMAT_PCM_24
+                                                                      : SF_FORMAT_FLOAT);
     MemoryFile out;
     SNDFILE* file = sf_open_virtual(&MemoryFile::io(), SFM_WRITE, &info, &out);
     if (!file) {
@@ -167,23 +167,23 @@ ToneFileResult toneFile(const ToneSpec& spec, std::string_view fileName)
         return result;
     }
 
-    const std::vector<Harmonic> harmonics = harmonicsOf(spec);
+    const std::vector<Harmonic> harmonics = harmonicsOf(recipe);
     const auto total = static_cast<std::int64_t>(frames);
-    const auto fade = static_cast<std::int64_t>(std::round(kToneFadeSeconds * spec.rate));
-    const double step = 2.0 * kPi * spec.frequency / spec.rate;
+    const auto fade = static_cast<std::int64_t>(std::round(kToneFadeSeconds * recipe.rate));
+    const double step = 2.0 * kPi * recipe.frequency / recipe.rate;
     std::mt19937 random(1); // the same file every time
     std::uniform_real_distribution<double> uniform(-0.5, 0.5);
-    const bool integer = spec.bits != ToneBits::Float32;
-    const double codes = integer ? std::ldexp(1.0, bitsOf(spec.bits) - 1) : 1.0;
-    const int shift = integer ? 32 - bitsOf(spec.bits) : 0;
+    const bool integer = recipe.bits != ToneBits::Float32;
+    const double codes = integer ? std::ldexp(1.0, bitsOf(recipe.bits) - 1) : 1.0;
+    const int shift = integer ? 32 - bitsOf(recipe.bits) : 0;
     constexpr std::int64_t kBlock = 4096;
     std::vector<float> floats;
     std::vector<int> ints;
     bool written = true;
     for (std::int64_t first = 0; first < total && written; first += kBlock) {
         const std::int64_t count = std::min(kBlock, total - first);
-        floats.assign(static_cast<std::size_t>(count * spec.channels), 0.0f);
-        ints.assign(static_cast<std::size_t>(count * spec.channels), 0);
+        floats.assign(static_cast<std::size_t>(count * recipe.channels), 0.0f);
+        ints.assign(static_cast<std::size_t>(count * recipe.channels), 0);
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t n = first + i;
             // The phase counted from the start each time, so that a long tone keeps its frequency.
@@ -191,8 +191,8 @@ ToneFileResult toneFile(const ToneSpec& spec, std::string_view fileName)
             const std::int64_t fromEdge = std::min(n, total - 1 - n);
             if (fromEdge < fade)
                 value *= 0.5 * (1.0 - std::cos(kPi * static_cast<double>(fromEdge) / static_cast<double>(fade)));
-            for (int c = 0; c < spec.channels; ++c) {
-                const auto at = static_cast<std::size_t>(i * spec.channels + c);
+            for (int c = 0; c < recipe.channels; ++c) {
+                const auto at = static_cast<std::size_t>(i * recipe.channels + c);
                 if (!integer) {
                     floats[at] = static_cast<float>(value);
                     continue;

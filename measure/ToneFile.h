@@ -15,7 +15,7 @@ namespace measure {
 
 enum class ToneBits { Pcm16, Pcm24, Float32 };
 
-struct ToneSpec {
+struct ToneRecipe {
     double rmsDbfs = -18.0;                          // AES17: the tone's r.m.s. against a full-scale sine's
     level::WaveShape shape = level::WaveShape::Sine; // Sine, Square or Triangle
     double frequency = 997.0;
@@ -31,7 +31,7 @@ inline constexpr std::size_t kMaxToneBytes = std::size_t{512} << 20;
 
 // The largest sample magnitude the tone will have before dither (a
 // band-limited square overshoots its level).
-double tonePeak(const ToneSpec& spec);
+double tonePeak(const ToneRecipe& recipe);
 
 struct ToneFileResult {
     std::string bytes; // the whole file
@@ -42,6 +42,6 @@ struct ToneFileResult {
 
 // The container follows the file name's suffix: .wav (also the default),
 // .flac, .aif/.aiff, .w64, .rf64; FLAC takes 16 or 24 bits only.
-ToneFileResult toneFile(const ToneSpec& spec, std::string_view fileName);
+ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName);
 
 } // namespace measure

@@ -484,9 +484,9 @@ void MeasureWindow::writeTone(const QString& path)
         tellFailed(tr("Write tone file"), failed, fromStd(std::string(level::kZeroVoltsHasNoLevel)) + QLatin1Char('.'));
         return;
     }
-    measure::ToneSpec spec;
-    spec.rmsDbfs = *dBFS;
-    const measure::ToneFileResult tone = measure::toneFile(spec, QFileInfo(path).fileName().toStdString());
+    measure::ToneRecipe recipe;
+    recipe.rmsDbfs = *dBFS;
+    const measure::ToneFileResult tone = measure::toneFile(recipe, QFileInfo(path).fileName().toStdString());
     if (!tone.ok()) {
         QString reason = fromStd(tone.error);
         if (!reason.isEmpty())

@@ -79,19 +79,19 @@ private:
     std::string m_path;
 };
 
-std::string toneBytes(const measure::ToneSpec& spec, const std::string& name)
+std::string toneBytes(const measure::ToneRecipe& recipe, const std::string& name)
 {
-    const measure::ToneFileResult tone = measure::toneFile(spec, name);
+    const measure::ToneFileResult tone = measure::toneFile(recipe, name);
     EXPECT_TRUE(tone.ok()) << tone.error;
     return tone.bytes;
 }
 
-measure::ToneSpec toneAt(double rmsDbfs, double seconds = 4.0)
+measure::ToneRecipe toneAt(double rmsDbfs, double seconds = 4.0)
 {
-    measure::ToneSpec spec;
-    spec.rmsDbfs = rmsDbfs;
-    spec.seconds = seconds;
-    return spec;
+    measure::ToneRecipe recipe;
+    recipe.rmsDbfs = rmsDbfs;
+    recipe.seconds = seconds;
+    return recipe;
 }
 
 void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)
@@ -195,7 +195,7 @@ TEST(Recording, EachFileThatCannotBeMeasuredHasItsLineAndTheOthersAreMeasured)
 TEST(Recording, WritesEachFileInTheOrderGivenInEveryForm)
 {
     const TempFolder folder;
-    measure::ToneSpec mono = toneAt(-6.0, 1.0);
+    measure::ToneRecipe mono = toneAt(-6.0, 1.0);
     mono.channels = 1;
     mono.bits = measure::ToneBits::Pcm16;
     const std::string second = folder.write("b-mono.wav", toneBytes(mono, "b-mono.wav"));

@@ -81,9 +81,9 @@ TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
 TEST(AudioFile, OneToneReadsAlikeInEveryFormat)
 {
     test::TempFolder folder;
-    ToneSpec spec;
-    spec.rmsDbfs = -6.0;
-    spec.seconds = 10.0; // its fades cost 0.005 dB
+    ToneRecipe recipe;
+    recipe.rmsDbfs = -6.0;
+    recipe.seconds = 10.0; // its fades cost 0.005 dB
     const struct {
         const char* name;
         ToneBits bits;
@@ -96,8 +96,8 @@ TEST(AudioFile, OneToneReadsAlikeInEveryFormat)
     };
     std::optional<double> first;
     for (const auto& f : formats) {
-        spec.bits = f.bits;
-        const ToneFileResult tone = toneFile(spec, f.name);
+        recipe.bits = f.bits;
+        const ToneFileResult tone = toneFile(recipe, f.name);
         ASSERT_TRUE(tone.ok()) << tone.error;
         writeBytes(folder.file(f.name), tone.bytes);
         const MeasureResult result = measureFile(folder.file(f.name));

@@ -26,10 +26,10 @@ Measurement measured(const test::Signal& signal)
     return result.ok() ? *result.measurement : Measurement{};
 }
 
-Measurement measuredTone(const ToneSpec& spec)
+Measurement measuredTone(const ToneRecipe& recipe)
 {
     test::TempFolder folder;
-    const ToneFileResult tone = toneFile(spec, "tone.wav");
+    const ToneFileResult tone = toneFile(recipe, "tone.wav");
     EXPECT_TRUE(tone.ok()) << tone.error;
     std::ofstream(folder.file("tone.wav"), std::ios::binary) << tone.bytes;
     MeasureResult result = measureFile(folder.file("tone.wav"));
@@ -118,17 +118,17 @@ TEST(CrestFactor, SineAndTriangle)
 
 TEST(Calibration, FromASteadyToneAndNotFromOthers)
 {
-    ToneSpec spec;
-    spec.rmsDbfs = -18.3;
-    spec.seconds = 5.0;
-    const Calibration calibration = calibrate(measuredTone(spec), 0.0);
+    ToneRecipe recipe;
+    recipe.rmsDbfs = -18.3;
+    recipe.seconds = 5.0;
+    const Calibration calibration = calibrate(measuredTone(recipe), 0.0);
     ASSERT_TRUE(calibration.fullScaleDbu) << calibration.notSteady;
     EXPECT_NEAR(*calibration.fullScaleDbu, 18.3, 0.01);
     EXPECT_EQ(calibrationText(calibration, ","), "0 dBFS = +18,3 dBu\n0,3 dB above EBU R68\n5,7 dB below SMPTE RP155\n"
                                                  "3,3 dB above ARD\n");
 
-    spec.shape = level::WaveShape::Square;
-    const Calibration square = calibrate(measuredTone(spec), 0.0);
+    recipe.shape = level::WaveShape::Square;
+    const Calibration square = calibrate(measuredTone(recipe), 0.0);
     EXPECT_FALSE(square.fullScaleDbu);
     EXPECT_EQ(calibrationText(square, ".").substr(0, 15), "No steady sine:");
 
@@ -142,17 +142,17 @@ TEST(Calibration, FromASteadyToneAndNotFromOthers)
 
 TEST(ToneFile, LevelShapesAndRefusals)
 {
-    ToneSpec spec;
-    spec.rmsDbfs = -20.0;
-    const Measurement m = measuredTone(spec);
+    ToneRecipe recipe;
+    recipe.rmsDbfs = -20.0;
+    const Measurement m = measuredTone(recipe);
     EXPECT_NEAR(*rmsDbfs(m.file), -20.00, 0.01);
     EXPECT_EQ(m.info.channels, 2);
     EXPECT_EQ(m.info.rate, 48000);
     EXPECT_NEAR(m.info.seconds(), 10.0, 1e-9);
     EXPECT_EQ(m.info.sampleFormat, "24-bit");
 
-    spec.shape = level::WaveShape::Triangle;
-    EXPECT_NEAR(*rmsDbfs(measuredTone(spec).file), -20.00, 0.02);
+    recipe.shape = level::WaveShape::Triangle;
+    EXPECT_NEAR(*rmsDbfs(measuredTone(recipe).file), -20.00, 0.02);
 
     const struct {
         double dbfs;
@@ -165,14 +165,14 @@ TEST(ToneFile, LevelShapesAndRefusals)
         {-20.0, level::WaveShape::Sine, "t.mp3", "a tone file is written as .wav, .flac, .aiff, .w64 or .rf64"},
     };
     for (const auto& r : refusals) {
-        ToneSpec bad;
+        ToneRecipe bad;
         bad.rmsDbfs = r.dbfs;
         bad.shape = r.shape;
         const ToneFileResult result = toneFile(bad, r.name);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.error.substr(0, r.error.size()), r.error);
     }
-    ToneSpec fullScale;
+    ToneRecipe fullScale;
     fullScale.rmsDbfs = 0.0;
     fullScale.seconds = 1.0;
     EXPECT_TRUE(toneFile(fullScale, "full.wav").ok());
