@@ -159,18 +159,4 @@ std::string stageFailure(const level::ChainError& error)
            printable(error.message);
 }
 
-std::string fullScaleText(double fullScaleDbu, std::string_view separator)
-{
-    return "0 dBFS = " + std::string(fullScaleDbu > 0 ? "+" : "") + level::plainNumber(fullScaleDbu, separator) +
-           " dBu";
-}
-
-std::string alignmentText(double fullScaleDbu, std::string_view separator)
-{
-    for (const level::Alignment& alignment : level::alignmentTable())
-        if (alignment.fullScaleDbu == fullScaleDbu)
-            return std::string(alignment.name);
-    return fullScaleText(fullScaleDbu, separator);
-}
-
 } // namespace cli

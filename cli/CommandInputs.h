@@ -35,10 +35,4 @@ level::ChainSettings chainSettings(const Options& options, const level::Conversi
 // "stage 3 \"adc ebu-r86\": ..." for a stage that cannot be followed.
 std::string stageFailure(const level::ChainError& error);
 
-// "0 dBFS = +24 dBu".
-std::string fullScaleText(double fullScaleDbu, std::string_view separator);
-
-// The alignment whose full scale is `fullScaleDbu` ("SMPTE RP155"), else fullScaleText.
-std::string alignmentText(double fullScaleDbu, std::string_view separator);
-
 } // namespace cli

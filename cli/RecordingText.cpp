@@ -5,6 +5,7 @@
 #include "cli/RecordingFigures.h"
 #include "cli/RecordingReport.h"
 #include "cli/ReportPieces.h"
+#include "level/Alignments.h"
 #include "level/NumberText.h"
 
 #include <algorithm>
@@ -96,8 +97,8 @@ std::vector<Line> MeasurementText::lines() const
     const measure::Measurement& m = m_report.measurement;
     std::vector<Line> lines;
     addFigures(lines, fullScaleFigures);
-    const std::string fullScale = fullScaleText(m_report.fullScaleDbu, m_style.decimalSeparator);
-    const std::string alignment = alignmentText(m_report.fullScaleDbu, m_style.decimalSeparator);
+    const std::string fullScale = level::fullScaleText(m_report.fullScaleDbu, m_style.decimalSeparator);
+    const std::string alignment = level::alignmentText(m_report.fullScaleDbu, m_style.decimalSeparator);
     lines.push_back({"At " + (alignment == fullScale ? fullScale : alignment + ", " + fullScale) + ":", {}, true});
     const double fullScaleDbu = m_report.fullScaleDbu;
     addFigures(lines, [fullScaleDbu](const measure::ChannelFigures& f) { return alignmentFigures(f, fullScaleDbu); });

@@ -3,6 +3,7 @@
 #include "cli/CommandInputs.h"
 #include "cli/Program.h"
 #include "cli/SafeWrite.h"
+#include "level/Alignments.h"
 #include "level/LevelSheet.h"
 #include "level/NumberText.h"
 #include "measure/ToneFile.h"
@@ -23,19 +24,13 @@ std::string bitsText(measure::ToneBits bits)
     return {};
 }
 
-std::string signedFixed(double value, std::string_view separator)
-{
-    const std::string text = level::formatFixed(value, 2, separator);
-    return text.front() == '-' || text == level::formatFixed(0.0, 2, separator) ? text : "+" + text;
-}
-
 // "Wrote tone.wav: 997 Hz sine, -20.00 dBFS (+4.00 dBu at SMPTE RP155), 10 s, 48000 Hz, 24-bit, 2 channels"
 std::string wroteLine(const std::string& path, const measure::ToneRecipe& recipe, double fullScaleDbu,
                       std::string_view separator)
 {
     return "Wrote " + printable(path) + ": " + level::plainNumber(recipe.frequency, separator) + " Hz " +
-           std::string(level::waveformName(recipe.shape)) + ", " + signedFixed(recipe.rmsDbfs, separator) + " dBFS (" +
-           signedFixed(recipe.rmsDbfs + fullScaleDbu, separator) + " dBu at " + alignmentText(fullScaleDbu, separator) +
+           std::string(level::waveformName(recipe.shape)) + ", " + level::signedFixed(recipe.rmsDbfs, 2, separator) + " dBFS (" +
+           level::signedFixed(recipe.rmsDbfs + fullScaleDbu, 2, separator) + " dBu at " + level::alignmentText(fullScaleDbu, separator) +
            "), " + level::plainNumber(recipe.seconds, separator) + " s, " + std::to_string(recipe.rate) + " Hz, " +
            bitsText(recipe.bits) + ", " + std::to_string(recipe.channels) +
            (recipe.channels == 1 ? " channel" : " channels") + "\n";

@@ -1,5 +1,7 @@
 #include "level/Alignments.h"
 
+#include "level/LevelSheet.h"
+
 namespace level {
 
 const std::array<Alignment, 3>& alignmentTable()
@@ -26,6 +28,20 @@ std::string alignmentIds()
     for (const Alignment& alignment : alignmentTable())
         ids += (ids.empty() ? "" : ", ") + std::string(alignment.id);
     return ids;
+}
+
+std::string fullScaleText(double fullScaleDbu, std::string_view decimalSeparator)
+{
+    return "0 dBFS = " + std::string(fullScaleDbu > 0 ? "+" : "") + plainNumber(fullScaleDbu, decimalSeparator) +
+           " dBu";
+}
+
+std::string alignmentText(double fullScaleDbu, std::string_view decimalSeparator)
+{
+    for (const Alignment& alignment : alignmentTable())
+        if (alignment.fullScaleDbu == fullScaleDbu)
+            return std::string(alignment.name);
+    return fullScaleText(fullScaleDbu, decimalSeparator);
 }
 
 } // namespace level

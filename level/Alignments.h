@@ -24,4 +24,10 @@ std::optional<Alignment> alignmentNamed(std::string_view id);
 // The ids as a message lists them: "ebu-r68, smpte-rp155, ard".
 std::string alignmentIds();
 
+// "0 dBFS = +24 dBu", the number written with `decimalSeparator`.
+std::string fullScaleText(double fullScaleDbu, std::string_view decimalSeparator);
+
+// The alignment whose full scale is `fullScaleDbu` ("SMPTE RP155"), else fullScaleText.
+std::string alignmentText(double fullScaleDbu, std::string_view decimalSeparator);
+
 } // namespace level

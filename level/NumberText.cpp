@@ -123,6 +123,14 @@ void appendInteger(std::string& out, std::int64_t value)
 
 } // namespace
 
+std::string signedFixed(double value, int decimals, std::string_view decimalSeparator)
+{
+    const std::string text = formatFixed(value, decimals, decimalSeparator);
+    if (text.find_first_of("123456789") == std::string::npos)
+        return formatFixed(0.0, decimals, decimalSeparator); // no "-0.00"
+    return text.front() == '-' ? text : "+" + text;
+}
+
 void appendFixed(std::string& out, double value, int decimals, std::string_view decimalSeparator)
 {
     if (appendNonFinite(out, value))

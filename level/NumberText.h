@@ -21,6 +21,8 @@ inline constexpr int kMaxDecimals = 40;
 // thousands separator: the "%.Nf" of the level texts.
 std::string formatFixed(double value, int decimals, std::string_view decimalSeparator);
 void appendFixed(std::string& out, double value, int decimals, std::string_view decimalSeparator);
+// The same with a plus sign before a number that does not read as zero: "+4.00", "0.00", "-18.00".
+std::string signedFixed(double value, int decimals, std::string_view decimalSeparator);
 
 // A number picture of the chart's axes: '0' a forced digit, '#' an optional
 // digit, '.' the decimal separator ("0.000", "0.0", "#000"). Other characters

@@ -18,10 +18,16 @@ const QString kSaveFolder = QStringLiteral("saveChart/folder");
 const QString kSaveFormat = QStringLiteral("saveChart/format");
 const QString kPngScale = QStringLiteral("saveChart/pngScale");
 const QString kMeasureFolder = QStringLiteral("measure/folder");
+const QString kSignalOutput = QStringLiteral("signal/output");
+const QString kSignalInput = QStringLiteral("signal/input");
+const QString kSignalFrequency = QStringLiteral("signal/frequency");
+const QString kSignalChannels = QStringLiteral("signal/channels");
+const QString kSignalBallistics = QStringLiteral("signal/ballistics");
 
 constexpr int kHistoryLength = 20;
 
-constexpr ToolWindowKey kToolWindows[] = {ToolWindowKey::Levels, ToolWindowKey::LevelChain, ToolWindowKey::Measure};
+constexpr ToolWindowKey kToolWindows[] = {ToolWindowKey::Levels, ToolWindowKey::LevelChain, ToolWindowKey::Measure,
+                                          ToolWindowKey::Signal};
 
 // A tool window's keys are its group's "open" and "geometry".
 QString toolWindowGroup(ToolWindowKey window)
@@ -33,6 +39,8 @@ QString toolWindowGroup(ToolWindowKey window)
         return QStringLiteral("chain");
     case ToolWindowKey::Measure:
         return QStringLiteral("measure");
+    case ToolWindowKey::Signal:
+        return QStringLiteral("signal");
     }
     return {};
 }
@@ -109,6 +117,21 @@ std::optional<QStringList> stringListOf(const QVariant& value)
     return list;
 }
 
+// A kept number in [low, high], as a number or its text.
+std::optional<int> intIn(const QVariant& value, int low, int high)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok || number < low || number > high)
+        return std::nullopt;
+    return number;
+}
+
+constexpr int kLowestFrequency = 20;
+constexpr int kHighestFrequency = 20000;
+constexpr int kLastToneChannels = static_cast<int>(measure::ToneChannels::Both);
+constexpr int kLastBallistics = static_cast<int>(measure::Ballistics::Vu);
+
 } // namespace
 
 AppSettings::AppSettings()
@@ -145,6 +168,11 @@ QStringList AppSettings::nonsenseKeys() const
     check(kLevelHistory, stringListOf(read(kLevelHistory)).has_value());
     check(kSaveFolder, read(kSaveFolder).typeId() == QMetaType::QString);
     check(kMeasureFolder, read(kMeasureFolder).typeId() == QMetaType::QString);
+    check(kSignalOutput, read(kSignalOutput).typeId() == QMetaType::QByteArray);
+    check(kSignalInput, read(kSignalInput).typeId() == QMetaType::QByteArray);
+    check(kSignalFrequency, intIn(read(kSignalFrequency), kLowestFrequency, kHighestFrequency).has_value());
+    check(kSignalChannels, intIn(read(kSignalChannels), 0, kLastToneChannels).has_value());
+    check(kSignalBallistics, intIn(read(kSignalBallistics), 0, kLastBallistics).has_value());
     const QString format = read(kSaveFormat).toString();
     check(kSaveFormat, format == QLatin1String("png") || format == QLatin1String("svg"));
     check(kPngScale, isPngScale(read(kPngScale).toInt()));
@@ -244,6 +272,32 @@ QString AppSettings::measureFolder() const
 void AppSettings::setMeasureFolder(const QString& folder)
 {
     write(kMeasureFolder, folder);
+}
+
+AppSettings::SignalChoices AppSettings::signalChoices() const
+{
+    SignalChoices choices;
+    const QVariant output = read(kSignalOutput);
+    if (output.typeId() == QMetaType::QByteArray)
+        choices.outputId = output.toByteArray();
+    const QVariant input = read(kSignalInput);
+    if (input.typeId() == QMetaType::QByteArray)
+        choices.inputId = input.toByteArray();
+    choices.frequency = intIn(read(kSignalFrequency), kLowestFrequency, kHighestFrequency).value_or(choices.frequency);
+    if (const std::optional<int> channels = intIn(read(kSignalChannels), 0, kLastToneChannels))
+        choices.channels = static_cast<measure::ToneChannels>(*channels);
+    if (const std::optional<int> ballistics = intIn(read(kSignalBallistics), 0, kLastBallistics))
+        choices.ballistics = static_cast<measure::Ballistics>(*ballistics);
+    return choices;
+}
+
+void AppSettings::setSignalChoices(const SignalChoices& choices)
+{
+    write(kSignalOutput, choices.outputId);
+    write(kSignalInput, choices.inputId);
+    write(kSignalFrequency, choices.frequency);
+    write(kSignalChannels, static_cast<int>(choices.channels));
+    write(kSignalBallistics, static_cast<int>(choices.ballistics));
 }
 
 QString AppSettings::saveFolder() const

@@ -3,6 +3,8 @@
 #include "chart/ChartFile.h"
 #include "level/Chain.h"
 #include "level/Waveform.h"
+#include "measure/LevelMeter.h"
+#include "measure/ToneGenerator.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -16,7 +18,7 @@ namespace ui {
 
 // The windows beside the main window, each keeping its size, place and open
 // state under its own key.
-enum class ToolWindowKey { Levels, LevelChain, Measure };
+enum class ToolWindowKey { Levels, LevelChain, Measure, Signal };
 
 // What the windows and commands beside the main window keep between runs,
 // in the user's settings ("Veltara/Veltara.conf" in the configuration folder).
@@ -57,6 +59,18 @@ public:
     // The folder of the last recording measured or tone file written; empty when none was kept.
     QString measureFolder() const;
     void setMeasureFolder(const QString& folder);
+
+    // The "Signal" window's choices: its devices by id (empty for the
+    // system's default), the tone's frequency and channels, the ballistics.
+    struct SignalChoices {
+        QByteArray outputId;
+        QByteArray inputId;
+        int frequency = 997;
+        measure::ToneChannels channels = measure::ToneChannels::Both;
+        measure::Ballistics ballistics = measure::Ballistics::Fast;
+    };
+    SignalChoices signalChoices() const;
+    void setSignalChoices(const SignalChoices& choices);
 
     QString saveFolder() const; // empty when none was kept
     void setSaveFolder(const QString& folder);

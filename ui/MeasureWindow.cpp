@@ -433,16 +433,9 @@ void MeasureWindow::calibrate()
 }
 
 // The reading's level against its alignment, in dBFS; none at 0 V.
-std::optional<double> MeasureWindow::readingDbfs() const
-{
-    level::ConversionSettings settings;
-    settings.fullScaleDbu = m_reading.fullScaleDbu;
-    return level::fromVoltsRms(m_reading.volts, level::plainUnit(level::QuantityKind::dBFS), settings).value;
-}
-
 void MeasureWindow::chooseToneFile()
 {
-    const std::optional<double> dBFS = readingDbfs();
+    const std::optional<double> dBFS = readingDbfs(m_reading);
     if (!dBFS) {
         tellFailed(tr("Write tone file"), tr("The reading has no level to write as a tone."),
                    fromStd(std::string(level::kZeroVoltsHasNoLevel)) + QLatin1Char('.'));
@@ -478,7 +471,7 @@ void MeasureWindow::chooseToneFile()
 // file is left behind.
 void MeasureWindow::writeTone(const QString& path)
 {
-    const std::optional<double> dBFS = readingDbfs();
+    const std::optional<double> dBFS = readingDbfs(m_reading);
     const QString failed = tr("No tone file was written as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path));
     if (!dBFS) {
         tellFailed(tr("Write tone file"), failed, fromStd(std::string(level::kZeroVoltsHasNoLevel)) + QLatin1Char('.'));

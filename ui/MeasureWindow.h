@@ -78,7 +78,6 @@ private:
     void calibrate();
     void chooseToneFile();
     void writeTone(const QString& path);
-    std::optional<double> readingDbfs() const;
     QString folder() const;
     void keepFolder(const QString& path);
     void tellFailed(const QString& title, const QString& text, const QString& reason);

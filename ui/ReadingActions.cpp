@@ -10,6 +10,7 @@
 #include "ui/FileDrops.h"
 #include "ui/MeasureWindow.h"
 #include "ui/SaveChartDialog.h"
+#include "ui/SignalWindow.h"
 #include "ui/ToolWindowKeys.h"
 
 #include <QAction>
@@ -45,6 +46,8 @@ ReadingActions::ReadingActions(QWidget* window, chart::LevelChart* chart, QMenu*
               &ReadingActions::ActShowLevelChainExecute);
     addAction("ActMeasureRecording", tr("Measure a Recording\u2026"), QKeySequence(tr("Ctrl+M")),
               &ReadingActions::ActMeasureRecordingExecute);
+    addAction("ActShowSignal", tr("Signal: tone and input meter"), QKeySequence(tr("Ctrl+G")),
+              &ReadingActions::ActShowSignalExecute);
     // Files dropped on the window are measured, without the window's own code.
     auto* drops = new FileDrops(m_window);
     connect(drops, &FileDrops::filesDropped, this, &ReadingActions::measureDropped);
@@ -215,6 +218,24 @@ void ReadingActions::ActMeasureRecordingExecute()
     m_measure->showBeside(beside);
     m_measure->raise();
     m_measure->activateWindow();
+}
+
+// Opens beside the main window's frame, clear of the measure window, or raises the open one.
+void ReadingActions::ActShowSignalExecute()
+{
+    if (!m_signal) {
+        m_signal = new SignalWindow(m_window);
+        connect(this, &ReadingActions::readingChanged, m_signal, &SignalWindow::setReading);
+        connect(m_signal, &SignalWindow::faderTargetChosen, this, &ReadingActions::faderTargetChosen);
+    }
+    m_signal->setReading(m_reading);
+    const QWidget* beside = m_levels.data();
+    for (const QWidget* other : {static_cast<const QWidget*>(m_measure.data()), static_cast<const QWidget*>(m_chain.data())})
+        if (other && other->isVisible())
+            beside = other;
+    m_signal->showBeside(beside);
+    m_signal->raise();
+    m_signal->activateWindow();
 }
 
 // The first of the files dropped on the main window is measured.

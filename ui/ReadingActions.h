@@ -23,11 +23,12 @@ class SetLevelDialog;
 class LevelsWindow;
 class LevelChainWindow;
 class MeasureWindow;
+class SignalWindow;
 
 // The commands beside the window's own: copy the reading as text, save the
 // chart as a file, set a typed voltage or level, show every level at once,
 // follow the level through a chain of stages, measure a recording (also one
-// dropped on the window).
+// dropped on the window), play the reading as a tone and meter an input.
 // Each is an action of the window with its shortcut, and an entry of the
 // chart's menu after its own. They follow the reading the window publishes,
 // and hand a typed target back through faderTargetChosen().
@@ -46,6 +47,7 @@ public:
     void ActShowAllLevelsExecute();
     void ActShowLevelChainExecute();
     void ActMeasureRecordingExecute();
+    void ActShowSignalExecute();
 
 signals:
     // A typed voltage or level the user accepted, for the window to set.
@@ -72,6 +74,7 @@ private:
     QPointer<LevelsWindow> m_levels;
     QPointer<LevelChainWindow> m_chain;
     QPointer<MeasureWindow> m_measure;
+    QPointer<SignalWindow> m_signal;
     QString m_saveFolder; // of the last save in this run
     WindowReading m_reading;
 };

@@ -24,6 +24,10 @@ struct WindowReading {
     level::FaderFrame faderFrame; // the fader's range, bounds and references, for typed targets
 };
 
+// The reading in dBFS at its alignment (an r.m.s. level by the AES17 rule);
+// none for 0 V.
+std::optional<double> readingDbfs(const WindowReading& reading);
+
 } // namespace ui
 
 Q_DECLARE_METATYPE(ui::WindowReading)

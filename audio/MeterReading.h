@@ -1,0 +1,18 @@
+#pragma once
+
+#include "measure/LevelMeter.h"
+
+#include <QMetaType>
+
+#include <vector>
+
+namespace audio {
+
+// What the input meter reads now, a channel at a time.
+struct MeterReading {
+    std::vector<measure::ChannelLevel> channels;
+};
+
+} // namespace audio
+
+Q_DECLARE_METATYPE(audio::MeterReading)

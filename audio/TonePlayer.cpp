@@ -1,0 +1,118 @@
+#include "audio/TonePlayer.h"
+
+#include "audio/AudioFormats.h"
+#include "audio/ToneStream.h"
+
+#include <QAudioSink>
+
+namespace audio {
+namespace {
+
+QString failureText(QAudio::Error error)
+{
+    switch (error) {
+    case QAudio::OpenError:
+        return TonePlayer::tr("The output could not be opened.");
+    case QAudio::IOError:
+        return TonePlayer::tr("The output stopped taking the tone.");
+    case QAudio::UnderrunError:
+        return TonePlayer::tr("The output ran out of the tone.");
+    case QAudio::FatalError:
+        return TonePlayer::tr("The sound server stopped the output.");
+    case QAudio::NoError:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+TonePlayer::TonePlayer(QObject* parent)
+    : QObject(parent)
+{
+    m_playOut.setSingleShot(true);
+    connect(&m_playOut, &QTimer::timeout, this, [this] {
+        release();
+        emit stopped(QString());
+    });
+}
+
+TonePlayer::~TonePlayer()
+{
+    release();
+}
+
+void TonePlayer::play(const QAudioDevice& device, const measure::ToneShape& tone, double rmsDbfs)
+{
+    release();
+    m_device = device;
+    m_format = streamFormat(device);
+    if (device.isNull() || !m_format.isValid()) {
+        emit stopped(tr("There is no audio output to play on."));
+        return;
+    }
+    m_stream = std::make_unique<ToneStream>(m_format, tone, rmsDbfs);
+    m_stream->open(QIODevice::ReadOnly);
+    m_sink = std::make_unique<QAudioSink>(device, m_format);
+    m_sink->setBufferSize(static_cast<qsizetype>(m_format.bytesForDuration(qint64{kBufferMilliseconds} * 1000)));
+    connect(m_sink.get(), &QAudioSink::stateChanged, this, &TonePlayer::sinkStateChanged);
+    m_sink->start(m_stream.get());
+    if (m_sink->error() != QAudio::NoError) {
+        const QString reason = failureText(m_sink->error());
+        release();
+        emit stopped(reason);
+        return;
+    }
+    emit started();
+}
+
+void TonePlayer::setLevel(double rmsDbfs)
+{
+    if (m_stream)
+        m_stream->generator().setLevel(rmsDbfs);
+}
+
+void TonePlayer::setTone(const measure::ToneShape& tone)
+{
+    if (m_stream)
+        m_stream->generator().setTone(tone);
+}
+
+void TonePlayer::stop()
+{
+    if (!m_sink || m_playOut.isActive())
+        return;
+    m_stream->generator().stop();
+    // The fade, and the buffer the sink holds before it, are played before
+    // the sink stops: stopping at once would cut the fade off with a click.
+    m_playOut.start(static_cast<int>(measure::kToneFadeSeconds * 1000) + 2 * kBufferMilliseconds + 20);
+}
+
+void TonePlayer::sinkStateChanged()
+{
+    if (!m_sink || m_sink->state() != QAudio::StoppedState || m_sink->error() == QAudio::NoError)
+        return;
+    const QString reason = failureText(m_sink->error());
+    // Not from inside the sink's own signal: it is deleted here.
+    QTimer::singleShot(0, this, [this, reason] {
+        if (!m_sink)
+            return;
+        release();
+        emit stopped(reason);
+    });
+}
+
+void TonePlayer::release()
+{
+    m_playOut.stop();
+    if (m_sink) {
+        m_sink->disconnect(this);
+        // Stopped before it is deleted: the PulseAudio stream is torn down
+        // on its own terms, not under a callback still running.
+        m_sink->stop();
+    }
+    m_sink.reset();
+    m_stream.reset();
+}
+
+} // namespace audio

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "measure/ToneGenerator.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QAudioSink;
+
+namespace audio {
+
+class ToneStream;
+
+// Plays a test tone on an output device until it is stopped: it fades in,
+// follows setLevel() with a 20 ms ramp, and fades out on stop(), which
+// reports stopped() once the device has played the fade. A device that
+// fails or goes away stops it with the reason. It lives on one thread
+// (the audio thread of a window, or a command's main thread) and is
+// called there.
+class TonePlayer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TonePlayer(QObject* parent = nullptr);
+    ~TonePlayer() override;
+
+    // Plays `tone` at `rmsDbfs` (AES17) on `device`, in place of what plays.
+    // started() or stopped() with the reason tells how it went.
+    void play(const QAudioDevice& device, const measure::ToneShape& tone, double rmsDbfs);
+    // -infinity fades to silence and keeps playing it.
+    void setLevel(double rmsDbfs);
+    void setTone(const measure::ToneShape& tone);
+    void stop();
+
+    bool isPlaying() const { return m_sink != nullptr; }
+    QAudioFormat format() const { return m_format; }
+
+    // The sink's own buffer: what is played after a change is rendered.
+    static constexpr int kBufferMilliseconds = 50;
+
+signals:
+    void started();
+    // Played out after stop(), with an empty reason; else the device's failure.
+    void stopped(const QString& reason);
+
+private:
+    void sinkStateChanged();
+    void release();
+
+    QAudioDevice m_device;
+    QAudioFormat m_format;
+    std::unique_ptr<QAudioSink> m_sink;
+    std::unique_ptr<ToneStream> m_stream;
+    QTimer m_playOut; // after the fade-out, until the buffer has played it
+};
+
+} // namespace audio

@@ -1,0 +1,558 @@
+#include "ui/SignalWindow.h"
+
+#include "audio/AudioFormats.h"
+#include "level/Quantity.h"
+#include "ui/AppSettings.h"
+#include "ui/SignalAudio.h"
+#include "ui/SignalTexts.h"
+#include "ui/controls/LevelMeterBar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ui {
+namespace {
+
+constexpr double kSilence = -std::numeric_limits<double>::infinity();
+constexpr int kFollowMilliseconds = 100; // ten fader steps a second at most
+
+QPushButton* makeButton(QWidget* parent, const QString& text, const char* name, const QString& accessibleName)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(accessibleName);
+    return button;
+}
+
+QComboBox* makeChoice(QWidget* parent, const char* name, const QString& accessibleName)
+{
+    auto* choice = new QComboBox(parent);
+    choice->setObjectName(QString::fromLatin1(name));
+    choice->setAccessibleName(accessibleName);
+    choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    choice->setMinimumContentsLength(24);
+    return choice;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The device list's page and its "none found" page.
+QStackedWidget* makePages(QWidget* parent, QWidget* controls, QLabel* none)
+{
+    auto* pages = new QStackedWidget(parent);
+    pages->addWidget(controls);
+    pages->addWidget(none);
+    return pages;
+}
+
+// Lists `devices` in `choice`, keeping the chosen one where it still is,
+// else the system's default.
+void fillChoice(QComboBox* choice, const QList<QAudioDevice>& devices, const QByteArray& kept,
+                const QAudioDevice& fallback)
+{
+    const QByteArray chosen = choice->count() > 0 ? choice->currentData().toByteArray() : kept;
+    const QSignalBlocker blocker(choice);
+    choice->clear();
+    for (const QAudioDevice& device : devices)
+        choice->addItem(device.description(), device.id());
+    int index = choice->findData(chosen);
+    if (index < 0)
+        index = choice->findData(fallback.id());
+    choice->setCurrentIndex(std::max(0, index));
+}
+
+QAudioDevice deviceWithId(const QList<QAudioDevice>& devices, const QVariant& id)
+{
+    for (const QAudioDevice& device : devices)
+        if (device.id() == id.toByteArray())
+            return device;
+    return {};
+}
+
+bool holds(const QList<QAudioDevice>& devices, const QByteArray& id)
+{
+    return std::any_of(devices.cbegin(), devices.cend(), [&](const QAudioDevice& d) { return d.id() == id; });
+}
+
+} // namespace
+
+SignalWindow::SignalWindow(QWidget* mainWindow)
+    : ToolWindow(mainWindow, ToolWindowKey::Signal, QStringLiteral("frmSignal"), tr("Signal"))
+{
+    m_devices = new QMediaDevices(this);
+    m_audio = new SignalAudio(this);
+    createOutputControls();
+    createInputControls();
+    createLayout();
+    fillDevices();
+    restoreChoices();
+
+    connect(m_devices, &QMediaDevices::audioOutputsChanged, this, &SignalWindow::fillDevices);
+    connect(m_devices, &QMediaDevices::audioInputsChanged, this, &SignalWindow::fillDevices);
+    connect(m_audio, &SignalAudio::toneStarted, this, &SignalWindow::toneStarted);
+    connect(m_audio, &SignalAudio::toneStopped, this, &SignalWindow::toneStopped);
+    connect(m_audio, &SignalAudio::listening, this, &SignalWindow::listeningStarted);
+    connect(m_audio, &SignalAudio::listeningStopped, this, &SignalWindow::listeningStopped);
+    connect(m_audio, &SignalAudio::reading, this, &SignalWindow::showReading);
+    connect(&SettingsSignals::instance(), &SettingsSignals::levelsWaveformChanged, this, &SignalWindow::toneChanged);
+    m_follow.setInterval(kFollowMilliseconds);
+    connect(&m_follow, &QTimer::timeout, this, &SignalWindow::followInput);
+
+    // Space plays and stops the tone from anywhere in the window, but on a
+    // button or check box, which keep Space for themselves.
+    auto* play = new QAction(tr("Play or Stop the Tone"), this);
+    play->setObjectName(QStringLiteral("ActPlayTone"));
+    play->setShortcut(QKeySequence(Qt::Key_Space));
+    play->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(play, &QAction::triggered, this, &SignalWindow::togglePlaying);
+    addAction(play);
+    for (QWidget* keeper : {static_cast<QWidget*>(btnListen), static_cast<QWidget*>(cbFollowInput)})
+        keeper->installEventFilter(this);
+
+    showTone();
+    showPlayState();
+    showListenState();
+    btnPlayTone->setFocus();
+    restoreKeptGeometry();
+}
+
+// The audio thread stops its streams and ends before the window's parts go.
+SignalWindow::~SignalWindow()
+{
+    keepChoices();
+    delete m_audio;
+}
+
+void SignalWindow::createOutputControls()
+{
+    cbOutputDevice = makeChoice(this, "cbOutputDevice", tr("Output device"));
+    sbToneFrequency = new QSpinBox(this);
+    sbToneFrequency->setObjectName(QStringLiteral("sbToneFrequency"));
+    sbToneFrequency->setAccessibleName(tr("Tone frequency"));
+    sbToneFrequency->setRange(20, 20000);
+    sbToneFrequency->setValue(997);
+    sbToneFrequency->setSuffix(tr(" Hz"));
+    sbToneFrequency->setAccelerated(true);
+    cbToneChannels = makeChoice(this, "cbToneChannels", tr("Tone channels"));
+    cbToneChannels->setMinimumContentsLength(8);
+    cbToneChannels->addItem(tr("Left"), static_cast<int>(measure::ToneChannels::Left));
+    cbToneChannels->addItem(tr("Right"), static_cast<int>(measure::ToneChannels::Right));
+    cbToneChannels->addItem(tr("Both"), static_cast<int>(measure::ToneChannels::Both));
+    cbToneChannels->setCurrentIndex(2);
+    btnPlayTone = makeButton(this, tr("&Play Tone"), "btnPlayTone", tr("Play or stop the tone"));
+    btnPlayTone->setCheckable(true);
+    lblTone = makeLabel(this, "lblTone");
+    lblNoOutput = makeLabel(this, "lblNoOutput");
+    lblNoOutput->setText(tr("No audio output found"));
+    lblNoOutput->setAlignment(Qt::AlignCenter);
+
+    connect(btnPlayTone, &QPushButton::clicked, this, &SignalWindow::togglePlaying);
+    connect(sbToneFrequency, &QSpinBox::valueChanged, this, &SignalWindow::toneChanged);
+    connect(cbToneChannels, &QComboBox::currentIndexChanged, this, &SignalWindow::toneChanged);
+    connect(cbOutputDevice, &QComboBox::currentIndexChanged, this, [this] {
+        // Another output while the tone plays: it moves there.
+        showTone();
+        if (m_playing || m_startingTone) {
+            const std::optional<double> level = toneDbfs();
+            m_playingOn = chosenOutput().id();
+            m_audio->play(chosenOutput(), tone(), level.value_or(kSilence));
+        }
+    });
+}
+
+void SignalWindow::createInputControls()
+{
+    cbInputDevice = makeChoice(this, "cbInputDevice", tr("Input device"));
+    cbMeterBallistics = makeChoice(this, "cbMeterBallistics", tr("Meter ballistics"));
+    for (const measure::Ballistics ballistics :
+         {measure::Ballistics::Fast, measure::Ballistics::PpmType1, measure::Ballistics::Vu})
+        cbMeterBallistics->addItem(ballisticsName(ballistics), static_cast<int>(ballistics));
+    btnListen = makeButton(this, tr("&Listen"), "btnListen", tr("Listen to the input or stop"));
+    btnListen->setCheckable(true);
+    m_meter = new controls::LevelMeterBar(this);
+    m_meter->setObjectName(QStringLiteral("meterInput"));
+    m_meter->setAccessibleName(tr("Input level meter"));
+    m_meter->setToolTip(tr("Click the red mark to clear it"));
+    lblMeterLevel = makeLabel(this, "lblMeterLevel");
+    lblMeterPeak = makeLabel(this, "lblMeterPeak");
+    cbFollowInput = new QCheckBox(tr("&Follow input"), this);
+    cbFollowInput->setObjectName(QStringLiteral("cbFollowInput"));
+    cbFollowInput->setAccessibleName(tr("Set the fader to the input's level"));
+    lblNoInput = makeLabel(this, "lblNoInput");
+    lblNoInput->setText(tr("No audio input found"));
+    lblNoInput->setAlignment(Qt::AlignCenter);
+
+    connect(btnListen, &QPushButton::clicked, this, &SignalWindow::toggleListening);
+    connect(cbMeterBallistics, &QComboBox::currentIndexChanged, this, [this] {
+        m_audio->setBallistics(static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
+    });
+    connect(cbInputDevice, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_listening || m_startingListen) {
+            m_listeningTo = chosenInput().id();
+            m_audio->listen(chosenInput(), static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
+        }
+    });
+    connect(m_meter, &controls::LevelMeterBar::clipMarkClicked, this, [this] {
+        m_audio->resetClip();
+        m_meter->setClipped(false);
+    });
+    connect(cbFollowInput, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && m_listening)
+            m_follow.start();
+        else
+            m_follow.stop();
+    });
+}
+
+void SignalWindow::createLayout()
+{
+    auto* output = new QWidget(this);
+    auto* outputForm = new QFormLayout;
+    outputForm->addRow(tr("&Output:"), cbOutputDevice);
+    outputForm->addRow(tr("&Frequency:"), sbToneFrequency);
+    outputForm->addRow(tr("&Channels:"), cbToneChannels);
+    auto* playRow = new QHBoxLayout;
+    playRow->addWidget(btnPlayTone);
+    playRow->addWidget(lblTone, 1);
+    auto* outputColumn = new QVBoxLayout(output);
+    outputColumn->setContentsMargins(0, 0, 0, 0);
+    outputColumn->addLayout(outputForm);
+    outputColumn->addLayout(playRow);
+    m_outputPages = makePages(this, output, lblNoOutput);
+
+    auto* input = new QWidget(this);
+    auto* inputForm = new QFormLayout;
+    inputForm->addRow(tr("&Input:"), cbInputDevice);
+    inputForm->addRow(tr("&Ballistics:"), cbMeterBallistics);
+    auto* listenRow = new QHBoxLayout;
+    listenRow->addWidget(btnListen);
+    listenRow->addWidget(cbFollowInput);
+    listenRow->addStretch(1);
+    auto* inputColumn = new QVBoxLayout(input);
+    inputColumn->setContentsMargins(0, 0, 0, 0);
+    inputColumn->addLayout(inputForm);
+    inputColumn->addLayout(listenRow);
+    inputColumn->addWidget(m_meter);
+    inputColumn->addWidget(lblMeterLevel);
+    inputColumn->addWidget(lblMeterPeak);
+    m_inputPages = makePages(this, input, lblNoInput);
+
+    auto* outputBox = new QGroupBox(tr("Tone"), this);
+    (new QVBoxLayout(outputBox))->addWidget(m_outputPages);
+    auto* inputBox = new QGroupBox(tr("Input meter"), this);
+    (new QVBoxLayout(inputBox))->addWidget(m_inputPages);
+    lblSignalMessage = makeLabel(this, "lblSignalMessage");
+    lblSignalMessage->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(outputBox);
+    column->addWidget(inputBox);
+    column->addWidget(lblSignalMessage);
+    column->addStretch(1);
+    setTabOrder({cbOutputDevice, sbToneFrequency, cbToneChannels, btnPlayTone, cbInputDevice, cbMeterBallistics,
+                 btnListen, cbFollowInput});
+    resize(sizeHint().expandedTo(QSize(480, 0)));
+}
+
+void SignalWindow::fillDevices()
+{
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    const AppSettings::SignalChoices kept = AppSettings().signalChoices();
+    fillChoice(cbOutputDevice, outputs, kept.outputId, QMediaDevices::defaultAudioOutput());
+    fillChoice(cbInputDevice, inputs, kept.inputId, QMediaDevices::defaultAudioInput());
+    m_outputPages->setCurrentIndex(outputs.isEmpty() ? 1 : 0);
+    m_inputPages->setCurrentIndex(inputs.isEmpty() ? 1 : 0);
+
+    // A device in use that went away: its stream is stopped here, whether
+    // or not it has failed yet.
+    if ((m_playing || m_startingTone) && !holds(outputs, m_playingOn)) {
+        m_audio->stopTone();
+        say(tr("The output went away: the tone stopped."));
+    }
+    if ((m_listening || m_startingListen) && !holds(inputs, m_listeningTo)) {
+        m_audio->stopListening();
+        say(tr("The input went away: the meter stopped."));
+    }
+}
+
+void SignalWindow::restoreChoices()
+{
+    const AppSettings::SignalChoices kept = AppSettings().signalChoices();
+    const QSignalBlocker frequency(sbToneFrequency);
+    sbToneFrequency->setValue(kept.frequency);
+    const QSignalBlocker channels(cbToneChannels);
+    cbToneChannels->setCurrentIndex(std::max(0, cbToneChannels->findData(static_cast<int>(kept.channels))));
+    const QSignalBlocker ballistics(cbMeterBallistics);
+    cbMeterBallistics->setCurrentIndex(std::max(0, cbMeterBallistics->findData(static_cast<int>(kept.ballistics))));
+}
+
+void SignalWindow::keepChoices() const
+{
+    AppSettings::SignalChoices choices;
+    choices.outputId = cbOutputDevice->currentData().toByteArray();
+    choices.inputId = cbInputDevice->currentData().toByteArray();
+    choices.frequency = sbToneFrequency->value();
+    choices.channels = static_cast<measure::ToneChannels>(cbToneChannels->currentData().toInt());
+    choices.ballistics = static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt());
+    AppSettings().setSignalChoices(choices);
+}
+
+void SignalWindow::setReading(const WindowReading& reading)
+{
+    m_reading = reading;
+    showTone();
+}
+
+std::optional<double> SignalWindow::toneDbfs() const
+{
+    return readingDbfs(m_reading);
+}
+
+measure::ToneShape SignalWindow::tone() const
+{
+    measure::ToneShape shape;
+    shape.shape = toneShapeOf(AppSettings().levelsWaveform());
+    shape.frequency = sbToneFrequency->value();
+    shape.channels = static_cast<measure::ToneChannels>(cbToneChannels->currentData().toInt());
+    return shape;
+}
+
+QAudioDevice SignalWindow::chosenOutput() const
+{
+    return deviceWithId(QMediaDevices::audioOutputs(), cbOutputDevice->currentData());
+}
+
+QAudioDevice SignalWindow::chosenInput() const
+{
+    return deviceWithId(QMediaDevices::audioInputs(), cbInputDevice->currentData());
+}
+
+// What plays, or why nothing can; while it plays, the level follows.
+void SignalWindow::showTone()
+{
+    const std::optional<double> level = toneDbfs();
+    const measure::ToneShape shape = tone();
+    const int rate = audio::streamFormat(chosenOutput()).sampleRate();
+    const double peak = level ? measure::tonePeak(shape, *level, rate) : 0.0;
+    const std::optional<QString> refusal = toneRefusal(level, peak, m_reading.decimalSeparator);
+    lblTone->setText(refusal ? *refusal : toneText(shape, *level, m_reading.fullScaleDbu, m_reading.decimalSeparator));
+    if (m_playing || m_startingTone)
+        m_audio->setLevel(refusal ? kSilence : *level);
+}
+
+void SignalWindow::toneChanged()
+{
+    showTone();
+    if (m_playing || m_startingTone)
+        m_audio->setTone(tone());
+}
+
+void SignalWindow::togglePlaying()
+{
+    if (m_playing || m_startingTone) {
+        m_audio->stopTone();
+        btnPlayTone->setChecked(true); // until it has faded out
+        return;
+    }
+    showTone();
+    const std::optional<double> level = toneDbfs();
+    const int rate = audio::streamFormat(chosenOutput()).sampleRate();
+    const std::optional<QString> refusal =
+        toneRefusal(level, level ? measure::tonePeak(tone(), *level, rate) : 0.0, m_reading.decimalSeparator);
+    if (refusal || chosenOutput().isNull()) {
+        btnPlayTone->setChecked(false);
+        say(refusal ? *refusal : tr("No audio output found"));
+        return;
+    }
+    say(QString());
+    m_startingTone = true;
+    m_playingOn = chosenOutput().id();
+    m_audio->play(chosenOutput(), tone(), *level);
+    showPlayState();
+}
+
+void SignalWindow::toneStarted()
+{
+    m_startingTone = false;
+    m_playing = true;
+    showPlayState();
+}
+
+void SignalWindow::toneStopped(const QString& reason)
+{
+    m_startingTone = false;
+    m_playing = false;
+    m_playingOn.clear();
+    if (!reason.isEmpty())
+        say(tr("The tone stopped: %1").arg(reason));
+    showPlayState();
+}
+
+void SignalWindow::toggleListening()
+{
+    if (m_listening || m_startingListen) {
+        m_audio->stopListening();
+        return;
+    }
+    if (chosenInput().isNull()) {
+        btnListen->setChecked(false);
+        say(tr("No audio input found"));
+        return;
+    }
+    say(QString());
+    m_startingListen = true;
+    m_listeningTo = chosenInput().id();
+    m_audio->listen(chosenInput(), static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
+    showListenState();
+}
+
+void SignalWindow::listeningStarted()
+{
+    m_startingListen = false;
+    m_listening = true;
+    m_meter->setClipped(false);
+    if (cbFollowInput->isChecked())
+        m_follow.start();
+    showListenState();
+}
+
+void SignalWindow::listeningStopped(const QString& reason)
+{
+    m_startingListen = false;
+    m_listening = false;
+    m_listeningTo.clear();
+    m_follow.stop();
+    m_inputRmsDbfs.reset();
+    if (!reason.isEmpty())
+        say(tr("The meter stopped: %1").arg(reason));
+    showListenState();
+}
+
+void SignalWindow::showReading(const audio::MeterReading& reading)
+{
+    if (!m_listening)
+        return;
+    QList<double> levels;
+    QList<double> holds;
+    bool clipped = false;
+    const measure::ChannelLevel* loudest = nullptr;
+    for (const measure::ChannelLevel& channel : reading.channels) {
+        levels << channel.levelDbfs;
+        holds << channel.peakHoldDbfs;
+        clipped = clipped || channel.clipped;
+        if (!loudest || channel.rmsDbfs > loudest->rmsDbfs)
+            loudest = &channel;
+    }
+    m_meter->setLevelsDbfs(levels);
+    m_meter->setPeakHoldsDbfs(holds);
+    m_meter->setClipped(clipped);
+    if (!loudest)
+        return;
+    m_inputRmsDbfs = std::isfinite(loudest->rmsDbfs) ? std::optional<double>(loudest->rmsDbfs) : std::nullopt;
+    const QString& separator = m_reading.decimalSeparator;
+    const double levelDbfs = *std::max_element(levels.cbegin(), levels.cend());
+    const double peak = std::max_element(reading.channels.cbegin(), reading.channels.cend(),
+                                         [](const auto& a, const auto& b) { return a.peakDbfs < b.peakDbfs; })
+                            ->peakDbfs;
+    const double hold = *std::max_element(holds.cbegin(), holds.cend());
+    lblMeterLevel->setText(tr("%1: %2").arg(cbMeterBallistics->currentText(),
+                                            meterLevelText(levelDbfs, m_reading.fullScaleDbu, separator)));
+    QString peakText = tr("Sample peak: %1, held %2")
+                           .arg(meterLevelText(peak, m_reading.fullScaleDbu, separator),
+                                meterLevelText(hold, m_reading.fullScaleDbu, separator));
+    if (clipped)
+        peakText += tr("; clipped");
+    lblMeterPeak->setText(peakText);
+}
+
+// The loudest channel's r.m.s. level on the fader, through the path a typed
+// level takes; nothing while the fader already stands there.
+void SignalWindow::followInput()
+{
+    if (!m_inputRmsDbfs)
+        return;
+    level::Quantity level;
+    level.number = *m_inputRmsDbfs;
+    level.unit = level::plainUnit(level::QuantityKind::dBFS);
+    const level::FaderTarget target = level::planFaderTarget(level, m_reading.faderFrame, level::Waveform(), true);
+    if (!target.ok() || target.stepVolts == m_reading.volts)
+        return;
+    emit faderTargetChosen(target);
+}
+
+void SignalWindow::showPlayState()
+{
+    const bool on = m_playing || m_startingTone;
+    btnPlayTone->setChecked(on);
+    btnPlayTone->setText(on ? tr("Stop &Tone") : tr("&Play Tone"));
+}
+
+void SignalWindow::showListenState()
+{
+    const bool on = m_listening || m_startingListen;
+    btnListen->setChecked(on);
+    btnListen->setText(on ? tr("Stop &Listening") : tr("&Listen"));
+    if (!on) {
+        m_meter->setLevelsDbfs({});
+        m_meter->setPeakHoldsDbfs({});
+        lblMeterLevel->setText(tr("Not listening"));
+        lblMeterPeak->clear();
+    }
+}
+
+void SignalWindow::say(const QString& message)
+{
+    lblSignalMessage->setText(message);
+    lblSignalMessage->setVisible(!message.isEmpty());
+}
+
+bool SignalWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A button or check box with the focus keeps Space for itself.
+    if (event->type() == QEvent::ShortcutOverride && (watched == btnListen || watched == cbFollowInput)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+// Closed, it plays and meters nothing.
+void SignalWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_playing || m_startingTone)
+        m_audio->stopTone();
+    if (m_listening || m_startingListen)
+        m_audio->stopListening();
+    cbFollowInput->setChecked(false);
+    keepChoices();
+    ToolWindow::closeEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "audio/MeterReading.h"
+#include "level/FaderTarget.h"
+#include "measure/LevelMeter.h"
+#include "measure/ToneGenerator.h"
+#include "ui/ToolWindow.h"
+#include "ui/WindowReading.h"
+
+#include <QAudioDevice>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMediaDevices;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+
+namespace ui {
+
+namespace controls {
+class LevelMeterBar;
+} // namespace controls
+
+class SignalAudio;
+
+// "Signal": a tool window beside the main window that plays the main
+// window's reading as a test tone at the alignment in force, on an output
+// chosen here, and meters an input in dBFS and in dBu, with a choice of
+// ballistics; the input's level may drive the fader. Nothing plays until
+// asked: Play Tone, or Space anywhere in the window but on another button.
+// Closing the window stops the tone and the meter.
+class SignalWindow : public ToolWindow {
+    Q_OBJECT
+
+public:
+    explicit SignalWindow(QWidget* mainWindow);
+    ~SignalWindow() override;
+
+    // The main window's reading: the tone's level, and the alignment of the dBu.
+    void setReading(const ui::WindowReading& reading);
+
+    bool isPlaying() const { return m_playing; }
+    bool isListening() const { return m_listening; }
+    // The tone's level as it plays, or would, in dBFS; none when nothing can play.
+    std::optional<double> toneDbfs() const;
+
+signals:
+    // The input's level as a fader target, while Follow Input is checked.
+    void faderTargetChosen(const level::FaderTarget& target);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createOutputControls();
+    void createInputControls();
+    void createLayout();
+    void fillDevices();
+    void restoreChoices();
+    void keepChoices() const;
+    measure::ToneShape tone() const;
+    QAudioDevice chosenOutput() const;
+    QAudioDevice chosenInput() const;
+    void togglePlaying();
+    void toggleListening();
+    void showTone();
+    void toneChanged();
+    void toneStarted();
+    void toneStopped(const QString& reason);
+    void listeningStarted();
+    void listeningStopped(const QString& reason);
+    void showReading(const audio::MeterReading& reading);
+    void followInput();
+    void showPlayState();
+    void showListenState();
+    void say(const QString& message);
+
+    QStackedWidget* m_outputPages = nullptr;
+    QComboBox* cbOutputDevice = nullptr;
+    QSpinBox* sbToneFrequency = nullptr;
+    QComboBox* cbToneChannels = nullptr;
+    QPushButton* btnPlayTone = nullptr;
+    QLabel* lblTone = nullptr;
+    QLabel* lblNoOutput = nullptr;
+
+    QStackedWidget* m_inputPages = nullptr;
+    QComboBox* cbInputDevice = nullptr;
+    QComboBox* cbMeterBallistics = nullptr;
+    QPushButton* btnListen = nullptr;
+    controls::LevelMeterBar* m_meter = nullptr; // meterInput
+    QLabel* lblMeterLevel = nullptr;
+    QLabel* lblMeterPeak = nullptr;
+    QCheckBox* cbFollowInput = nullptr;
+    QLabel* lblNoInput = nullptr;
+    QLabel* lblSignalMessage = nullptr;
+
+    QMediaDevices* m_devices = nullptr;
+    SignalAudio* m_audio = nullptr;
+    QTimer m_follow; // at most ten fader steps a second
+    WindowReading m_reading;
+    bool m_playing = false;
+    bool m_startingTone = false;
+    bool m_listening = false;
+    bool m_startingListen = false;
+    QByteArray m_playingOn;   // the output's id while it plays
+    QByteArray m_listeningTo; // the input's id while it is metered
+    std::optional<double> m_inputRmsDbfs; // the loudest channel's, as last read
+};
+
+} // namespace ui
