@@ -2,6 +2,7 @@
 
 #include "audio/AudioFormats.h"
 #include "audio/ToneStream.h"
+#include "measure/ToneFile.h"
 
 #include <QAudioSink>
 
@@ -28,7 +29,7 @@ QString failureText(QAudio::Error error)
 } // namespace
 
 TonePlayer::TonePlayer(QObject* parent)
-    : QObject(parent)
+    : QObject(parent), m_playOut(this) // a child, so that it moves to the player's thread with it
 {
     m_playOut.setSingleShot(true);
     connect(&m_playOut, &QTimer::timeout, this, [this] {

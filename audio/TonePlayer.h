@@ -41,7 +41,9 @@ public:
     QAudioFormat format() const { return m_format; }
 
     // The sink's own buffer: what is played after a change is rendered.
-    static constexpr int kBufferMilliseconds = 50;
+    // Qt 6.4's PulseAudio sink plays silence with 50 ms or less; 60 ms is
+    // the least that played here, and 100 ms leaves room on a loaded machine.
+    static constexpr int kBufferMilliseconds = 100;
 
 signals:
     void started();

@@ -14,7 +14,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPushButton>
@@ -31,6 +30,7 @@ namespace {
 
 constexpr double kSilence = -std::numeric_limits<double>::infinity();
 constexpr int kFollowMilliseconds = 100; // ten fader steps a second at most
+constexpr int kDeviceCheckMilliseconds = 250;
 
 QPushButton* makeButton(QWidget* parent, const QString& text, const char* name, const QString& accessibleName)
 {
@@ -73,6 +73,11 @@ QStackedWidget* makePages(QWidget* parent, QWidget* controls, QLabel* none)
 void fillChoice(QComboBox* choice, const QList<QAudioDevice>& devices, const QByteArray& kept,
                 const QAudioDevice& fallback)
 {
+    bool same = choice->count() == devices.size();
+    for (int i = 0; same && i < devices.size(); ++i)
+        same = choice->itemData(i).toByteArray() == devices.at(i).id();
+    if (same)
+        return;
     const QByteArray chosen = choice->count() > 0 ? choice->currentData().toByteArray() : kept;
     const QSignalBlocker blocker(choice);
     choice->clear();
@@ -120,17 +125,21 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
     connect(&SettingsSignals::instance(), &SettingsSignals::levelsWaveformChanged, this, &SignalWindow::toneChanged);
     m_follow.setInterval(kFollowMilliseconds);
     connect(&m_follow, &QTimer::timeout, this, &SignalWindow::followInput);
+    // Qt 6.4 does not always tell of a device that went away, and a stream
+    // on it may carry on as if it played: the lists are read again while
+    // something plays or listens.
+    m_deviceCheck.setInterval(kDeviceCheckMilliseconds);
+    connect(&m_deviceCheck, &QTimer::timeout, this, &SignalWindow::fillDevices);
 
-    // Space plays and stops the tone from anywhere in the window, but on a
-    // button or check box, which keep Space for themselves.
+    // Space plays and stops the tone from anywhere in the window, also on
+    // its other buttons (their mnemonics press them); a field being typed
+    // in keeps it.
     auto* play = new QAction(tr("Play or Stop the Tone"), this);
     play->setObjectName(QStringLiteral("ActPlayTone"));
     play->setShortcut(QKeySequence(Qt::Key_Space));
     play->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(play, &QAction::triggered, this, &SignalWindow::togglePlaying);
     addAction(play);
-    for (QWidget* keeper : {static_cast<QWidget*>(btnListen), static_cast<QWidget*>(cbFollowInput)})
-        keeper->installEventFilter(this);
 
     showTone();
     showPlayState();
@@ -272,8 +281,11 @@ void SignalWindow::createLayout()
     column->addWidget(inputBox);
     column->addWidget(lblSignalMessage);
     column->addStretch(1);
-    setTabOrder({cbOutputDevice, sbToneFrequency, cbToneChannels, btnPlayTone, cbInputDevice, cbMeterBallistics,
-                 btnListen, cbFollowInput});
+    QWidget* const order[] = {cbOutputDevice, sbToneFrequency,   cbToneChannels, btnPlayTone,
+                              cbInputDevice,  cbMeterBallistics, btnListen,      cbFollowInput};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     resize(sizeHint().expandedTo(QSize(480, 0)));
 }
 
@@ -381,8 +393,8 @@ void SignalWindow::togglePlaying()
     showTone();
     const std::optional<double> level = toneDbfs();
     const int rate = audio::streamFormat(chosenOutput()).sampleRate();
-    const std::optional<QString> refusal =
-        toneRefusal(level, level ? measure::tonePeak(tone(), *level, rate) : 0.0, m_reading.decimalSeparator);
+    const std::optional<QString> refusal = toneRefusal(level, level ? measure::tonePeak(tone(), *level, rate) : 0.0,
+                                                       m_reading.decimalSeparator);
     if (refusal || chosenOutput().isNull()) {
         btnPlayTone->setChecked(false);
         say(refusal ? *refusal : tr("No audio output found"));
@@ -507,6 +519,7 @@ void SignalWindow::followInput()
 void SignalWindow::showPlayState()
 {
     const bool on = m_playing || m_startingTone;
+    watchDevices();
     btnPlayTone->setChecked(on);
     btnPlayTone->setText(on ? tr("Stop &Tone") : tr("&Play Tone"));
 }
@@ -514,6 +527,7 @@ void SignalWindow::showPlayState()
 void SignalWindow::showListenState()
 {
     const bool on = m_listening || m_startingListen;
+    watchDevices();
     btnListen->setChecked(on);
     btnListen->setText(on ? tr("Stop &Listening") : tr("&Listen"));
     if (!on) {
@@ -524,23 +538,19 @@ void SignalWindow::showListenState()
     }
 }
 
+void SignalWindow::watchDevices()
+{
+    const bool inUse = m_playing || m_startingTone || m_listening || m_startingListen;
+    if (inUse && !m_deviceCheck.isActive())
+        m_deviceCheck.start();
+    else if (!inUse)
+        m_deviceCheck.stop();
+}
+
 void SignalWindow::say(const QString& message)
 {
     lblSignalMessage->setText(message);
     lblSignalMessage->setVisible(!message.isEmpty());
-}
-
-bool SignalWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // A button or check box with the focus keeps Space for itself.
-    if (event->type() == QEvent::ShortcutOverride && (watched == btnListen || watched == cbFollowInput)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-            event->accept();
-            return true;
-        }
-    }
-    return ToolWindow::eventFilter(watched, event);
 }
 
 // Closed, it plays and meters nothing.

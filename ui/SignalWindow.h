@@ -33,7 +33,7 @@ class SignalAudio;
 // window's reading as a test tone at the alignment in force, on an output
 // chosen here, and meters an input in dBFS and in dBu, with a choice of
 // ballistics; the input's level may drive the fader. Nothing plays until
-// asked: Play Tone, or Space anywhere in the window but on another button.
+// asked: Play Tone, or Space anywhere in the window.
 // Closing the window stops the tone and the meter.
 class SignalWindow : public ToolWindow {
     Q_OBJECT
@@ -55,7 +55,6 @@ signals:
     void faderTargetChosen(const level::FaderTarget& target);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -80,6 +79,7 @@ private:
     void followInput();
     void showPlayState();
     void showListenState();
+    void watchDevices();
     void say(const QString& message);
 
     QStackedWidget* m_outputPages = nullptr;
@@ -103,14 +103,15 @@ private:
 
     QMediaDevices* m_devices = nullptr;
     SignalAudio* m_audio = nullptr;
-    QTimer m_follow; // at most ten fader steps a second
+    QTimer m_follow;      // at most ten fader steps a second
+    QTimer m_deviceCheck; // the device lists, read again while in use
     WindowReading m_reading;
     bool m_playing = false;
     bool m_startingTone = false;
     bool m_listening = false;
     bool m_startingListen = false;
-    QByteArray m_playingOn;   // the output's id while it plays
-    QByteArray m_listeningTo; // the input's id while it is metered
+    QByteArray m_playingOn;               // the output's id while it plays
+    QByteArray m_listeningTo;             // the input's id while it is metered
     std::optional<double> m_inputRmsDbfs; // the loudest channel's, as last read
 };
 

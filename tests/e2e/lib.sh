@@ -12,14 +12,31 @@ mkdir -p "$VELTARA_WORK" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # Each test starts from no settings, in a folder of its own.
 export XDG_CONFIG_HOME=$VELTARA_WORK/config
 rm -rf "$XDG_CONFIG_HOME" && mkdir -p "$XDG_CONFIG_HOME"
+# Nothing plays on the machine's own sound server; a test that plays starts
+# a private one (start_pulse).
+export PULSE_SERVER=unix:/nonexistent/veltara-e2e-plays-nothing
 
 APP_PID=""
 WINDOW=""
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cleanup() { if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi; }
+PULSE_STATE=""
+cleanup() {
+  if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
+  if [ -n "$PULSE_STATE" ]; then "$(dirname "${BASH_SOURCE[0]}")/../support/pulse-server.sh" stop "$PULSE_STATE"; fi
+}
 trap cleanup EXIT
+
+# A private PulseAudio server (a null sink and a source remapped from its
+# monitor) for the program started after it; stopped as the test ends.
+start_pulse() {
+  PULSE_STATE=$VELTARA_WORK/pulse.env
+  "$(dirname "${BASH_SOURCE[0]}")/../support/pulse-server.sh" start "$PULSE_STATE" || fail "no private PulseAudio server"
+  # shellcheck disable=SC1090
+  . "$PULSE_STATE"
+  export PULSE_SERVER
+}
 
 start_app() {
   "$VELTARA_EXE" >"$VELTARA_WORK/app.log" 2>&1 &

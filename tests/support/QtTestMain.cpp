@@ -1,23 +1,12 @@
-// The main of the widget suites: one QApplication for all tests of a binary.
-#include <QApplication>
-#include <QLocale>
-#include <QTemporaryDir>
+// The main of the widget suites.
+#include "tests/support/QtTests.h"
 
-#include <gtest/gtest.h>
+#include <QtGlobal>
 
 int main(int argc, char* argv[])
 {
-    // Widget suites render offscreen unless told otherwise, also when CTest
-    // runs a binary only to list its tests.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings go to a folder of this run's own, never the user's; the tests
-    // of one binary share it, one after the other.
-    const QTemporaryDir settingsFolder;
-    qputenv("XDG_CONFIG_HOME", settingsFolder.path().toLocal8Bit());
-    // Tests choose their own locale where it matters; the default is a point.
-    QLocale::setDefault(QLocale::c());
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // Nothing here plays or records: the machine's own sound server is never
+    // reached, whatever a window beside the main one lists.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/veltara-tests-play-nothing");
+    return runQtTests(argc, argv);
 }

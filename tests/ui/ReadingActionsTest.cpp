@@ -100,7 +100,7 @@ protected:
 TEST_P(MenuCommands, ChartMenuKeepsItsEntryAndGainsItsCommandsAfterASeparator)
 {
     const QList<QAction*> entries = control<QMenu>("PopupMenu1")->actions();
-    ASSERT_EQ(entries.size(), 8);
+    ASSERT_EQ(entries.size(), 9);
     EXPECT_EQ(entries[0]->objectName(), "Copytoclipboard1");
     EXPECT_EQ(entries[0]->text(), "Copy to clipboard");
     EXPECT_TRUE(entries[1]->isSeparator());
@@ -113,8 +113,9 @@ TEST_P(MenuCommands, ChartMenuKeepsItsEntryAndGainsItsCommandsAfterASeparator)
                     {"ActSetLevel", "Set voltage or level\u2026", "Ctrl+L"},
                     {"ActShowAllLevels", "All levels", "Ctrl+T"},
                     {"ActShowLevelChain", "Level chain", "Ctrl+K"},
-                    {"ActMeasureRecording", "Measure a Recording\u2026", "Ctrl+M"}};
-    for (int i = 0; i < 6; ++i) {
+                    {"ActMeasureRecording", "Measure a Recording\u2026", "Ctrl+M"},
+                    {"ActShowSignal", "Signal: tone and input meter", "Ctrl+G"}};
+    for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(entries[i + 2], control<QAction>(expected[i].name));
         EXPECT_EQ(entries[i + 2]->parent(), m_form.get());

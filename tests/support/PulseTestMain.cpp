@@ -1,0 +1,27 @@
+// The main of the suites that play and listen: a private PulseAudio server
+// for the whole binary (Qt Multimedia reaches its server once per process),
+// or, built with VELTARA_NO_PULSE_SERVER, no server at all.
+#include "tests/support/PulseServer.h"
+#include "tests/support/QtTests.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char* argv[])
+{
+#ifdef VELTARA_NO_PULSE_SERVER
+    testsupport::pointAtNoServer();
+    return runQtTests(argc, argv);
+#else
+    // Listing the tests starts no server.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return runQtTests(argc, argv);
+    const testsupport::PulseServer server;
+    if (!server.running()) {
+        std::fprintf(stderr, "%s\n", server.error().c_str());
+        return 1;
+    }
+    return runQtTests(argc, argv);
+#endif
+}

@@ -1,0 +1,41 @@
+// The "Signal" window when its devices go away in use: the private server's
+// null sink, and with it the source read from its monitor, is unloaded while
+// the tone plays and the input is metered. Both stop with a message, and
+// the rest of the program goes on.
+#include "SignalFixture.h"
+#include "tests/support/PulseServer.h"
+
+TEST_P(Signal, ADeviceThatGoesAwayStopsCleanlyWithAMessage)
+{
+    setReading(QStringLiteral("0 dBu"));
+    ui::SignalWindow* window = openSignal();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(part<QPushButton>("btnPlayTone"), Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
+    QTest::qWait(500);
+    ASSERT_TRUE(window->isPlaying());
+    ASSERT_TRUE(window->isListening());
+
+    // The server is this binary's own: PULSE_SERVER names it.
+    ASSERT_EQ(std::system("pactl unload-module module-remap-source >/dev/null 2>&1"), 0);
+    ASSERT_EQ(std::system("pactl unload-module module-null-sink >/dev/null 2>&1"), 0);
+    for (int i = 0; i < 40 && (window->isPlaying() || window->isListening()); ++i)
+        QTest::qWait(50);
+    EXPECT_FALSE(window->isPlaying());
+    EXPECT_FALSE(window->isListening());
+    EXPECT_FALSE(part<QPushButton>("btnPlayTone")->isChecked());
+    EXPECT_FALSE(part<QPushButton>("btnListen")->isChecked());
+    auto* message = part<QLabel>("lblSignalMessage");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(message->text().isEmpty());
+    // With no device left, the window says so in place of the controls.
+    QTest::qWait(300);
+    EXPECT_TRUE(part<QLabel>("lblNoOutput")->isVisible());
+    EXPECT_TRUE(part<QLabel>("lblNoInput")->isVisible());
+
+    // The main window works as before.
+    setReading(QStringLiteral("1 V"));
+    EXPECT_EQ(title(), local(QStringLiteral("1.000 V <=> 2.2 dBu")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Point, Signal, ::testing::Values(QLocale::c()));
