@@ -1,10 +1,12 @@
 // The window's paint path, offscreen: one fader step end to end (the handlers
 // and a complete drawing of the chart into an image), the same with the
 // levels window or the level chain window open, the same while the "Measure"
-// window reads a recording, and the chart alone.
+// window reads a recording or the "Signal" window plays and meters, and the
+// chart alone.
 #include "chart/LevelChart.h"
 #include "measure/ToneFile.h"
 #include "ui/MeasureWindow.h"
+#include "ui/SignalWindow.h"
 #include "ui/controls/Fader.h"
 #include "ui/frmMain.h"
 
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -113,6 +117,36 @@ void stepWhileMeasuring(benchmark::State& state, ui::TForm1& form)
     measureWindow->close();
 }
 
+// The step while the "Signal" window plays the reading as a tone and meters
+// the input, on the sound server PULSE_SERVER names (run-benchmarks.sh starts
+// a private one). The tone follows each step; the meter's readings are
+// drawn as they come.
+void stepWhilePlayingAndMetering(benchmark::State& state, ui::TForm1& form)
+{
+    auto* fader = form.findChild<ui::controls::Fader*>(QStringLiteral("tbVoltage"));
+    auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
+    form.findChild<QAction*>(QStringLiteral("ActShowSignal"))->trigger();
+    auto* window = form.findChild<ui::SignalWindow*>(QStringLiteral("frmSignal"));
+    window->findChild<QPushButton*>(QStringLiteral("btnPlayTone"))->click();
+    window->findChild<QPushButton*>(QStringLiteral("btnListen"))->click();
+    QTest::qWait(500);
+    if (!window->isPlaying() || !window->isListening()) {
+        state.SkipWithError("the window neither plays nor listens: no sound server");
+        window->close();
+        return;
+    }
+    int position = 775;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
+        position = position == 775 ? 776 : 775;
+        fader->setPosition(position);
+        QImage image = chart->renderImage(1.0);
+        benchmark::DoNotOptimize(image.constBits());
+        QCoreApplication::processEvents(); // the meter's readings, drawn
+    }
+    window->close();
+    QTest::qWait(300);
+}
+
 // The chart alone, at the window's default size and at 3840 x 2160.
 void chartPaint(benchmark::State& state, const ui::TForm1& form)
 {
@@ -147,6 +181,9 @@ void registerBenchmarks(ui::TForm1& form)
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("fader_step_while_measuring", [&form](benchmark::State& state) {
         stepWhileMeasuring(state, form);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("fader_step_while_playing", [&form](benchmark::State& state) {
+        stepWhilePlayingAndMetering(state, form);
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("chart_paint", [&form](benchmark::State& state) { chartPaint(state, form); })
         ->Arg(0)

@@ -18,6 +18,14 @@ core=$(taskset -pc $$ 2>/dev/null | sed 's/.*: *//; s/[,-].*//' || true)
 pin=()
 [ -n "$core" ] && command -v taskset >/dev/null && pin=(taskset -c "$core")
 export QT_QPA_PLATFORM=offscreen
+# The "Signal" window plays and meters on a private PulseAudio server (a null
+# sink and a source remapped from its monitor), never the user's.
+pulse_state=$(mktemp -u)
+"$(dirname "$0")/../tests/support/pulse-server.sh" start "$pulse_state"
+# shellcheck disable=SC1090
+. "$pulse_state"
+export PULSE_SERVER
+trap 'rm -rf "$csv" "$table" "$XDG_CONFIG_HOME"; "$(dirname "$0")/../tests/support/pulse-server.sh" stop "$pulse_state"' EXIT
 
 for bench in "$dir"/bench_*; do
   if [ ! -f "$bench" ] || [ ! -x "$bench" ]; then continue; fi
@@ -65,6 +73,13 @@ cat "$table"
 # One conversion by veltara-level as a share of the time GNU units takes for it.
 awk '$1 ~ /^process\/veltara-level/ { v = $2 } $1 ~ /^process\/units/ { u = $2 }
      END { if (v > 0 && u > 0) printf "%-28s %12.2f (goal: below 0.5)\n", "veltara-level / units", v / u }' "$table"
+
+# The "Signal" window's sound: its CPU, and how soon its meter follows a step.
+if [ -x "$dir/signal_measured" ]; then
+  echo
+  echo "== signal_measured: the tone and the input meter on the private sound server"
+  "${pin[@]}" "$dir/signal_measured"
+fi
 
 # Recordings measured beside ffmpeg and sox, as whole processes on both cores.
 level_exe="$dir/../cli/veltara-level"

@@ -46,7 +46,7 @@ QComboBox* makeChoice(QWidget* parent, const char* name, const QString& accessib
     choice->setObjectName(QString::fromLatin1(name));
     choice->setAccessibleName(accessibleName);
     choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    choice->setMinimumContentsLength(24);
+    choice->setMinimumContentsLength(16);
     return choice;
 }
 
@@ -109,6 +109,7 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
 {
     m_devices = new QMediaDevices(this);
     m_audio = new SignalAudio(this);
+    m_shape = toneShapeOf(AppSettings().levelsWaveform());
     createOutputControls();
     createInputControls();
     createLayout();
@@ -122,7 +123,10 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
     connect(m_audio, &SignalAudio::listening, this, &SignalWindow::listeningStarted);
     connect(m_audio, &SignalAudio::listeningStopped, this, &SignalWindow::listeningStopped);
     connect(m_audio, &SignalAudio::reading, this, &SignalWindow::showReading);
-    connect(&SettingsSignals::instance(), &SettingsSignals::levelsWaveformChanged, this, &SignalWindow::toneChanged);
+    connect(&SettingsSignals::instance(), &SettingsSignals::levelsWaveformChanged, this, [this] {
+        m_shape = toneShapeOf(AppSettings().levelsWaveform());
+        toneChanged();
+    });
     m_follow.setInterval(kFollowMilliseconds);
     connect(&m_follow, &QTimer::timeout, this, &SignalWindow::followInput);
     // Qt 6.4 does not always tell of a device that went away, and a stream
@@ -183,6 +187,7 @@ void SignalWindow::createOutputControls()
     connect(cbToneChannels, &QComboBox::currentIndexChanged, this, &SignalWindow::toneChanged);
     connect(cbOutputDevice, &QComboBox::currentIndexChanged, this, [this] {
         // Another output while the tone plays: it moves there.
+        m_rate = audio::streamFormat(chosenOutput()).sampleRate();
         showTone();
         if (m_playing || m_startingTone) {
             const std::optional<double> level = toneDbfs();
@@ -274,7 +279,13 @@ void SignalWindow::createLayout()
     auto* inputBox = new QGroupBox(tr("Input meter"), this);
     (new QVBoxLayout(inputBox))->addWidget(m_inputPages);
     lblSignalMessage = makeLabel(this, "lblSignalMessage");
-    lblSignalMessage->hide();
+    // Room kept for every text from the start, so that the window does not
+    // grow past the screen's edge as the texts come.
+    const int line = fontMetrics().height();
+    lblTone->setMinimumHeight(2 * line);
+    lblMeterLevel->setMinimumHeight(line);
+    lblMeterPeak->setMinimumHeight(line);
+    lblSignalMessage->setMinimumHeight(2 * line);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(outputBox);
@@ -286,7 +297,8 @@ void SignalWindow::createLayout()
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    resize(sizeHint().expandedTo(QSize(480, 0)));
+    // Narrow enough to stand beside the main window on a screen 1600 wide.
+    resize(QSize(400, sizeHint().height()));
 }
 
 void SignalWindow::fillDevices()
@@ -296,6 +308,7 @@ void SignalWindow::fillDevices()
     const AppSettings::SignalChoices kept = AppSettings().signalChoices();
     fillChoice(cbOutputDevice, outputs, kept.outputId, QMediaDevices::defaultAudioOutput());
     fillChoice(cbInputDevice, inputs, kept.inputId, QMediaDevices::defaultAudioInput());
+    m_rate = audio::streamFormat(chosenOutput()).sampleRate();
     m_outputPages->setCurrentIndex(outputs.isEmpty() ? 1 : 0);
     m_inputPages->setCurrentIndex(inputs.isEmpty() ? 1 : 0);
 
@@ -347,7 +360,7 @@ std::optional<double> SignalWindow::toneDbfs() const
 measure::ToneShape SignalWindow::tone() const
 {
     measure::ToneShape shape;
-    shape.shape = toneShapeOf(AppSettings().levelsWaveform());
+    shape.shape = m_shape;
     shape.frequency = sbToneFrequency->value();
     shape.channels = static_cast<measure::ToneChannels>(cbToneChannels->currentData().toInt());
     return shape;
@@ -363,14 +376,24 @@ QAudioDevice SignalWindow::chosenInput() const
     return deviceWithId(QMediaDevices::audioInputs(), cbInputDevice->currentData());
 }
 
+// Why the tone cannot play at `level`, or none. Its peak at 0 dBFS is worked
+// out once for each tone and rate, and scaled: a fader step costs no more.
+std::optional<QString> SignalWindow::refusal(std::optional<double> level)
+{
+    const measure::ToneShape shape = tone();
+    if (!m_peakAtZero || m_peakAtZero->tone.shape != shape.shape || m_peakAtZero->tone.frequency != shape.frequency ||
+        m_peakAtZero->rate != m_rate)
+        m_peakAtZero = PeakAtZero{shape, m_rate, measure::tonePeak(shape, 0.0, m_rate)};
+    const double peak = level ? m_peakAtZero->peak * std::pow(10.0, *level / 20.0) : 0.0;
+    return toneRefusal(level, peak, m_reading.decimalSeparator);
+}
+
 // What plays, or why nothing can; while it plays, the level follows.
 void SignalWindow::showTone()
 {
     const std::optional<double> level = toneDbfs();
     const measure::ToneShape shape = tone();
-    const int rate = audio::streamFormat(chosenOutput()).sampleRate();
-    const double peak = level ? measure::tonePeak(shape, *level, rate) : 0.0;
-    const std::optional<QString> refusal = toneRefusal(level, peak, m_reading.decimalSeparator);
+    const std::optional<QString> refusal = this->refusal(level);
     lblTone->setText(refusal ? *refusal : toneText(shape, *level, m_reading.fullScaleDbu, m_reading.decimalSeparator));
     if (m_playing || m_startingTone)
         m_audio->setLevel(refusal ? kSilence : *level);
@@ -392,9 +415,7 @@ void SignalWindow::togglePlaying()
     }
     showTone();
     const std::optional<double> level = toneDbfs();
-    const int rate = audio::streamFormat(chosenOutput()).sampleRate();
-    const std::optional<QString> refusal = toneRefusal(level, level ? measure::tonePeak(tone(), *level, rate) : 0.0,
-                                                       m_reading.decimalSeparator);
+    const std::optional<QString> refusal = this->refusal(level);
     if (refusal || chosenOutput().isNull()) {
         btnPlayTone->setChecked(false);
         say(refusal ? *refusal : tr("No audio output found"));
@@ -550,7 +571,6 @@ void SignalWindow::watchDevices()
 void SignalWindow::say(const QString& message)
 {
     lblSignalMessage->setText(message);
-    lblSignalMessage->setVisible(!message.isEmpty());
 }
 
 // Closed, it plays and meters nothing.

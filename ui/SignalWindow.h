@@ -2,6 +2,7 @@
 
 #include "audio/MeterReading.h"
 #include "level/FaderTarget.h"
+#include "level/Waveform.h"
 #include "measure/LevelMeter.h"
 #include "measure/ToneGenerator.h"
 #include "ui/ToolWindow.h"
@@ -69,6 +70,7 @@ private:
     QAudioDevice chosenInput() const;
     void togglePlaying();
     void toggleListening();
+    std::optional<QString> refusal(std::optional<double> level);
     void showTone();
     void toneChanged();
     void toneStarted();
@@ -110,9 +112,17 @@ private:
     bool m_startingTone = false;
     bool m_listening = false;
     bool m_startingListen = false;
-    QByteArray m_playingOn;               // the output's id while it plays
-    QByteArray m_listeningTo;             // the input's id while it is metered
-    std::optional<double> m_inputRmsDbfs; // the loudest channel's, as last read
+    QByteArray m_playingOn;                            // the output's id while it plays
+    QByteArray m_listeningTo;                          // the input's id while it is metered
+    std::optional<double> m_inputRmsDbfs;              // the loudest channel's, as last read
+    level::WaveShape m_shape = level::WaveShape::Sine; // the levels window's waveform's tone
+    int m_rate = 48000;                                // the chosen output's
+    struct PeakAtZero {
+        measure::ToneShape tone;
+        int rate = 0;
+        double peak = 0.0;
+    };
+    std::optional<PeakAtZero> m_peakAtZero;
 };
 
 } // namespace ui

@@ -89,7 +89,7 @@ TEST_P(Signal, RefusesATonePastFullScale)
     QTest::qWait(200);
     EXPECT_FALSE(window->isPlaying());
     EXPECT_FALSE(part<QPushButton>("btnPlayTone")->isChecked());
-    EXPECT_TRUE(part<QLabel>("lblSignalMessage")->isVisible());
+    EXPECT_FALSE(part<QLabel>("lblSignalMessage")->text().isEmpty());
 }
 
 // "Follow input": a tone of -12 dBFS played from elsewhere puts the fader

@@ -14,7 +14,7 @@ namespace {
 constexpr int kBarHeight = 12;
 constexpr int kBarGap = 3;
 constexpr int kClipWidth = 14;
-constexpr double kScaleMarks[] = {-60, -50, -40, -30, -20, -18, -10, -6, -3, 0};
+constexpr double kScaleMarks[] = {-60, -50, -40, -30, -20, -10, -6, 0};
 
 QColor barColour(double dBFS)
 {
