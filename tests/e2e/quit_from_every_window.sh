@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ctrl+Q ends the program from each of its windows (the main window, "All
-# levels", "Level chain" and "Set voltage or level") as closing the main
+# levels", "Level chain", "Signal" and "Set voltage or level") as closing the main
 # window does: within 2 seconds, with exit code 0, and keeping what a close
 # keeps, so "All levels", open at the end, comes back at the next start.
 . "$(dirname "$0")/lib.sh"
@@ -18,7 +18,7 @@ xdotool key ctrl+t
 wait_for 5 active_named 'All levels' || fail "\"All levels\" is not the active window after Ctrl+T"
 before='"All levels"'
 quit_from "$before"
-for from in 'the main window' '"All levels"' '"Level chain"' '"Set voltage or level"'; do
+for from in 'the main window' '"All levels"' '"Level chain"' '"Signal"' '"Set voltage or level"'; do
   start_app
   wait_for 5 levels_open || fail "\"All levels\", open at the end, did not come back after Ctrl+Q in $before"
   xdotool windowactivate --sync "$WINDOW"
@@ -30,6 +30,10 @@ for from in 'the main window' '"All levels"' '"Level chain"' '"Set voltage or le
   '"Level chain"')
     xdotool key ctrl+k
     wait_for 5 active_named 'Level chain' || fail "\"Level chain\" is not the active window after Ctrl+K"
+    ;;
+  '"Signal"')
+    xdotool key ctrl+g
+    wait_for 5 active_named 'Signal' || fail "\"Signal\" is not the active window after Ctrl+G"
     ;;
   '"Set voltage or level"')
     xdotool key ctrl+l
