@@ -395,8 +395,12 @@ void SignalWindow::showTone()
     const measure::ToneShape shape = tone();
     const std::optional<QString> refusal = this->refusal(level);
     lblTone->setText(refusal ? *refusal : toneText(shape, *level, m_reading.fullScaleDbu, m_reading.decimalSeparator));
-    if (m_playing || m_startingTone)
-        m_audio->setLevel(refusal ? kSilence : *level);
+    if (!m_playing && !m_startingTone)
+        return;
+    if (refusal)
+        m_audio->setLevel(kSilence); // fades to silence and plays on, for the fader to come back
+    else
+        m_audio->setLevel(*level);
 }
 
 void SignalWindow::toneChanged()
