@@ -38,8 +38,8 @@ public:
     bool isListening() const { return m_source != nullptr; }
     QAudioFormat format() const { return m_format; }
 
-    static constexpr int kBufferMilliseconds = 20;
-    static constexpr int kReadingsPerSecond = 30;
+    static constexpr int kBufferMilliseconds = 40;
+    static constexpr int kReadingsPerSecond = 25;
 
 signals:
     void listening();

@@ -212,6 +212,12 @@ void SignalWindow::createInputControls()
     m_meter->setToolTip(tr("Click the red mark to clear it"));
     lblMeterLevel = makeLabel(this, "lblMeterLevel");
     lblMeterPeak = makeLabel(this, "lblMeterPeak");
+    // New texts 30 times a second: one line each, so that no new text lays
+    // the window out again.
+    for (QLabel* label : {lblMeterLevel, lblMeterPeak}) {
+        label->setWordWrap(false);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
     cbFollowInput = new QCheckBox(tr("&Follow input"), this);
     cbFollowInput->setObjectName(QStringLiteral("cbFollowInput"));
     cbFollowInput->setAccessibleName(tr("Set the fader to the input's level"));
