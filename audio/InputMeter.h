@@ -19,7 +19,7 @@ class QIODevice;
 namespace audio {
 
 // Meters an input device: its samples go through a measure::LevelMeter and
-// the meter's reading is published about 30 times a second of sound. A
+// the meter's reading is published 25 times a second of sound. A
 // device that fails or goes away stops it with the reason. Like the tone
 // player, it lives on one thread and is called there.
 class InputMeter : public QObject {

@@ -1,6 +1,7 @@
 #include "ui/SignalWindow.h"
 
 #include "audio/AudioFormats.h"
+#include "level/NumberText.h"
 #include "level/Quantity.h"
 #include "ui/AppSettings.h"
 #include "ui/SignalAudio.h"
@@ -212,13 +213,13 @@ void SignalWindow::createInputControls()
     m_meter->setToolTip(tr("Click the red mark to clear it"));
     lblMeterLevel = makeLabel(this, "lblMeterLevel");
     lblMeterPeak = makeLabel(this, "lblMeterPeak");
-    // New texts 30 times a second: one line each, so that no new text lays
+    // New texts 25 times a second: one line each, so that no new text lays
     // the window out again.
     for (QLabel* label : {lblMeterLevel, lblMeterPeak}) {
         label->setWordWrap(false);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
-    cbFollowInput = new QCheckBox(tr("&Follow input"), this);
+    cbFollowInput = new QCheckBox(tr("Follo&w input"), this);
     cbFollowInput->setObjectName(QStringLiteral("cbFollowInput"));
     cbFollowInput->setAccessibleName(tr("Set the fader to the input's level"));
     lblNoInput = makeLabel(this, "lblNoInput");
@@ -524,9 +525,10 @@ void SignalWindow::showReading(const audio::MeterReading& reading)
     const double hold = *std::max_element(holds.cbegin(), holds.cend());
     lblMeterLevel->setText(tr("%1: %2").arg(cbMeterBallistics->currentText(),
                                             meterLevelText(levelDbfs, m_reading.fullScaleDbu, separator)));
-    QString peakText = tr("Sample peak: %1, held %2")
-                           .arg(meterLevelText(peak, m_reading.fullScaleDbu, separator),
-                                meterLevelText(hold, m_reading.fullScaleDbu, separator));
+    QString peakText = tr("Sample peak: %1").arg(meterLevelText(peak, m_reading.fullScaleDbu, separator));
+    if (std::isfinite(hold))
+        peakText += tr(", held %1 dBFS")
+                        .arg(QString::fromStdString(level::signedFixed(hold, 2, separator.toStdString())));
     if (clipped)
         peakText += tr("; clipped");
     lblMeterPeak->setText(peakText);
