@@ -2,6 +2,7 @@
 
 #include "level/NumberText.h"
 #include "measure/MemoryFile.h"
+#include "measure/ToneHarmonics.h"
 
 #include <sndfile.h>
 
@@ -15,47 +16,6 @@ namespace measure {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// The harmonics of a square or a triangle stop below this part of the rate.
-constexpr double kHarmonicLimit = 0.45;
-
-struct Harmonic {
-    int number = 1;
-    double amplitude = 1.0; // for an r.m.s. of the whole of 1 / sqrt(2), as a full-scale sine's
-};
-
-// The odd harmonics of the tone's shape below the limit, scaled so that
-// the tone at 0 dBFS has a full-scale sine's r.m.s.
-std::vector<Harmonic> harmonicsOf(const ToneRecipe& recipe)
-{
-    std::vector<Harmonic> harmonics;
-    for (int k = 1; recipe.shape != level::WaveShape::Sine || k == 1; k += 2) {
-        if (k > 1 && k * recipe.frequency >= kHarmonicLimit * recipe.rate)
-            break;
-        double amplitude = 1.0;
-        if (recipe.shape == level::WaveShape::Square)
-            amplitude = 1.0 / k;
-        else if (recipe.shape == level::WaveShape::Triangle)
-            amplitude = ((k / 2) % 2 == 0 ? 1.0 : -1.0) / (static_cast<double>(k) * k);
-        harmonics.push_back({k, amplitude});
-        if (recipe.shape == level::WaveShape::Sine)
-            break;
-    }
-    double power = 0.0;
-    for (const Harmonic& h : harmonics)
-        power += h.amplitude * h.amplitude;
-    const double scale = 1.0 / std::sqrt(power) * std::pow(10.0, recipe.rmsDbfs / 20.0);
-    for (Harmonic& h : harmonics)
-        h.amplitude *= scale;
-    return harmonics;
-}
-
-double valueAt(const std::vector<Harmonic>& harmonics, double phase)
-{
-    double value = 0.0;
-    for (const Harmonic& h : harmonics)
-        value += h.amplitude * std::sin(h.number * phase);
-    return value;
-}
 
 std::string lowerSuffix(std::string_view fileName)
 {
@@ -108,13 +68,7 @@ std::string dbText(double dB)
 
 double tonePeak(const ToneRecipe& recipe)
 {
-    const std::vector<Harmonic> harmonics = harmonicsOf(recipe);
-    // Over one period, finely enough to find the overshoot of a square.
-    constexpr int kSteps = 1 << 14;
-    double peak = 0.0;
-    for (int i = 0; i < kSteps; ++i)
-        peak = std::max(peak, std::fabs(valueAt(harmonics, 2.0 * kPi * i / kSteps)));
-    return peak;
+    return harmonicPeak(harmonicsOf(recipe.shape, recipe.frequency, recipe.rate, recipe.rmsDbfs));
 }
 
 ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
@@ -167,7 +121,7 @@ ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
         return result;
     }
 
-    const std::vector<Harmonic> harmonics = harmonicsOf(recipe);
+    const std::vector<Harmonic> harmonics = harmonicsOf(recipe.shape, recipe.frequency, recipe.rate, recipe.rmsDbfs);
     const auto total = static_cast<std::int64_t>(frames);
     const auto fade = static_cast<std::int64_t>(std::round(kToneFadeSeconds * recipe.rate));
     const double step = 2.0 * kPi * recipe.frequency / recipe.rate;
@@ -187,7 +141,7 @@ ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t n = first + i;
             // The phase counted from the start each time, so that a long tone keeps its frequency.
-            double value = valueAt(harmonics, std::fmod(step * static_cast<double>(n), 2.0 * kPi));
+            double value = harmonicValueAt(harmonics, std::fmod(step * static_cast<double>(n), 2.0 * kPi));
             const std::int64_t fromEdge = std::min(n, total - 1 - n);
             if (fromEdge < fade)
                 value *= 0.5 * (1.0 - std::cos(kPi * static_cast<double>(fromEdge) / static_cast<double>(fade)));
