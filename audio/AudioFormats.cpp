@@ -75,7 +75,8 @@ void fromFloats(const QAudioFormat& format, const float* samples, qsizetype coun
             putSample(bytes, i, static_cast<std::int16_t>(std::lround(std::min(value * 32768.0F, 32767.0F))));
             break;
         case QAudioFormat::Int32:
-            putSample(bytes, i, static_cast<std::int32_t>(std::llround(std::min(double(value) * 2147483648.0, 2147483647.0))));
+            putSample(bytes, i,
+                      static_cast<std::int32_t>(std::llround(std::min(double(value) * 2147483648.0, 2147483647.0))));
             break;
         case QAudioFormat::Float:
             putSample(bytes, i, value);

@@ -26,10 +26,7 @@ QString failureText(QAudio::Error error)
 
 } // namespace
 
-InputMeter::InputMeter(QObject* parent)
-    : QObject(parent)
-{
-}
+InputMeter::InputMeter(QObject* parent) : QObject(parent) {}
 
 InputMeter::~InputMeter()
 {

@@ -5,9 +5,7 @@
 namespace audio {
 
 ToneStream::ToneStream(const QAudioFormat& format, const measure::ToneShape& tone, double rmsDbfs, QObject* parent)
-    : QIODevice(parent)
-    , m_format(format)
-    , m_generator(tone, format.sampleRate(), format.channelCount())
+    : QIODevice(parent), m_format(format), m_generator(tone, format.sampleRate(), format.channelCount())
 {
     m_generator.setLevel(rmsDbfs);
 }

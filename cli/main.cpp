@@ -1,7 +1,9 @@
 // veltara-level: a quantity in, every level out. See --help.
 #include "cli/Command.h"
+#include "cli/HandOff.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "cli/PlayCommand.h"
 #include "cli/Program.h"
 #include "cli/Recordings.h"
 
@@ -87,7 +89,17 @@ int main(int argc, char** argv)
                 return fail(cli::errorLine("could not write the output"), 1);
             return status;
 #else
-            return cli::handOffRecordings(argv[0], argv);
+            return cli::handOff(argv[0], argv, "veltara-level-recordings", "recordings are read");
+#endif
+        }
+        if (cli::asksForPlay(options)) {
+#ifdef VELTARA_PLAY
+            const int status = cli::runPlay(options, style, out, errors);
+            if (std::fflush(stdout) != 0 || std::ferror(stdout))
+                return fail(cli::errorLine("could not write the output"), 1);
+            return status;
+#else
+            return cli::handOff(argv[0], argv, "veltara-level-play", "tones are played");
 #endif
         }
         const int status = cli::runCommand(options, style, in, out, errors);

@@ -230,7 +230,8 @@ void ReadingActions::ActShowSignalExecute()
     }
     m_signal->setReading(m_reading);
     const QWidget* beside = m_levels.data();
-    for (const QWidget* other : {static_cast<const QWidget*>(m_measure.data()), static_cast<const QWidget*>(m_chain.data())})
+    for (const QWidget* other :
+         {static_cast<const QWidget*>(m_measure.data()), static_cast<const QWidget*>(m_chain.data())})
         if (other && other->isVisible())
             beside = other;
     m_signal->showBeside(beside);

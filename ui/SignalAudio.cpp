@@ -6,9 +6,7 @@
 namespace ui {
 
 SignalAudio::SignalAudio(QObject* parent)
-    : QObject(parent)
-    , m_player(new audio::TonePlayer)
-    , m_meter(new audio::InputMeter)
+    : QObject(parent), m_player(new audio::TonePlayer), m_meter(new audio::InputMeter)
 {
     qRegisterMetaType<audio::MeterReading>();
     m_thread.setObjectName(QStringLiteral("signal audio"));
@@ -33,7 +31,8 @@ SignalAudio::~SignalAudio()
 
 void SignalAudio::play(const QAudioDevice& device, const measure::ToneShape& tone, double rmsDbfs)
 {
-    QMetaObject::invokeMethod(m_player, [player = m_player, device, tone, rmsDbfs] { player->play(device, tone, rmsDbfs); });
+    QMetaObject::invokeMethod(m_player,
+                              [player = m_player, device, tone, rmsDbfs] { player->play(device, tone, rmsDbfs); });
 }
 
 void SignalAudio::setLevel(double rmsDbfs)

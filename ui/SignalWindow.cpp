@@ -381,8 +381,8 @@ void SignalWindow::togglePlaying()
     showTone();
     const std::optional<double> level = toneDbfs();
     const int rate = audio::streamFormat(chosenOutput()).sampleRate();
-    const std::optional<QString> refusal =
-        toneRefusal(level, level ? measure::tonePeak(tone(), *level, rate) : 0.0, m_reading.decimalSeparator);
+    const std::optional<QString> refusal = toneRefusal(level, level ? measure::tonePeak(tone(), *level, rate) : 0.0,
+                                                       m_reading.decimalSeparator);
     if (refusal || chosenOutput().isNull()) {
         btnPlayTone->setChecked(false);
         say(refusal ? *refusal : tr("No audio output found"));

@@ -35,8 +35,7 @@ int meterX(double dBFS, int width)
     return static_cast<int>(std::lround(part * width));
 }
 
-LevelMeterBar::LevelMeterBar(QWidget* parent)
-    : QWidget(parent)
+LevelMeterBar::LevelMeterBar(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
