@@ -479,6 +479,8 @@ std::optional<std::string> taskProblem(const Options& options, bool words, bool 
             return "--play takes no --chain or --fail-on-clip: it plays the level it is given";
         if (textOptions)
             return "--play writes no levels; it takes no --format or --digits";
+        if (options.waveform && options.crestFactorDb)
+            return "--waveform and --crest-factor both say what peak means; give one of them";
         if (!words || options.quantity == "-")
             return "--play needs the tone's level, as in --play -- -18dBFS";
         const double hz = options.frequency.value_or(kMinPlayHz);

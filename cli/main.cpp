@@ -7,7 +7,9 @@
 #include "cli/Program.h"
 #include "cli/Recordings.h"
 
+#include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -16,6 +18,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -94,10 +97,19 @@ int main(int argc, char** argv)
         }
         if (cli::asksForPlay(options)) {
 #ifdef VELTARA_PLAY
-            const int status = cli::runPlay(options, style, out, errors);
+            int status = cli::runPlay(options, style, out, errors);
             if (std::fflush(stdout) != 0 || std::ferror(stdout))
-                return fail(cli::errorLine("could not write the output"), 1);
-            return status;
+                status = fail(cli::errorLine("could not write the output"), 1);
+            // Qt 6.4's PulseAudio engine, a global, disconnects from the
+            // server at exit without the lock of its own thread, which now
+            // and then aborts the process (about one run in a hundred). So
+            // the helper ends without the globals' destructors, once that
+            // thread has had the time to send the closing of the tone's
+            // stream: a PulseAudio 16 server that loses a client whose
+            // stream still plays can abort on its own.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::fflush(stderr);
+            std::_Exit(status);
 #else
             return cli::handOff(argv[0], argv, "veltara-level-play", "tones are played");
 #endif

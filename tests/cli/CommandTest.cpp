@@ -417,6 +417,7 @@ TEST(Command, RefusesWithOneLineAndStatus2)
         {{"--play", "--chain", "gain 1", "--", "0dBu"}, "--play takes no --chain"},
         {{"--play", "--format", "csv", "--", "0dBu"}, "--play writes no levels"},
         {{"--play", "--bits", "16", "--", "0dBu"}, "--rate and --bits go with --write-tone"},
+        {{"--play", "--waveform", "square", "--crest-factor", "3", "--", "0dBu"}, "give one of them"},
         {{"--play", "--frequency", "20001", "--", "0dBu"}, "--frequency 20001 is outside what --play plays"},
         {{"--play", "--frequency", "19.5", "--", "0dBu"}, "--frequency 19.5 is outside what --play plays"},
         {{"--play", "--duration", "-1", "--", "0dBu"}, "--duration \"-1\" is no duration"},

@@ -173,7 +173,9 @@ protected:
         {
             Background parec("parec", {"--latency-msec=20", "-d", "veltara_test_input", "--format=float32le",
                                        "--channels=2", "--rate=48000", "--raw", path});
-            std::this_thread::sleep_for(300ms); // connected and recording
+            // Recording once it writes: silence until the tone comes.
+            for (int i = 0; i < 100 && !(std::filesystem::exists(path) && std::filesystem::file_size(path) > 0); ++i)
+                std::this_thread::sleep_for(50ms);
             args.insert(args.begin(), {"--play", "--duration", "1.5"});
             // QT_QPA_PLATFORM=xcb with no DISPLAY would stop any program that opens a window.
             result.first = run(args, {"QT_QPA_PLATFORM=xcb"});
