@@ -29,13 +29,18 @@ QString failureText(QAudio::Error error)
 } // namespace
 
 TonePlayer::TonePlayer(QObject* parent)
-    : QObject(parent), m_playOut(this) // a child, so that it moves to the player's thread with it
+    : QObject(parent)
+    // Children, so that they move to the player's thread with it.
+    , m_playOut(this)
+    , m_watch(this)
 {
     m_playOut.setSingleShot(true);
     connect(&m_playOut, &QTimer::timeout, this, [this] {
         release();
         emit stopped(QString());
     });
+    m_watch.setInterval(kStallMilliseconds / 4);
+    connect(&m_watch, &QTimer::timeout, this, &TonePlayer::checkProgress);
 }
 
 TonePlayer::~TonePlayer()
@@ -64,6 +69,9 @@ void TonePlayer::play(const QAudioDevice& device, const measure::ToneShape& tone
         emit stopped(reason);
         return;
     }
+    m_playedUSecs = 0;
+    m_sincePlayed.start();
+    m_watch.start();
     emit started();
 }
 
@@ -103,9 +111,26 @@ void TonePlayer::sinkStateChanged()
     });
 }
 
+void TonePlayer::checkProgress()
+{
+    if (!m_sink)
+        return;
+    const qint64 played = m_sink->processedUSecs();
+    if (played != m_playedUSecs) {
+        m_playedUSecs = played;
+        m_sincePlayed.start();
+        return;
+    }
+    if (m_sincePlayed.elapsed() < kStallMilliseconds)
+        return;
+    release();
+    emit stopped(tr("The device or the sound server went away (nothing played for a second)."));
+}
+
 void TonePlayer::release()
 {
     m_playOut.stop();
+    m_watch.stop();
     if (m_sink) {
         m_sink->disconnect(this);
         // Stopped before it is deleted: the PulseAudio stream is torn down

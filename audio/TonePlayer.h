@@ -4,6 +4,7 @@
 
 #include <QAudioDevice>
 #include <QAudioFormat>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -41,9 +42,15 @@ public:
     QAudioFormat format() const { return m_format; }
 
     // The sink's own buffer: what is played after a change is rendered.
-    // Qt 6.4's PulseAudio sink plays silence with 50 ms or less; 60 ms is
-    // the least that played here, and 100 ms leaves room on a loaded machine.
+    // Not less: with 50 ms, Qt 6.4's PulseAudio sink wrote one 20 ms period
+    // (7680 bytes) and waited for room for a whole next one, while the
+    // server waited for its pre-buffer (9608 bytes) before it played: the
+    // stream never started, and nothing played. At 60 to 70 ms it played
+    // with dropouts now and then.
     static constexpr int kBufferMilliseconds = 100;
+    // A sink whose played time stands still this long has failed, whether
+    // or not Qt says so (6.4 does not when PulseAudio kills the stream).
+    static constexpr int kStallMilliseconds = 1000;
 
 signals:
     void started();
@@ -52,6 +59,7 @@ signals:
 
 private:
     void sinkStateChanged();
+    void checkProgress();
     void release();
 
     QAudioDevice m_device;
@@ -59,6 +67,9 @@ private:
     std::unique_ptr<QAudioSink> m_sink;
     std::unique_ptr<ToneStream> m_stream;
     QTimer m_playOut; // after the fade-out, until the buffer has played it
+    QTimer m_watch;   // while it plays: is the sink still playing?
+    qint64 m_playedUSecs = 0;
+    QElapsedTimer m_sincePlayed;
 };
 
 } // namespace audio

@@ -1,5 +1,6 @@
+#include "cli/HandOff.h"
+
 #include "cli/Program.h"
-#include "cli/Recordings.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,23 +25,22 @@ std::string programFolder(const char* self)
 
 } // namespace
 
-int handOffRecordings(const char* self, char** argv)
+int handOff(const char* self, char** argv, const char* program, const char* whatItDoes)
 {
     const std::string folder = programFolder(self);
-    // Installed: VELTARA_RECORDINGS_FROM_BIN leads from the program's folder
-    // to the library folder; built: the two programs stand side by side.
-    const std::string candidates[] = {folder + "/" VELTARA_RECORDINGS_FROM_BIN "/veltara-level-recordings",
-                                      folder + "/veltara-level-recordings"};
+    // Installed: VELTARA_HELPERS_FROM_BIN leads from the program's folder to
+    // the helpers' folder; built: the programs stand side by side (and so do
+    // the helpers, installed, when one hands over to the other).
+    const std::string candidates[] = {folder + "/" VELTARA_HELPERS_FROM_BIN "/" + program, folder + "/" + program};
     for (const std::string& candidate : candidates)
         if (::access(candidate.c_str(), X_OK) == 0) {
             ::execv(candidate.c_str(), argv);
-            const std::string line = errorLine("cannot start " + candidate +
-                                               " to read recordings: " + std::strerror(errno));
+            const std::string line = errorLine("cannot start " + candidate + ": " + std::strerror(errno));
             std::fprintf(stderr, "%s\n", line.c_str());
             return 2;
         }
-    const std::string line = errorLine(
-        "recordings are read by veltara-level-recordings, which is not installed (looked in " + candidates[0] + ")");
+    const std::string line = errorLine(std::string(whatItDoes) + " by " + program +
+                                       ", which is not installed (looked in " + candidates[0] + ")");
     std::fprintf(stderr, "%s\n", line.c_str());
     return 2;
 }

@@ -168,11 +168,12 @@ struct RawArgs {
     std::string calibrate;
     std::string tone;
     std::string writeTone;
+    bool play = false;
     std::string frequency; // the number alone, with a point
     std::string duration;  // the same
     int rate = 0;
     measure::ToneBits bits = measure::ToneBits::Pcm24;
-    int channels = 0;
+    std::string channels; // as typed: what it takes depends on the task
 };
 
 std::map<std::string, measure::ToneBits> bitsNames()
@@ -230,7 +231,7 @@ std::string examplesHelp()
     for (const char* example :
          {"--measure take1.wav take2.flac --fs-ref ebu-r68", "--measure mix.wav --format csv --fail-on-clip",
           "--measure mix.wav --chain 'dac ebu-r68; amp: gain 26; load 8'", "--calibrate tone.wav --tone 0dBu",
-          "--write-tone tone.wav --fs-ref smpte-rp155 -- +4dBu"})
+          "--write-tone tone.wav --fs-ref smpte-rp155 -- +4dBu", "--play --fs-ref ebu-r68 --duration 30 -- 0dBu"})
         out += "  " + program + " " + example + "\n";
     return out;
 }
@@ -243,7 +244,8 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                     "dBmV, volts r.m.s., peak, peak-to-peak and average, and power.\n"
                     "With the quantity \"-\", or with none while standard input is no terminal, every line of\n"
                     "standard input is one quantity. It measures recordings (--measure), finds a converter's\n"
-                    "alignment from a recorded tone (--calibrate) and writes test tones (--write-tone).");
+                    "alignment from a recorded tone (--calibrate), writes test tones (--write-tone) and plays\n"
+                    "them (--play).");
     app.set_version_flag("--version", std::string(kProgramName) + " " + ::app::kVersion, "Print the version and exit");
     app.add_option("QUANTITY", raw.words,
                    "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, "
@@ -342,7 +344,11 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                    "not at all; --waveform sine, square or triangle gives its shape, the file name's suffix its "
                    "container: .wav, .flac, .aiff, .w64 or .rf64.")
         ->type_name("FILE");
-    app.add_option("--frequency", raw.frequency, "With --write-tone: the frequency in Hz (default 997).")
+    app.add_flag("--play", raw.play,
+                 "Play the tone of QUANTITY (any level or voltage, in dBFS at --fs-ref) on the default audio "
+                 "output until --duration ends or Ctrl+C stops it, with a 10 ms fade out; --waveform sine, square or "
+                 "triangle gives its shape, --frequency (20 to 20000 Hz) and --channels the rest.");
+    app.add_option("--frequency", raw.frequency, "With --write-tone or --play: the frequency in Hz (default 997).")
         ->type_name("HZ")
         ->transform(inOwnWords(positiveNumber(decimalSeparator),
                                [](const std::string& typed) {
@@ -351,7 +357,9 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                        " is no frequency: give a number of Hz above 0, as in --frequency 1000");
                                }))
         ->transform(unmasked());
-    app.add_option("--duration", raw.duration, "With --write-tone: the length in seconds (default 10).")
+    app.add_option("--duration", raw.duration,
+                   "With --write-tone: the length in seconds (default 10); with --play: how long it plays "
+                   "(default: until Ctrl+C).")
         ->type_name("S")
         ->transform(inOwnWords(positiveNumber(decimalSeparator),
                                [](const std::string& typed) {
@@ -375,12 +383,12 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                                    " is no sample format: use 16, 24 or 32f");
                                }))
         ->transform(unmasked());
-    app.add_option("--channels", raw.channels, "With --write-tone: 1 or 2 (the default) channels.")
-        ->type_name("N")
-        ->transform(unmasked())
-        ->check(inOwnWords(wholeNumber() & CLI::Range(1, 2), [](const std::string& typed) {
-            return withHelp("--channels " + level::quoted(typed) + " is no number of channels: use 1 or 2");
-        }));
+    // Read once the task is known (channelsOf).
+    app.add_option("--channels", raw.channels,
+                   "With --write-tone: 1 or 2 (the default) channels; with --play: left, right or both (the "
+                   "default; 1 is left, 2 both).")
+        ->type_name("CHANNELS")
+        ->transform(unmasked());
     app.footer("References: 0 dBu = 0.7746 V (the square root of 0.6: 1 mW into 600 ohms, so 0 dBu = 0 dBm "
                "into 600 ohms),\n"
                "0 dBV = 1 V, 0 dBm = 1 mW and 0 dBW = 1 W into the load, 0 dBuV = 1 uV, 0 dBmV = 1 mV.\n"
@@ -401,28 +409,56 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                "Exit status: 0 on success, 2 when the command line, a quantity or a chain is not understood\n"
                "(reading standard input: at the end, after every other line was converted), when a file cannot\n"
                "be measured (at the end, after every other file was measured and written) or a tone cannot be\n"
-               "written; 3 when a point of the chain or a recording clips and --fail-on-clip is given, or when\n"
-               "--calibrate finds no steady sine and so no alignment; 1 when the output cannot be written.");
+               "written or played; 3 when a point of the chain or a recording clips and --fail-on-clip is given,\n"
+               "or when --calibrate finds no steady sine and so no alignment; 1 when the output cannot be\n"
+               "written or the audio output fails while a tone plays.");
 }
 
-// What is wrong with the options of --measure, --calibrate and --write-tone,
-// and with their own options given without them. `words`: a QUANTITY or "-" was typed.
-std::optional<std::string> recordingProblem(const Options& options, bool words)
+// --channels as the task reads it: a number of channels for --write-tone,
+// where the tone plays for --play.
+std::optional<std::string> readChannels(const std::string& typed, Options& options)
 {
-    const bool toneShape = options.frequency || options.duration || options.rate || options.bits || options.channels;
+    if (options.play) {
+        const std::map<std::string, PlayChannels> names{{"left", PlayChannels::Left},
+                                                        {"1", PlayChannels::Left},
+                                                        {"right", PlayChannels::Right},
+                                                        {"both", PlayChannels::Both},
+                                                        {"2", PlayChannels::Both}};
+        const auto named = names.find(asciiLower(typed));
+        if (named == names.end())
+            return "--channels " + level::quoted(typed) + " is no channel for --play: use left, right or both";
+        options.playChannels = named->second;
+        return std::nullopt;
+    }
+    if (!options.writeTone)
+        return "--channels goes with --write-tone or --play";
+    if (typed != "1" && typed != "2")
+        return "--channels " + level::quoted(typed) + " is no number of channels: use 1 or 2";
+    options.channels = typed == "1" ? 1 : 2;
+    return std::nullopt;
+}
+
+// What is wrong with the options of --measure, --calibrate, --write-tone and
+// --play, and with their own options given without them. `words`: a QUANTITY
+// or "-" was typed; `textOptions`: --format or --digits was.
+std::optional<std::string> taskProblem(const Options& options, bool words, bool textOptions)
+{
     if (options.tone && !options.calibrate)
         return "--tone goes with --calibrate";
-    if (toneShape && !options.writeTone)
-        return "--frequency, --duration, --rate, --bits and --channels go with --write-tone";
+    if ((options.rate || options.bits) && !options.writeTone)
+        return "--rate and --bits go with --write-tone";
+    if ((options.frequency || options.duration) && !options.writeTone && !options.play)
+        return "--frequency and --duration go with --write-tone or --play";
     const int tasks = static_cast<int>(!options.measure.empty()) + static_cast<int>(options.calibrate.has_value()) +
-                      static_cast<int>(options.writeTone.has_value());
+                      static_cast<int>(options.writeTone.has_value()) + static_cast<int>(options.play);
     if (tasks == 0)
         return std::nullopt;
     if (tasks > 1)
-        return "--measure, --calibrate and --write-tone are three tasks; give one of them";
+        return "--measure, --calibrate, --write-tone and --play are four tasks; give one of them";
     const std::string task = !options.measure.empty() ? "--measure"
                              : options.calibrate      ? "--calibrate"
-                                                      : "--write-tone";
+                             : options.writeTone      ? "--write-tone"
+                                                      : "--play";
     if (options.to)
         return task + " takes no --to";
     if (options.tableRange)
@@ -436,6 +472,20 @@ std::optional<std::string> recordingProblem(const Options& options, bool words)
             return "--write-tone writes a sine, a square or a triangle (--waveform); it takes no --crest-factor";
         if (!words || options.quantity == "-")
             return "--write-tone needs the tone's level, as in --write-tone tone.wav -- -18dBFS";
+        return std::nullopt;
+    }
+    if (options.play) {
+        if (options.chain || options.failOnClip)
+            return "--play takes no --chain or --fail-on-clip: it plays the level it is given";
+        if (textOptions)
+            return "--play writes no levels; it takes no --format or --digits";
+        if (options.waveform && options.crestFactorDb)
+            return "--waveform and --crest-factor both say what peak means; give one of them";
+        if (!words || options.quantity == "-")
+            return "--play needs the tone's level, as in --play -- -18dBFS";
+        const double hz = options.frequency.value_or(kMinPlayHz);
+        if (hz < kMinPlayHz || hz > kMaxPlayHz)
+            return "--frequency " + level::plainNumber(hz) + " is outside what --play plays: give 20 to 20000 Hz";
         return std::nullopt;
     }
     if (words)
@@ -572,8 +622,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.rate = raw.rate;
     if (app.count("--bits"))
         options.bits = raw.bits;
-    if (app.count("--channels"))
-        options.channels = raw.channels;
+    options.play = raw.play;
 
     if (options.fsRef == "list") {
         result
@@ -581,9 +630,13 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
                     alignmentsHelp();
         return result;
     }
-    if (const std::optional<std::string> problem = recordingProblem(options, !raw.words.empty()))
+    if (app.count("--channels"))
+        if (const std::optional<std::string> problem = readChannels(raw.channels, options))
+            return usage(*problem);
+    if (const std::optional<std::string> problem = taskProblem(options, !raw.words.empty(),
+                                                               app.count("--format") + app.count("--digits") > 0))
         return usage(*problem);
-    if (!options.measure.empty() || options.calibrate || options.writeTone) {
+    if (!options.measure.empty() || options.calibrate || options.writeTone || options.play) {
         result.options = std::move(options);
         return result;
     }

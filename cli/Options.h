@@ -13,6 +13,9 @@ namespace cli {
 
 enum class OutputFormat { Text, Csv, Json };
 
+// Where --play plays its tone.
+enum class PlayChannels { Left, Right, Both };
+
 struct Options {
     std::string quantity;                     // the positional words joined by blanks; empty with --table or batch
     bool batch = false;                       // one quantity per line of standard input
@@ -32,12 +35,14 @@ struct Options {
     std::optional<std::string> calibrate; // --calibrate FILE
     std::optional<std::string> tone;      // --tone LEVEL, as typed
     std::optional<std::string> writeTone; // --write-tone FILE
-    // The tone of --write-tone; unset fields keep measure::ToneRecipe's defaults.
+    bool play = false;                    // --play
+    // The tone of --write-tone and --play; unset fields keep the defaults.
     std::optional<double> frequency; // --frequency HZ
-    std::optional<double> duration;  // --duration S
+    std::optional<double> duration;  // --duration S; with --play none plays until it is stopped
     std::optional<int> rate;         // --rate HZ
     std::optional<measure::ToneBits> bits;
-    std::optional<int> channels;
+    std::optional<int> channels;              // --channels 1|2 of --write-tone
+    std::optional<PlayChannels> playChannels; // --channels left|right|both of --play
 };
 
 // What the command line asks for: options to run, or a text to print and an
@@ -57,5 +62,9 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
 
 // The largest --digits.
 inline constexpr int kMaxDigits = 17;
+
+// The frequencies --play plays, in Hz: the audio band.
+inline constexpr double kMinPlayHz = 20.0;
+inline constexpr double kMaxPlayHz = 20000.0;
 
 } // namespace cli

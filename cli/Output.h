@@ -19,6 +19,8 @@ class Sink {
 public:
     virtual ~Sink() = default;
     virtual void write(std::string_view text) = 0;
+    // Hands on what was written, for a line that must show while the program runs on.
+    virtual void flush() {}
 };
 
 // Standard error where it is a terminal, on which a progress bar may be drawn.
@@ -31,6 +33,7 @@ class FileSink : public Sink {
 public:
     explicit FileSink(std::FILE* file) : m_file(file) {}
     void write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), m_file); }
+    void flush() override { std::fflush(m_file); }
 
 private:
     std::FILE* m_file;

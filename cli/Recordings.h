@@ -8,7 +8,8 @@
 // The commands on recordings: --measure, --calibrate and --write-tone. They
 // link libsndfile and libebur128, shared libraries whose loading would take
 // longer than a conversion itself, so they live in a program of their own,
-// veltara-level-recordings, that veltara-level hands these command lines to.
+// veltara-level-recordings, that veltara-level hands these command lines to
+// (HandOff.h).
 namespace cli {
 
 inline bool asksForRecordings(const Options& options)
@@ -20,10 +21,5 @@ inline bool asksForRecordings(const Options& options)
 // ToneCommand.h); refusals as runCommand gives them, status 2.
 int runRecordings(const Options& options, const TextStyle& style, Sink& out, Sink& errors,
                   std::optional<ProgressTerminal> terminal);
-
-// Replaces the process with veltara-level-recordings on the same arguments,
-// found beside `self` (the build tree) or in the library folder an install
-// puts it in. Returns only when it cannot: status 2, its line on standard error.
-int handOffRecordings(const char* self, char** argv);
 
 } // namespace cli

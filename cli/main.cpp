@@ -1,11 +1,15 @@
 // veltara-level: a quantity in, every level out. See --help.
 #include "cli/Command.h"
+#include "cli/HandOff.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "cli/PlayCommand.h"
 #include "cli/Program.h"
 #include "cli/Recordings.h"
 
+#include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -14,6 +18,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -87,7 +92,26 @@ int main(int argc, char** argv)
                 return fail(cli::errorLine("could not write the output"), 1);
             return status;
 #else
-            return cli::handOffRecordings(argv[0], argv);
+            return cli::handOff(argv[0], argv, "veltara-level-recordings", "recordings are read");
+#endif
+        }
+        if (cli::asksForPlay(options)) {
+#ifdef VELTARA_PLAY
+            int status = cli::runPlay(options, style, out, errors);
+            if (std::fflush(stdout) != 0 || std::ferror(stdout))
+                status = fail(cli::errorLine("could not write the output"), 1);
+            // Qt 6.4's PulseAudio engine, a global, disconnects from the
+            // server at exit without the lock of its own thread, which now
+            // and then aborts the process (about one run in a hundred). So
+            // the helper ends without the globals' destructors, once that
+            // thread has had the time to send the closing of the tone's
+            // stream: a PulseAudio 16 server that loses a client whose
+            // stream still plays can abort on its own.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::fflush(stderr);
+            std::_Exit(status);
+#else
+            return cli::handOff(argv[0], argv, "veltara-level-play", "tones are played");
 #endif
         }
         const int status = cli::runCommand(options, style, in, out, errors);

@@ -15,11 +15,13 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 qt6-svg-dev
   libcli11-dev nlohmann-json3-dev help2man   # veltara-level, built with the program
   libsndfile1-dev libebur128-dev   # recordings read and measured
+  qt6-multimedia-dev libqt6multimedia6   # tones played (veltara-level --play)
   fonts-dejavu-core fonts-liberation
 )
 test_packages=(
   libgtest-dev libbenchmark-dev
   locales   # the cli tests make a decimal-comma locale from its sources
+  pulseaudio pulseaudio-utils   # a private sound server the tests play on, and pactl and parec
   units     # make bench times veltara-level against GNU units converting the same value
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox wmctrl
   desktop-file-utils appstream dpkg-dev

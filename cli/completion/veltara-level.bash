@@ -1,15 +1,16 @@
 # shellcheck shell=bash
 # Bash completion of veltara-level: its options, the values of --format,
-# --waveform, --fs-ref, --bits and --channels, the units after --to, after the
-# FROM:TO:STEP of --table and after a typed number, file names after
-# "--chain @", --calibrate and --write-tone, and after --measure up to the next
-# option. It needs no bash-completion helpers; with
-# bash-completion installed it is loaded from
+# --waveform, --fs-ref, --bits and --channels (1 or 2, or with --play left,
+# right or both), the units after --to, after the FROM:TO:STEP of --table and
+# after a typed number, file names after "--chain @", --calibrate and
+# --write-tone, and after --measure up to the next option. It needs no
+# bash-completion helpers; with bash-completion installed it is loaded from
 # share/bash-completion/completions/veltara-level on the first <Tab>.
 
 _veltara_level() {
   local options='--to --fs-ref --alignments --waveform --crest-factor --load --digits --table --chain --fail-on-clip
-    --format --measure --calibrate --tone --write-tone --frequency --duration --rate --bits --channels --help --version'
+    --format --measure --calibrate --tone --write-tone --play --frequency --duration --rate --bits --channels --help
+    --version'
   local units='V Vrms Vpk Vp Vpp Vavg mV uV µV nV kV mVpp uVpp mVpk W mW uW µW nW kW MW
     dBu dBV dBm dBm50 dBm75 dBm600 dBW dBFS dBuV dBµV dBmV'
   local cword=${COMP_CWORD:-0}
@@ -90,7 +91,10 @@ _veltara_level() {
     --waveform) values='sine square triangle' ;;
     --fs-ref) values='ebu-r68 smpte-rp155 ard list' ;;
     --bits) values='16 24 32f' ;;
-    --channels) values='1 2' ;;
+    --channels)
+      values='1 2'
+      for word in "${words[@]}"; do [[ $word == --play ]] && values='left right both'; done
+      ;;
     --load | --digits | --crest-factor | --table | --chain | --frequency | --duration | --rate) return 0 ;; # a number, a range or a chain
     --tone)
       # A level: a unit after its number.

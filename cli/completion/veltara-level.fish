@@ -1,7 +1,8 @@
 # Fish completion of veltara-level: its options, the values of --format,
-# --waveform, --fs-ref, --bits and --channels, the units after --to and after
-# the FROM:TO:STEP of --table, and file names after "--chain @", --calibrate,
-# --write-tone and --measure (and the further files of --measure).
+# --waveform, --fs-ref, --bits and --channels (1 or 2, or with --play left,
+# right or both), the units after --to and after the FROM:TO:STEP of --table,
+# and file names after "--chain @", --calibrate, --write-tone and --measure
+# (and the further files of --measure).
 
 set -l units V Vrms Vpk Vp Vpp Vavg mV uV µV nV kV mVpp uVpp mVpk W mW uW µW nW kW MW \
   dBu dBV dBm dBm50 dBm75 dBm600 dBW dBFS dBuV dBµV dBmV
@@ -30,6 +31,15 @@ function __veltara_level_measuring
   return 1
 end
 
+# --channels: a number of channels for --write-tone, a side for --play.
+function __veltara_level_channels
+  if contains -- --play (commandline -opc)
+    printf '%s\n' left right both
+  else
+    printf '%s\n' 1 2
+  end
+end
+
 complete -c veltara-level -f
 complete -c veltara-level -l to -x -a "$units" -d 'Print only the number in UNIT'
 complete -c veltara-level -l fs-ref -x -a 'ebu-r68 smpte-rp155 ard list' -d 'dBu level of 0 dBFS, or an alignment'
@@ -48,10 +58,11 @@ complete -c veltara-level -n __veltara_level_measuring -F
 complete -c veltara-level -l calibrate -r -F -d 'Find the alignment from a recorded tone'
 complete -c veltara-level -l tone -x -d 'Analog level of the recorded tone'
 complete -c veltara-level -l write-tone -r -F -d 'Write a test tone at the quantity'
+complete -c veltara-level -l play -d 'Play the tone of the quantity on the default audio output'
 complete -c veltara-level -l frequency -x -d 'Frequency of the tone in Hz'
 complete -c veltara-level -l duration -x -d 'Length of the tone in seconds'
 complete -c veltara-level -l rate -x -a '44100 48000 96000' -d 'Sample rate of the tone in Hz'
 complete -c veltara-level -l bits -x -a '16 24 32f' -d 'Samples of the tone'
-complete -c veltara-level -l channels -x -a '1 2' -d 'Channels of the tone'
+complete -c veltara-level -l channels -x -a '(__veltara_level_channels)' -d 'Channels of the tone'
 complete -c veltara-level -s h -l help -d 'Print the help and exit'
 complete -c veltara-level -l version -d 'Print the version and exit'

@@ -408,6 +408,19 @@ TEST(Command, RefusesWithOneLineAndStatus2)
         {{"--write-tone", "/nonexistent/t.mp3", "--", "0dBu"}, "/nonexistent/t.mp3: a tone file is written as .wav"},
         {{"--write-tone", "/nonexistent/t.wav", "--", "0V"}, "0 V has no level"},
         {{"--write-tone", "/nonexistent/t.wav", "--", "-20dBFS"}, "/nonexistent/t.wav: No such file or directory"},
+        {{"--write-tone", "/nonexistent/t.wav", "--channels", "left", "--", "0dBu"}, "--channels \"left\""},
+        {{"--channels", "2", "4dBu"}, "--channels goes with --write-tone or --play"},
+        // A tone to play: refused before anything is handed over to play it.
+        {{"--play"}, "--play needs the tone's level"},
+        {{"--play", "--write-tone", "t.wav", "--", "0dBu"}, "give one of them"},
+        {{"--play", "--table", "0:1:1", "V"}, "--play takes no --table"},
+        {{"--play", "--chain", "gain 1", "--", "0dBu"}, "--play takes no --chain"},
+        {{"--play", "--format", "csv", "--", "0dBu"}, "--play writes no levels"},
+        {{"--play", "--bits", "16", "--", "0dBu"}, "--rate and --bits go with --write-tone"},
+        {{"--play", "--waveform", "square", "--crest-factor", "3", "--", "0dBu"}, "give one of them"},
+        {{"--play", "--frequency", "20001", "--", "0dBu"}, "--frequency 20001 is outside what --play plays"},
+        {{"--play", "--frequency", "19.5", "--", "0dBu"}, "--frequency 19.5 is outside what --play plays"},
+        {{"--play", "--duration", "-1", "--", "0dBu"}, "--duration \"-1\" is no duration"},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <csignal>
@@ -581,21 +582,26 @@ TEST(Recording, DrawsAProgressBarOnATerminalOnly)
 
 namespace {
 
-// veltara-level hands recordings to veltara-level-recordings beside it; a
-// copy of it alone says what is missing instead of failing silently.
-TEST(Recording, AnInstallWithoutTheRecordingsProgramSaysSo)
+// veltara-level hands recordings to veltara-level-recordings and tones to
+// play to veltara-level-play, beside it; a copy of it alone says which
+// program is missing instead of failing silently.
+TEST(Recording, AnInstallWithoutAHelperProgramSaysWhichIsMissing)
 {
     const TempFolder folder;
     const std::string alone = folder.path("veltara-level");
     std::filesystem::copy_file(VELTARA_LEVEL_EXE, alone);
     const std::string tone = folder.write("tone.wav", toneBytes(toneAt(-20.0, 1.0), "tone.wav"));
-    const clitest::Outcome outcome = clitest::runProgram(alone, {"--measure", tone});
-    EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_NE(outcome.err.find(
-                  "veltara-level: recordings are read by veltara-level-recordings, which is not installed"),
-              std::string::npos)
-        << outcome.err;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--measure", tone}, "veltara-level: recordings are read by veltara-level-recordings, which is not installed"},
+        {{"--play", "--", "0dBu"}, "veltara-level: tones are played by veltara-level-play, which is not installed"},
+    };
+    for (const auto& [args, line] : cases) {
+        const clitest::Outcome outcome = clitest::runProgram(alone, args);
+        EXPECT_EQ(outcome.status, 2) << line;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.rfind(line, 0), 0u) << outcome.err;
+        EXPECT_EQ(lines(outcome.err).size(), 1u) << outcome.err;
+    }
     EXPECT_EQ(clitest::runProgram(alone, {"4dBu", "--to", "V"}).out, "1.228\n");
 }
 

@@ -1,5 +1,6 @@
 #include "tests/cli/RunCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -42,14 +43,24 @@ Outcome run(const std::vector<std::string>& args, const std::vector<std::string>
     return runProgram(VELTARA_LEVEL_EXE, args, extraEnv, input);
 }
 
+std::vector<std::string> environment(const std::vector<std::string>& extraEnv)
+{
+    std::vector<std::string> dropped{"DISPLAY=", "WAYLAND_DISPLAY="};
+    for (const std::string& set : extraEnv)
+        dropped.push_back(set.substr(0, set.find('=') + 1));
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::none_of(dropped.begin(), dropped.end(),
+                         [e](const std::string& name) { return std::strncmp(*e, name.c_str(), name.size()) == 0; }))
+            env.emplace_back(*e);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    return env;
+}
+
 Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& extraEnv, const std::string& input)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
-            env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<std::string> env = environment(extraEnv);
 
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args)

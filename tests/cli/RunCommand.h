@@ -17,10 +17,14 @@ struct Outcome {
 std::string inputFile(const std::string& text);
 
 // Runs the command with DISPLAY and WAYLAND_DISPLAY removed from the
-// environment, `extraEnv` ("NAME=value") added and `input` on standard input
+// environment, `extraEnv` ("NAME=value") set and `input` on standard input
 // (never a terminal).
 Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
             const std::string& input = {});
+
+// This process's environment without DISPLAY and WAYLAND_DISPLAY, with
+// `extraEnv` ("NAME=value") in place of the variables of those names.
+std::vector<std::string> environment(const std::vector<std::string>& extraEnv);
 
 // The same for any program, found on PATH.
 Outcome runProgram(const std::string& program, const std::vector<std::string>& args,

@@ -75,6 +75,9 @@ done <<'CASES'
 --chain_                 |=  |
 --bits_                  |=  |16 24 32f
 --channels_              |=  |1 2
+--play_--channels_       |=  |left right both
+--play_--channels_l      |=  |left
+--pl                     |=  |--play
 --tone_0dBm              |=  |0dBm 0dBm50 0dBm75 0dBm600 0dBmV
 --tone_                  |=  |
 --frequency_             |=  |

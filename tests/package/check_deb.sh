@@ -19,12 +19,14 @@ if [ -z "$built" ] || [ "$version" != "$built" ]; then
   exit 1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-# The window's Qt, and the command's audio libraries, which are shared libraries only.
-for library in libqt6widgets6 libsndfile1 libebur128; do
+# The window's Qt, the command's audio libraries, which are shared libraries
+# only, and Qt Multimedia, on which it plays tones.
+for library in libqt6widgets6 libsndfile1 libebur128 libqt6multimedia6; do
   [[ "$depends" == *"$library"* ]] || { echo "FAIL: depends on '$depends', without $library" >&2; exit 1; }
 done
 dpkg-deb -x "$deb" "$VELTARA_WORK/root"
-for f in usr/bin/veltara usr/bin/veltara-level usr/libexec/veltara/veltara-level-recordings usr/share/man/man1/veltara-level.1.gz \
+for f in usr/bin/veltara usr/bin/veltara-level usr/libexec/veltara/veltara-level-recordings \
+         usr/libexec/veltara/veltara-level-play usr/share/man/man1/veltara-level.1.gz \
          usr/share/applications/org.veltara.Veltara.desktop \
          usr/share/icons/hicolor/scalable/apps/org.veltara.Veltara.svg usr/share/metainfo/org.veltara.Veltara.metainfo.xml \
          usr/share/bash-completion/completions/veltara-level usr/share/zsh/vendor-completions/_veltara-level \

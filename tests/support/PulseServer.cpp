@@ -1,5 +1,6 @@
 #include "tests/support/PulseServer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -20,8 +21,16 @@ std::string quoted(const std::string& text)
 
 PulseServer::PulseServer()
 {
+    // A state file of this server's own: a test may start a second server
+    // beside its suite's, and each must stop its own.
     const char* temp = std::getenv("TMPDIR");
-    m_state = std::string(temp && *temp ? temp : "/tmp") + "/veltara-pulse-" + std::to_string(::getpid()) + ".env";
+    m_state = std::string(temp && *temp ? temp : "/tmp") + "/veltara-pulse-XXXXXX.env";
+    const int file = ::mkstemps(m_state.data(), 4);
+    if (file < 0) {
+        m_error = "no state file for the private PulseAudio server in " + m_state;
+        return;
+    }
+    ::close(file);
     const std::string command = quoted(VELTARA_PULSE_SERVER_SCRIPT) + " start " + quoted(m_state) + " 2>&1";
     if (std::system(command.c_str()) != 0) {
         m_error = "the private PulseAudio server did not start";
@@ -40,6 +49,10 @@ PulseServer::PulseServer()
 
 PulseServer::~PulseServer()
 {
+    if (m_address.empty()) {
+        std::remove(m_state.c_str()); // empty, or none
+        return;
+    }
     const std::string command = quoted(VELTARA_PULSE_SERVER_SCRIPT) + " stop " + quoted(m_state);
     (void)std::system(command.c_str());
 }
