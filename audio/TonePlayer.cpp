@@ -30,9 +30,9 @@ QString failureText(QAudio::Error error)
 
 TonePlayer::TonePlayer(QObject* parent)
     : QObject(parent)
-    // Children, so that they move to the player's thread with it.
-    , m_playOut(this)
-    , m_watch(this)
+      // Children, so that they move to the player's thread with it.
+      ,
+      m_playOut(this), m_watch(this)
 {
     m_playOut.setSingleShot(true);
     connect(&m_playOut, &QTimer::timeout, this, [this] {

@@ -67,14 +67,6 @@ QString signedDbu(int dBu)
     return (dBu > 0 ? QStringLiteral("+") : QString()) + QString::number(dBu);
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& text, const char* name, const QString& accessibleName)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(accessibleName);
-    return button;
-}
-
 // Hidden, it keeps its room, so that the window does not jump as it shows.
 void keepRoomWhenHidden(QWidget* widget)
 {
@@ -130,14 +122,14 @@ MeasureWindow::~MeasureWindow()
 
 void MeasureWindow::createControls()
 {
-    btnOpenRecording = makeButton(this, tr("&Open Recording\u2026"), "btnOpenRecording", tr("Open a recording"));
+    btnOpenRecording = makeButton(tr("&Open Recording\u2026"), "btnOpenRecording", tr("Open a recording"));
     connect(btnOpenRecording, &QPushButton::clicked, this, &MeasureWindow::chooseRecording);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("pbMeasure"));
     m_progress->setAccessibleName(tr("Measured so far"));
     m_progress->setRange(0, kProgressSteps);
     keepRoomWhenHidden(m_progress);
-    btnCancelMeasure = makeButton(this, tr("Cancel"), "btnCancelMeasure", tr("Cancel the measurement"));
+    btnCancelMeasure = makeButton(tr("Cancel"), "btnCancelMeasure", tr("Cancel the measurement"));
     connect(btnCancelMeasure, &QPushButton::clicked, this, &MeasureWindow::cancelMeasuring);
     keepRoomWhenHidden(btnCancelMeasure);
 
@@ -159,10 +151,10 @@ void MeasureWindow::createControls()
     m_plot->setObjectName(QStringLiteral("chartMeasure"));
     m_plot->setAccessibleName(tr("Loudness and true peak over time"));
 
-    btnMeasureToReading = makeButton(this, tr("Put on &Fader"), "btnMeasureToReading",
+    btnMeasureToReading = makeButton(tr("Put on &Fader"), "btnMeasureToReading",
                                      tr("Put the recording's r.m.s. level on the fader"));
     connect(btnMeasureToReading, &QPushButton::clicked, this, &MeasureWindow::putOnFader);
-    btnMeasureToChain = makeButton(this, tr("Follow Through &Chain"), "btnMeasureToChain",
+    btnMeasureToChain = makeButton(tr("Follow Through &Chain"), "btnMeasureToChain",
                                    tr("Follow the recording through the level chain"));
     connect(btnMeasureToChain, &QPushButton::clicked, this, &MeasureWindow::followChain);
 
@@ -171,7 +163,7 @@ void MeasureWindow::createControls()
     edToneLevel->setAccessibleName(tr("Level of the recorded tone"));
     edToneLevel->setPlaceholderText(tr("+4 dBu, 1.228 V, 0 dBV"));
     connect(edToneLevel, &QLineEdit::returnPressed, this, &MeasureWindow::calibrate);
-    btnCalibrate = makeButton(this, tr("C&alibrate"), "btnCalibrate", tr("Find the alignment from the tone"));
+    btnCalibrate = makeButton(tr("C&alibrate"), "btnCalibrate", tr("Find the alignment from the tone"));
     connect(btnCalibrate, &QPushButton::clicked, this, &MeasureWindow::calibrate);
     lblCalibration = new QLabel(this);
     lblCalibration->setObjectName(QStringLiteral("lblCalibration"));
@@ -179,7 +171,7 @@ void MeasureWindow::createControls()
     lblCalibration->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblCalibration->setWordWrap(true);
 
-    btnWriteTone = makeButton(this, tr("&Write Tone File\u2026"), "btnWriteTone",
+    btnWriteTone = makeButton(tr("&Write Tone File\u2026"), "btnWriteTone",
                               tr("Write the reading's level as a tone file"));
     connect(btnWriteTone, &QPushButton::clicked, this, &MeasureWindow::chooseToneFile);
 }
@@ -376,12 +368,7 @@ void MeasureWindow::putOnFader()
     const std::optional<double> rms = measure::rmsDbfs(m_model->measurement()->file);
     if (!rms)
         return;
-    // A level in dBFS (AES17) is an r.m.s. level, whatever the waveform; the
-    // fader's range widens where it must, so that the reading becomes that level.
-    level::Quantity level;
-    level.number = *rms;
-    level.unit = level::plainUnit(level::QuantityKind::dBFS);
-    const level::FaderTarget target = level::planFaderTarget(level, m_reading.faderFrame, level::Waveform(), true);
+    const level::FaderTarget target = dbfsFaderTarget(*rms, m_reading);
     if (!target.ok()) {
         tellFailed(tr("Put on fader"), tr("The recording's level cannot be put on the fader."),
                    target.outcome == level::FaderOutcome::NoVoltage ? fromStd(target.conversionError)

@@ -33,14 +33,6 @@ constexpr double kSilence = -std::numeric_limits<double>::infinity();
 constexpr int kFollowMilliseconds = 100; // ten fader steps a second at most
 constexpr int kDeviceCheckMilliseconds = 250;
 
-QPushButton* makeButton(QWidget* parent, const QString& text, const char* name, const QString& accessibleName)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(accessibleName);
-    return button;
-}
-
 QComboBox* makeChoice(QWidget* parent, const char* name, const QString& accessibleName)
 {
     auto* choice = new QComboBox(parent);
@@ -176,7 +168,7 @@ void SignalWindow::createOutputControls()
     cbToneChannels->addItem(tr("Right"), static_cast<int>(measure::ToneChannels::Right));
     cbToneChannels->addItem(tr("Both"), static_cast<int>(measure::ToneChannels::Both));
     cbToneChannels->setCurrentIndex(2);
-    btnPlayTone = makeButton(this, tr("&Play Tone"), "btnPlayTone", tr("Play or stop the tone"));
+    btnPlayTone = makeButton(tr("&Play Tone"), "btnPlayTone", tr("Play or stop the tone"));
     btnPlayTone->setCheckable(true);
     lblTone = makeLabel(this, "lblTone");
     lblNoOutput = makeLabel(this, "lblNoOutput");
@@ -205,7 +197,7 @@ void SignalWindow::createInputControls()
     for (const measure::Ballistics ballistics :
          {measure::Ballistics::Fast, measure::Ballistics::PpmType1, measure::Ballistics::Vu})
         cbMeterBallistics->addItem(ballisticsName(ballistics), static_cast<int>(ballistics));
-    btnListen = makeButton(this, tr("&Listen"), "btnListen", tr("Listen to the input or stop"));
+    btnListen = makeButton(tr("&Listen"), "btnListen", tr("Listen to the input or stop"));
     btnListen->setCheckable(true);
     m_meter = new controls::LevelMeterBar(this);
     m_meter->setObjectName(QStringLiteral("meterInput"));
@@ -540,10 +532,7 @@ void SignalWindow::followInput()
 {
     if (!m_inputRmsDbfs)
         return;
-    level::Quantity level;
-    level.number = *m_inputRmsDbfs;
-    level.unit = level::plainUnit(level::QuantityKind::dBFS);
-    const level::FaderTarget target = level::planFaderTarget(level, m_reading.faderFrame, level::Waveform(), true);
+    const level::FaderTarget target = dbfsFaderTarget(*m_inputRmsDbfs, m_reading);
     if (!target.ok() || target.stepVolts == m_reading.volts)
         return;
     emit faderTargetChosen(target);

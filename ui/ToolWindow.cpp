@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace ui {
@@ -60,6 +61,14 @@ void ToolWindow::restoreKeptGeometry()
     const QByteArray geometry = AppSettings().toolWindowGeometry(m_key);
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
+}
+
+QPushButton* ToolWindow::makeButton(const QString& text, const char* objectName, const QString& accessibleName)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAccessibleName(accessibleName);
+    return button;
 }
 
 void ToolWindow::showBeside(const QWidget* otherTool)

@@ -11,6 +11,7 @@
 class QAbstractItemModel;
 class QTableView;
 class QLineEdit;
+class QPushButton;
 
 namespace ui {
 
@@ -48,6 +49,8 @@ protected:
     // controls while the arrow keys move in it.
     QTableView* makeTable(QAbstractItemModel* model, const QString& objectName, const QString& accessibleName,
                           QAbstractItemView::SelectionMode selection);
+    // A push button of this window with its objectName and accessible name.
+    QPushButton* makeButton(const QString& text, const char* objectName, const QString& accessibleName);
     void restoreKeptGeometry();
     void setCopiedView(QAbstractItemView* view);
     void copyWhenNothingSelected(QLineEdit* field);

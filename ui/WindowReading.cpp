@@ -11,4 +11,12 @@ std::optional<double> readingDbfs(const WindowReading& reading)
     return level::fromVoltsRms(reading.volts, level::plainUnit(level::QuantityKind::dBFS), settings).value;
 }
 
+level::FaderTarget dbfsFaderTarget(double rmsDbfs, const WindowReading& reading)
+{
+    level::Quantity level;
+    level.number = rmsDbfs;
+    level.unit = level::plainUnit(level::QuantityKind::dBFS);
+    return level::planFaderTarget(level, reading.faderFrame, level::Waveform(), true);
+}
+
 } // namespace ui

@@ -28,6 +28,10 @@ struct WindowReading {
 // none for 0 V.
 std::optional<double> readingDbfs(const WindowReading& reading);
 
+// Where a level in dBFS (AES17, an r.m.s. level whatever the waveform) puts
+// the fader of `reading`, as a typed level would; the range widens where it must.
+level::FaderTarget dbfsFaderTarget(double rmsDbfs, const WindowReading& reading);
+
 } // namespace ui
 
 Q_DECLARE_METATYPE(ui::WindowReading)

@@ -3,9 +3,8 @@
 // the sink's monitor, sample for sample (the sink takes 32-bit floats).
 #include "audio/InputMeter.h"
 #include "audio/TonePlayer.h"
-#include "tests/support/PulseServer.h"
+#include "tests/support/PulseDevices.h"
 
-#include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,21 +15,8 @@
 
 namespace {
 
-QAudioDevice testOutput()
-{
-    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
-        if (device.description() == QLatin1String(testsupport::PulseServer::kOutputName))
-            return device;
-    return {};
-}
-
-QAudioDevice testInput()
-{
-    for (const QAudioDevice& device : QMediaDevices::audioInputs())
-        if (device.description() == QLatin1String(testsupport::PulseServer::kInputName))
-            return device;
-    return {};
-}
+using testsupport::testInput;
+using testsupport::testOutput;
 
 // The meter's reading after `milliseconds` of listening.
 std::optional<audio::MeterReading> readAfter(audio::InputMeter& meter, int milliseconds)

@@ -3,24 +3,11 @@
 // its monitor: what it plays comes back on its input.
 #include "SignalFixture.h"
 #include "audio/TonePlayer.h"
-#include "tests/support/PulseServer.h"
+#include "tests/support/PulseDevices.h"
 #include "ui/ReadingActions.h"
 #include "ui/WindowReading.h"
 
-#include <QMediaDevices>
 #include <QSignalSpy>
-
-namespace {
-
-QAudioDevice testOutput()
-{
-    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
-        if (device.description() == QLatin1String(testsupport::PulseServer::kOutputName))
-            return device;
-    return {};
-}
-
-} // namespace
 
 // Ctrl+G opens it beside the main window with the server's devices listed,
 // and nothing plays until asked.
@@ -103,7 +90,7 @@ TEST_P(Signal, FollowInputPutsTheInputsLevelOnTheFader)
     QObject::connect(actions, &ui::ReadingActions::readingChanged, actions,
                      [&reading](const ui::WindowReading& r) { reading = r; });
     audio::TonePlayer elsewhere;
-    elsewhere.play(testOutput(), measure::ToneShape(), -12.0);
+    elsewhere.play(testsupport::testOutput(), measure::ToneShape(), -12.0);
     ASSERT_TRUE(elsewhere.isPlaying());
 
     ui::SignalWindow* window = openSignal();
