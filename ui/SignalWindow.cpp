@@ -574,6 +574,15 @@ void SignalWindow::say(const QString& message)
     lblSignalMessage->setText(message);
 }
 
+QString SignalWindow::textToCopy() const
+{
+    QStringList lines;
+    for (const QLabel* label : {lblTone, lblMeterLevel, lblMeterPeak, lblSignalMessage})
+        if (!label->text().isEmpty())
+            lines << label->text();
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
 // Closed, it plays and meters nothing.
 void SignalWindow::closeEvent(QCloseEvent* event)
 {

@@ -57,6 +57,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // What plays and what the meter reads, a line each.
+    QString textToCopy() const override;
 
 private:
     void createOutputControls();

@@ -116,9 +116,17 @@ QString ToolWindow::selectedRowsText() const
     return rows.isEmpty() ? allRowsText() : copiedText(*m_copiedView->model(), rows);
 }
 
+// With nothing to copy, the clipboard keeps what it holds.
 void ToolWindow::copySelectedRows() const
 {
-    QApplication::clipboard()->setText(selectedRowsText());
+    const QString text = textToCopy();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+QString ToolWindow::textToCopy() const
+{
+    return selectedRowsText();
 }
 
 void ToolWindow::copyAllRows() const

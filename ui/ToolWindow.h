@@ -58,6 +58,9 @@ protected:
 
     // Escape: closes the window; a derived window may stop its work first instead.
     virtual void escapePressed();
+    // What Ctrl+C copies: the copied view's selected rows, else all of them;
+    // a window without a table gives what it shows.
+    virtual QString textToCopy() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -24,6 +24,11 @@ TEST_P(Signal, OpensByItsShortcutWithTheDevicesAndPlaysNothing)
     QTest::qWait(200);
     EXPECT_FALSE(window->isPlaying());
     EXPECT_FALSE(window->isListening());
+
+    // Ctrl+C copies what it shows, a line each.
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              local(QStringLiteral("997 Hz sine, -20.00 dBFS = 0.00 dBu at 0 dBFS = +20 dBu\nNot listening\n")));
 }
 
 // 0 dBu at EBU R68 (0 dBFS = +18 dBu) is a tone of -18 dBFS: Space plays it,
