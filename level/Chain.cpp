@@ -22,12 +22,14 @@ public:
     }
 
     // The start: digital at a level in dBFS, else analog in dBu with the load
-    // of a power or of a level into a load. Empty on success, else why not.
+    // of a power or of a level into a load. The settings' load counts where
+    // the start has none, digital or analog. Empty on success, else why not.
     std::string start(const Quantity& quantity)
     {
         if (quantity.unit.kind == QuantityKind::dBFS) {
             m_domain = Domain::Digital;
             m_level = quantity.value();
+            m_load = m_settings.loadOhms;
             checkDigital();
             return {};
         }

@@ -143,9 +143,9 @@ std::optional<std::string> stageNameProblem(std::string_view name)
     std::size_t characters = 0;
     for (std::size_t at = 0; at < name.size(); ++characters) {
         const std::size_t n = utf8Length(name, at);
-        const auto c = static_cast<unsigned char>(name[at]);
-        if (n == 0 || c < 0x20 || c == 0x7F)
+        if (n == 0 || isControlCharacter(name, at, n))
             return "a stage's name is printable text";
+        const auto c = static_cast<unsigned char>(name[at]);
         if (c == ';' || c == ',' || c == ':')
             return "a stage's name holds no \";\", \",\" or \":\"";
         at += n;

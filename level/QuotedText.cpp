@@ -22,6 +22,15 @@ std::size_t utf8Length(std::string_view text, std::size_t at)
     return n;
 }
 
+bool isControlCharacter(std::string_view text, std::size_t at, std::size_t length)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1)
+        return lead < 0x20 || lead == 0x7F;
+    // U+0080 to U+009F: 0xC2 followed by 0x80 to 0x9F.
+    return length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
 std::string asciiLower(std::string_view text)
 {
     std::string out(text);
@@ -47,8 +56,7 @@ std::string cleaned(std::string_view text)
             break;
         }
         const std::size_t n = utf8Length(text, at);
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (n == 0 || c < 0x20 || c == 0x7F) {
+        if (n == 0 || isControlCharacter(text, at, n)) {
             out += '?';
             at += n == 0 ? 1 : n;
         } else {

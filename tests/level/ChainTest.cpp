@@ -249,6 +249,33 @@ TEST(Chain, ReadsNumbersAsQuantitiesAre)
 TEST(Chain, RefusesNamesAndEchoesShortly)
 {
     EXPECT_FALSE(level::stageNameProblem("preamp 2 \u00B5").has_value());
+    // Every control character is refused as a character, not a byte: C0, DEL
+    // and C1 (U+009B starts a terminal's escape); U+00A0 and U+0100, whose
+    // bytes hold 0x80 to 0x9F too, are printable.
+    struct Control {
+        const char* name;
+        bool control;
+    };
+    const Control controls[] = {
+        {"esc \x1B[31m", true},   {"nul \x01", true},           {"del \x7F", true},
+        {"c1 \xC2\x80", true},    {"csi \xC2\x9B[2J", true},    {"c1 \xC2\x9F", true},
+        {"nbsp\xC2\xA0x", false}, {"\xC4\x80 \xC4\x9B", false}, {"\xE2\x80\x9B quote", false},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> problem = level::stageNameProblem(c.name);
+        EXPECT_EQ(problem, c.control ? std::optional<std::string>("a stage's name is printable text") : std::nullopt);
+        const level::ChainParse parsed = level::parseChain(std::string(c.name) + ": gain 3", ".");
+        ASSERT_EQ(parsed.ok(), !c.control);
+        if (c.control) {
+            EXPECT_EQ(parsed.error.message, "a stage's name is printable text");
+            // The echo holds no control character either.
+            for (const char* control : {"\x1B", "\x01", "\x7F", "\xC2\x80", "\xC2\x9B", "\xC2\x9F"})
+                EXPECT_EQ(parsed.error.stageText.find(control), std::string::npos) << parsed.error.stageText;
+        } else {
+            EXPECT_EQ(parsed.chain->stages.at(0).name, c.name);
+        }
+    }
     for (const char* name : {"a;b", "a,b", "a:b", "tab\there", "0123456789012345678901234567890123456789x",
                              "overlong \xE0\x80\xAF", "surrogate \xED\xA0\x80"}) {
         SCOPED_TRACE(name);
@@ -313,6 +340,39 @@ TEST(Chain, ChecksEveryStepWhereItStands)
     const ChainResult given = follow("gain 20, max 1W", "0dBu", {}, 8.0);
     ASSERT_TRUE(given.ok());
     EXPECT_NEAR(*given.points[1].headroomDb, -8.7506, 5e-5);
+}
+
+// The load given for the chain counts wherever the chain starts: 1 W into
+// 16 ohms is 4 V = +14.2597 dBu, against -2 dBu at the dac's output.
+TEST(Chain, APowerLimitCountsIntoTheGivenLoadFromAnyStart)
+{
+    struct Case {
+        const char* start;
+        const char* chain;
+        std::size_t point; // the point of the limit
+    };
+    const Case cases[] = {
+        {"-2dBu", "adc 18; dac 18, max 1W", 2},
+        {"-20dBFS", "dac 18, max 1W", 1},
+        {"-26dBFS", "gain 6; dac 18, max 1W", 2},
+        {"-20dBFS", "dac 18; max 1W", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " through " + c.chain);
+        const ChainResult result = follow(c.chain, c.start, {}, 16.0);
+        ASSERT_TRUE(result.ok()) << result.error->message;
+        ASSERT_LT(c.point, result.points.size());
+        const ChainPoint& p = result.points[c.point];
+        ASSERT_TRUE(p.headroomDb.has_value());
+        EXPECT_NEAR(*p.headroomDb, 16.2597, 5e-5);
+        EXPECT_EQ(p.loadOhms, std::optional<double>(16.0));
+        ASSERT_TRUE(p.watts.has_value());
+        EXPECT_NEAR(*p.watts, std::pow(10.0, -1.62597), 1e-6);
+    }
+    // Without a load anywhere, a power limit is still refused.
+    const ChainResult none = follow("dac 18, max 1W", "-20dBFS");
+    ASSERT_FALSE(none.ok());
+    EXPECT_NE(none.error->message.find("a power limit needs the load it drives"), std::string::npos);
 }
 
 TEST(Chain, MarksThePointsAfterAClip)
