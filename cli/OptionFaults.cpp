@@ -95,7 +95,7 @@ std::vector<Fault> faultsOf(const std::vector<OptionShape>& shapes, const std::v
             continue;
         }
         const bool attached = equals != std::string::npos;
-        if (shape->values == 0) {
+        if (shape->isSwitch) {
             if (attached)
                 faults.push_back({Refusal::SwitchValue,
                                   name + " is a switch and takes no value: write it alone, not " + level::quoted(arg)});

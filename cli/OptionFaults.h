@@ -13,7 +13,8 @@ namespace cli {
 // An option as the command line reads it.
 struct OptionShape {
     std::vector<std::string> names; // "--to", "-h"
-    int values = 0;                 // how many words follow it; 0: a switch
+    int values = 0;                 // how many words follow it at least
+    bool isSwitch = false;          // it takes no value at all
     std::string valueNames;         // as the help writes them: "UNIT", "FROM:TO:STEP UNIT"
 };
 

@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "cli/OptionFaults.h"
 #include "cli/Program.h"
+#include "cli/TaskWords.h"
 #include "level/Alignments.h"
 #include "level/LevelSheet.h"
 #include "level/Quantity.h"
@@ -22,7 +23,10 @@ namespace {
 // CLI11 reads an argument such as "-.5dBV" or "-inf dBV" as a short option.
 // Every argument that starts with one '-' and no letter, or with "-inf" or
 // "-nan", is a number here (there are no such options), so it is masked with
-// a leading byte that no typed text holds and unmasked after parsing.
+// a leading byte that no typed text holds and unmasked after parsing. After
+// "--" every argument that starts with '-' is masked: CLI11 passes over a
+// "--" that ends the files of --measure, --calibrate or --write-tone, and
+// what follows it is never an option all the same.
 constexpr char kNegativeMark = '\x1f';
 
 std::string asciiLower(std::string text)
@@ -331,11 +335,12 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                    "the r.m.s. and peaks in dBu and volts. With --chain each recording is followed through the chain; "
                    "with --fail-on-clip the status is 3 when one clips.")
         ->type_name("FILE")
-        ->expected(1, CLI::detail::expected_max_vector_size);
+        ->expected(0, CLI::detail::expected_max_vector_size);
     app.add_option("--calibrate", raw.calibrate,
                    "Find a converter's alignment from a recording of a steady sine of a known analog level "
                    "(--tone): the dBu level of 0 dBFS, and how far it lies from each named alignment.")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->expected(0, 1);
     app.add_option("--tone", raw.tone,
                    "With --calibrate: the analog level of the recorded tone, as a quantity (0dBu, +4dBu, 1.228V).")
         ->type_name("LEVEL");
@@ -343,7 +348,8 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                    "Write a test tone at QUANTITY (any level or voltage, in dBFS at --fs-ref) to FILE, whole or "
                    "not at all; --waveform sine, square or triangle gives its shape, the file name's suffix its "
                    "container: .wav, .flac, .aiff, .w64 or .rf64.")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->expected(0, 1);
     app.add_flag("--play", raw.play,
                  "Play the tone of QUANTITY (any level or voltage, in dBFS at --fs-ref) on the default audio "
                  "output until --duration ends or Ctrl+C stops it, with a 10 ms fade out; --waveform sine, square or "
@@ -414,11 +420,35 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                "written or the audio output fails while a tone plays.");
 }
 
+// The tasks given, each of them for itself.
+struct Tasks {
+    bool measure = false;
+    bool calibrate = false;
+    bool writeTone = false;
+    bool play = false;
+
+    int count() const
+    {
+        return static_cast<int>(measure) + static_cast<int>(calibrate) + static_cast<int>(writeTone) +
+               static_cast<int>(play);
+    }
+    // The one task that takes files; none with no task, --play or several.
+    FileTask fileTask() const
+    {
+        if (count() != 1)
+            return FileTask::None;
+        return measure     ? FileTask::Measure
+               : calibrate ? FileTask::Calibrate
+               : writeTone ? FileTask::WriteTone
+                           : FileTask::None;
+    }
+};
+
 // --channels as the task reads it: a number of channels for --write-tone,
 // where the tone plays for --play.
-std::optional<std::string> readChannels(const std::string& typed, Options& options)
+std::optional<std::string> readChannels(const std::string& typed, const Tasks& tasks, Options& options)
 {
-    if (options.play) {
+    if (tasks.play) {
         const std::map<std::string, PlayChannels> names{{"left", PlayChannels::Left},
                                                         {"1", PlayChannels::Left},
                                                         {"right", PlayChannels::Right},
@@ -430,7 +460,7 @@ std::optional<std::string> readChannels(const std::string& typed, Options& optio
         options.playChannels = named->second;
         return std::nullopt;
     }
-    if (!options.writeTone)
+    if (!tasks.writeTone)
         return "--channels goes with --write-tone or --play";
     if (typed != "1" && typed != "2")
         return "--channels " + level::quoted(typed) + " is no number of channels: use 1 or 2";
@@ -438,61 +468,73 @@ std::optional<std::string> readChannels(const std::string& typed, Options& optio
     return std::nullopt;
 }
 
-// What is wrong with the options of --measure, --calibrate, --write-tone and
-// --play, and with their own options given without them. `words`: a QUANTITY
-// or "-" was typed; `textOptions`: --format or --digits was.
-std::optional<std::string> taskProblem(const Options& options, bool words, bool textOptions)
+std::string neededFile(const std::string& task)
 {
-    if (options.tone && !options.calibrate)
+    return task + " needs a value: " + task + " FILE";
+}
+
+// What is wrong with the options of --measure, --calibrate, --write-tone and
+// --play, and with their own options given without them. `words`: the task's
+// files and the words of a QUANTITY (or "-"); `textOptions`: --format or
+// --digits was typed.
+std::optional<std::string> taskProblem(const Options& options, const Tasks& tasks, const TaskWords& words,
+                                       bool textOptions)
+{
+    if (options.tone && !tasks.calibrate)
         return "--tone goes with --calibrate";
-    if ((options.rate || options.bits) && !options.writeTone)
+    if ((options.rate || options.bits) && !tasks.writeTone)
         return "--rate and --bits go with --write-tone";
-    if ((options.frequency || options.duration) && !options.writeTone && !options.play)
+    if ((options.frequency || options.duration) && !tasks.writeTone && !tasks.play)
         return "--frequency and --duration go with --write-tone or --play";
-    const int tasks = static_cast<int>(!options.measure.empty()) + static_cast<int>(options.calibrate.has_value()) +
-                      static_cast<int>(options.writeTone.has_value()) + static_cast<int>(options.play);
-    if (tasks == 0)
+    if (tasks.count() == 0)
         return std::nullopt;
-    if (tasks > 1)
+    if (tasks.count() > 1)
         return "--measure, --calibrate, --write-tone and --play are four tasks; give one of them";
-    const std::string task = !options.measure.empty() ? "--measure"
-                             : options.calibrate      ? "--calibrate"
-                             : options.writeTone      ? "--write-tone"
-                                                      : "--play";
+    const bool quantity = !words.quantity.empty();
+    const std::string task = tasks.measure     ? "--measure"
+                             : tasks.calibrate ? "--calibrate"
+                             : tasks.writeTone ? "--write-tone"
+                                               : "--play";
     if (options.to)
         return task + " takes no --to";
     if (options.tableRange)
         return task + " takes no --table";
     if (options.alignments)
         return task + " takes no --alignments";
-    if (options.writeTone) {
+    if (tasks.writeTone) {
+        if (!options.writeTone)
+            return neededFile(task);
         if (options.chain || options.failOnClip)
             return "--write-tone takes no --chain or --fail-on-clip: measure the tone it writes with --measure";
         if (options.crestFactorDb)
             return "--write-tone writes a sine, a square or a triangle (--waveform); it takes no --crest-factor";
-        if (!words || options.quantity == "-")
+        if (!quantity || options.quantity == "-")
             return "--write-tone needs the tone's level, as in --write-tone tone.wav -- -18dBFS";
         return std::nullopt;
     }
-    if (options.play) {
+    if (tasks.play) {
         if (options.chain || options.failOnClip)
             return "--play takes no --chain or --fail-on-clip: it plays the level it is given";
         if (textOptions)
             return "--play writes no levels; it takes no --format or --digits";
         if (options.waveform && options.crestFactorDb)
             return "--waveform and --crest-factor both say what peak means; give one of them";
-        if (!words || options.quantity == "-")
+        if (!quantity || options.quantity == "-")
             return "--play needs the tone's level, as in --play -- -18dBFS";
         const double hz = options.frequency.value_or(kMinPlayHz);
         if (hz < kMinPlayHz || hz > kMaxPlayHz)
             return "--frequency " + level::plainNumber(hz) + " is outside what --play plays: give 20 to 20000 Hz";
         return std::nullopt;
     }
-    if (words)
+    if (quantity)
         return task + " reads its level from the recording; it takes no QUANTITY";
+    if (words.files.empty())
+        return neededFile(task);
+    if (tasks.calibrate && words.files.size() > 1)
+        return "--calibrate finds the alignment from one recording; give one FILE";
     if (options.waveform || options.crestFactorDb)
         return task + " finds the crest factor of each recording; it takes no --waveform or --crest-factor";
-    if (options.calibrate) {
+    if (tasks.calibrate) {
         if (options.chain || options.failOnClip)
             return "--calibrate takes no --chain or --fail-on-clip: follow a recording with --measure";
         if (!options.tone)
@@ -514,10 +556,44 @@ std::vector<OptionShape> shapesOf(const CLI::App& app)
         for (const std::string& name : option->get_snames())
             shape.names.push_back("-" + name);
         shape.values = option->get_items_expected_min();
+        shape.isSwitch = option->get_items_expected_max() == 0;
         shape.valueNames = option->get_type_name();
         shapes.push_back(std::move(shape));
     }
     return shapes;
+}
+
+// The words no option took and the files typed after --measure, in the
+// order typed.
+std::vector<std::string> freeWords(const CLI::App& app)
+{
+    const CLI::Option* quantity = app.get_option("QUANTITY");
+    const CLI::Option* measure = app.get_option("--measure");
+    std::vector<std::string> words;
+    std::size_t quantityAt = 0;
+    std::size_t measureAt = 0;
+    for (const CLI::Option* option : app.parse_order()) {
+        if (option == quantity && quantityAt < quantity->results().size()) {
+            words.push_back(unmask(quantity->results()[quantityAt++]));
+        } else if (option == measure && measureAt < measure->results().size()) {
+            // --measure with nothing after it holds an empty value.
+            const std::string& file = measure->results()[measureAt++];
+            if (!file.empty())
+                words.push_back(unmask(file));
+        }
+    }
+    return words;
+}
+
+// The file typed right after --calibrate or --write-tone, if any.
+std::optional<std::string> typedFile(FileTask task, const RawArgs& raw)
+{
+    const std::string& typed = task == FileTask::Calibrate   ? raw.calibrate
+                               : task == FileTask::WriteTone ? raw.writeTone
+                                                             : std::string();
+    if (typed.empty())
+        return std::nullopt;
+    return unmask(typed);
 }
 
 // What CLI11 refused, in this program's words: never its own.
@@ -551,7 +627,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         return usage(*unknown);
     bool positionalOnly = false;
     for (std::string& arg : args) {
-        if (!positionalOnly && looksNegative(arg))
+        if (positionalOnly ? !arg.empty() && arg[0] == '-' : looksNegative(arg))
             arg.insert(arg.begin(), kNegativeMark);
         positionalOnly = positionalOnly || arg == "--";
     }
@@ -576,11 +652,15 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         return usage(refusalMessage(refusalOf(e), shapes, args));
     }
 
+    const Tasks tasks{app.count("--measure") > 0, app.count("--calibrate") > 0, app.count("--write-tone") > 0,
+                      raw.play};
+    const FileTask fileTask = tasks.fileTask();
+    const TaskWords words = splitTaskWords(fileTask, typedFile(fileTask, raw), freeWords(app), decimalSeparator);
     Options options;
-    for (const std::string& word : raw.words) {
+    for (const std::string& word : words.quantity) {
         if (!options.quantity.empty())
             options.quantity += ' ';
-        options.quantity += unmask(word);
+        options.quantity += word;
     }
     if (app.count("--to"))
         options.to = unmask(raw.to);
@@ -606,14 +686,14 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.tableUnit = unmask(raw.table[1]);
     }
     options.format = raw.format;
-    for (const std::string& file : raw.measure)
-        options.measure.push_back(unmask(file));
-    if (app.count("--calibrate"))
-        options.calibrate = unmask(raw.calibrate);
+    if (fileTask == FileTask::Measure)
+        options.measure = words.files;
+    else if (fileTask == FileTask::Calibrate && !words.files.empty())
+        options.calibrate = words.files.front();
+    else if (fileTask == FileTask::WriteTone && !words.files.empty())
+        options.writeTone = words.files.front();
     if (app.count("--tone"))
         options.tone = unmask(raw.tone);
-    if (app.count("--write-tone"))
-        options.writeTone = unmask(raw.writeTone);
     if (app.count("--frequency"))
         options.frequency = numberOf(raw.frequency);
     if (app.count("--duration"))
@@ -631,22 +711,22 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         return result;
     }
     if (app.count("--channels"))
-        if (const std::optional<std::string> problem = readChannels(raw.channels, options))
+        if (const std::optional<std::string> problem = readChannels(raw.channels, tasks, options))
             return usage(*problem);
-    if (const std::optional<std::string> problem = taskProblem(options, !raw.words.empty(),
+    if (const std::optional<std::string> problem = taskProblem(options, tasks, words,
                                                                app.count("--format") + app.count("--digits") > 0))
         return usage(*problem);
-    if (!options.measure.empty() || options.calibrate || options.writeTone || options.play) {
+    if (tasks.count() > 0) {
         result.options = std::move(options);
         return result;
     }
-    const bool hasQuantity = !raw.words.empty() && options.quantity != "-";
+    const bool hasQuantity = !words.quantity.empty() && options.quantity != "-";
     options.batch = options.quantity == "-" || (!hasQuantity && !options.tableRange && !stdinIsTerminal);
     if (options.batch)
         options.quantity.clear();
     if (options.tableRange && options.to)
         return usage("--table writes every level; it takes no --to");
-    if (options.tableRange && (hasQuantity || options.quantity == "-" || (!raw.words.empty())))
+    if (options.tableRange && !words.quantity.empty())
         return usage("--table takes no QUANTITY; give one or the other");
     if (options.chain) {
         if (options.tableRange)

@@ -387,6 +387,15 @@ TEST(Command, RefusesWithOneLineAndStatus2)
         // tone refused before any file is written.
         {{"--measure"}, "--measure needs a value: --measure FILE"},
         {{"--measure", "a.wav", "--", "4dBu"}, "--measure reads its level from the recording; it takes no QUANTITY"},
+        // A task's files stand anywhere, but an option or a quantity is never one.
+        {{"--measure", "--fs-ref", "ebu-r68"}, "--measure needs a value: --measure FILE"},
+        {{"--measure", "--", "-20dBFS"}, "--measure reads its level from the recording; it takes no QUANTITY"},
+        {{"--measure", "a.wav", "--", "4", "dBu"}, "it takes no QUANTITY"},
+        {{"--calibrate", "--tone", "0dBu"}, "--calibrate needs a value: --calibrate FILE"},
+        {{"--calibrate", "a.wav", "b.wav", "--tone", "0dBu"}, "--calibrate finds the alignment from one recording"},
+        {{"--calibrate", "a.wav", "--calibrate", "b.wav", "--tone", "0dBu"}, "--calibrate is given more than once"},
+        {{"--write-tone", "--", "0dBu"}, "--write-tone needs a value: --write-tone FILE"},
+        {{"--write-tone", "a.wav", "--write-tone", "b.wav", "--", "0dBu"}, "--write-tone is given more than once"},
         {{"--measure", "a.wav", "--to", "V"}, "--measure takes no --to"},
         {{"--measure", "a.wav", "--waveform", "square"}, "--measure finds the crest factor of each recording"},
         {{"--measure", "a.wav", "--calibrate", "b.wav", "--tone", "0dBu"}, "give one of them"},
@@ -757,6 +766,9 @@ TEST(Command, ChainHeadroomCountsFromThePeak)
         {{"--fs-ref", "20"}, "adc 24, max -1dBFS", "10dBu", "13.00 dB", false},
         {{}, "adc smpte-rp155; gain 30", "0dBu", "-6.00 dB", true},
         {{}, "gain 10", "-3dBFS", "-7.00 dB", true}, // a start in dBFS is digital
+        // 1 W into 16 ohms = 4 V = +14.26 dBu against -2 dBu: --load counts from either start.
+        {{"--load", "16"}, "adc 18; dac 18, max 1W", "-2dBu", "16.26 dB", false},
+        {{"--load", "16"}, "dac 18, max 1W", "-20dBFS", "16.26 dB", false},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;

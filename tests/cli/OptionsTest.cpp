@@ -61,4 +61,97 @@ TEST(Options, ChannelsAreReadForTheirTask)
     }
 }
 
+// What a command line asks a task to do, as one line to compare orders by:
+// the fields set, or why it is refused.
+std::string asked(const std::vector<std::string>& args)
+{
+    const cli::CommandLine line = cli::parseCommandLine(args, true);
+    if (!line.options)
+        return "refused: " + line.text;
+    const cli::Options& o = *line.options;
+    std::string text;
+    const auto add = [&](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            text += std::string(text.empty() ? "" : " ") + name + "=" + *value;
+    };
+    for (const std::string& file : o.measure)
+        add("measure", file);
+    add("calibrate", o.calibrate);
+    add("write-tone", o.writeTone);
+    add("quantity", o.quantity.empty() ? std::nullopt : std::optional<std::string>(o.quantity));
+    add("tone", o.tone);
+    add("fs-ref", o.fsRef);
+    add("chain", o.chain);
+    add("json", o.format == cli::OutputFormat::Json ? std::optional<std::string>("yes") : std::nullopt);
+    return text;
+}
+
+// --measure, --calibrate and --write-tone take their files wherever they
+// stand, options stand anywhere, "--" ends the options, and neither an
+// option nor a quantity is ever taken as a file.
+TEST(Options, TakesATasksFilesWhereverTheyStand)
+{
+    using Args = std::vector<std::string>;
+    struct Case {
+        std::string asked;
+        std::vector<Args> orders; // the first as the help writes it
+    };
+    const Case cases[] = {
+        {"measure=tone.wav fs-ref=ebu-r68",
+         {{"--measure", "tone.wav", "--fs-ref", "ebu-r68"},
+          {"--measure", "--fs-ref", "ebu-r68", "tone.wav"},
+          {"--fs-ref", "ebu-r68", "--measure", "tone.wav"},
+          {"tone.wav", "--measure", "--fs-ref", "ebu-r68"},
+          {"--measure", "--fs-ref=ebu-r68", "--", "tone.wav"}}},
+        {"measure=f.wav chain=dac 18; load 8",
+         {{"--measure", "f.wav", "--chain", "dac 18; load 8"},
+          {"--measure", "--chain", "dac 18; load 8", "f.wav"},
+          {"--chain", "dac 18; load 8", "--measure", "f.wav"},
+          {"--measure", "--chain", "dac 18; load 8", "--", "f.wav"}}},
+        {"measure=a.wav measure=b.wav json=yes",
+         {{"--measure", "a.wav", "b.wav", "--format", "json"},
+          {"--measure", "--format", "json", "a.wav", "b.wav"},
+          {"--measure", "a.wav", "--format", "json", "b.wav"},
+          {"a.wav", "--format", "json", "--measure", "b.wav"},
+          {"--format", "json", "--measure", "--", "a.wav", "b.wav"}}},
+        {"measure=f.wav", {{"--measure", "f.wav"}, {"--measure", "--", "f.wav"}, {"f.wav", "--measure"}}},
+        {"measure=-f.wav measure=--to", {{"--measure", "--", "-f.wav", "--to"}}},
+        {"calibrate=t.wav tone=+4dBu",
+         {{"--calibrate", "t.wav", "--tone", "+4dBu"},
+          {"--calibrate", "--tone", "+4dBu", "t.wav"},
+          {"--tone", "+4dBu", "--calibrate", "t.wav"},
+          {"t.wav", "--calibrate", "--tone", "+4dBu"},
+          {"--calibrate", "--tone", "+4dBu", "--", "t.wav"}}},
+        {"calibrate=t.wav tone=-10dBV",
+         {{"--calibrate", "t.wav", "--tone", "-10dBV"}, {"--calibrate", "--tone", "-10dBV", "t.wav"}}},
+        {"write-tone=t.wav quantity=0dBu fs-ref=ebu-r68",
+         {{"--write-tone", "t.wav", "--fs-ref", "ebu-r68", "--", "0dBu"},
+          {"--write-tone", "--fs-ref", "ebu-r68", "t.wav", "--", "0dBu"},
+          {"--fs-ref", "ebu-r68", "--write-tone", "t.wav", "--", "0dBu"},
+          {"--write-tone", "t.wav", "0dBu", "--fs-ref", "ebu-r68"},
+          {"--fs-ref", "ebu-r68", "--write-tone", "--", "t.wav", "0dBu"},
+          {"0dBu", "--write-tone", "t.wav", "--fs-ref", "ebu-r68"}}},
+        {"write-tone=t.wav quantity=-20dBFS",
+         {{"--write-tone", "t.wav", "--", "-20dBFS"},
+          {"--write-tone", "t.wav", "-20dBFS"},
+          {"--write-tone", "--", "t.wav", "-20dBFS"},
+          {"--write-tone", "--", "-20dBFS", "t.wav"},
+          {"-20dBFS", "--write-tone", "t.wav"}}},
+        {"write-tone=t.wav quantity=-10 dBV",
+         {{"--write-tone", "t.wav", "--", "-10", "dBV"}, {"--write-tone", "--", "t.wav", "-10", "dBV"}}},
+        // Without a task every free word is the quantity's, "--" or not.
+        {"quantity=-20dBFS fs-ref=ebu-r68",
+         {{"--fs-ref", "ebu-r68", "--", "-20dBFS"},
+          {"-20dBFS", "--fs-ref", "ebu-r68"},
+          {"--fs-ref", "ebu-r68", "-20dBFS"}}},
+    };
+    for (const Case& c : cases)
+        for (const Args& args : c.orders) {
+            std::string typed;
+            for (const std::string& arg : args)
+                typed += " '" + arg + "'";
+            EXPECT_EQ(asked(args), c.asked) << typed;
+        }
+}
+
 } // namespace
