@@ -3,7 +3,8 @@
 # --waveform, --fs-ref, --bits and --channels (1 or 2, or with --play left,
 # right or both), the units after --to, after the FROM:TO:STEP of --table and
 # after a typed number, file names after "--chain @", --calibrate and
-# --write-tone, and after --measure up to the next option. It needs no
+# --write-tone, after --measure up to the next option, and in any word that
+# is no option's value once one of those three is typed. It needs no
 # bash-completion helpers; with bash-completion installed it is loaded from
 # share/bash-completion/completions/veltara-level on the first <Tab>.
 
@@ -64,16 +65,30 @@ _veltara_level() {
   for ((i = n - 1; i >= 0; i--)); do
     [[ ${words[i]} == --* ]] && last_option=${words[i]%%=*} && break
   done
+  # A task that takes files: they stand anywhere, also after other options.
+  local task=''
+  for word in "${words[@]}"; do
+    case ${word%%=*} in --measure | --calibrate | --write-tone) task=${word%%=*} ;; esac
+  done
+  # The options whose value the word after them is.
+  local valued=' --to --fs-ref --waveform --crest-factor --load --digits --table --chain --format --tone
+    --frequency --duration --rate --bits --channels '
+  local free=0
+  [[ -n $task && -z $prefix && $cur != -* && $valued != *[[:space:]]${prev}[[:space:]]* && $prev2 != --table ]] && free=1
 
   # File names: after --chain @ (the '@' a word of its own where
   # COMP_WORDBREAKS holds it, as it does by default, else the start of the
-  # word), --calibrate, --write-tone, and --measure and the files after it.
+  # word), --calibrate, --write-tone, and --measure and the files after it;
+  # and with one of them typed anywhere, in a word that is no option's value
+  # (a number after --write-tone is its level).
   local files=0
   if [[ $prev == @ && $prev2 == --chain ]] || [[ $prev == --chain && $cur == @* ]]; then
     [[ $cur == @* ]] && prefix+=@ && cur=${cur#@}
     files=1
   elif [[ $prev == --measure || $prev == --calibrate || $prev == --write-tone ]] ||
     [[ $last_option == --measure && -z $prefix && $cur != -* ]]; then
+    files=1
+  elif ((free)) && ! [[ $task == --write-tone && $cur =~ ^[+-]?[0-9.,] ]]; then
     files=1
   fi
   if ((files)); then

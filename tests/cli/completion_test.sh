@@ -83,6 +83,9 @@ done <<'CASES'
 --frequency_             |=  |
 --measure_a.wav_--for    |=  |--format
 --write-tone_t.wav_--fs  |=  |--fs-ref
+--measure_--fs-ref_      |=  |ebu-r68 smpte-rp155 ard list
+--measure_--format_      |=  |text csv json
+--write-tone_t.wav_--_0dBm |=  |0dBm 0dBm50 0dBm75 0dBm600 0dBmV
 CASES
 
 # File names after "--chain @", with the '@' in the word or a word of its own.
@@ -99,7 +102,10 @@ COMPREPLY=()
 
 # File names after --calibrate and --write-tone, and after --measure for
 # each file up to the next option ("--measure=" comes as "--measure" "=" and the word).
-for typed in "--calibrate" "--write-tone" "--measure" "--measure=" "--measure a.wav" "--measure a.wav b.flac"; do
+# Their files stand anywhere: after other options and their values too.
+for typed in "--calibrate" "--write-tone" "--measure" "--measure=" "--measure a.wav" "--measure a.wav b.flac" \
+  "--measure --fs-ref ebu-r68" "--calibrate --tone +4dBu" "--write-tone --fs-ref ebu-r68" "--format json --measure" \
+  "--measure --table 0:1:1 V" "--measure a.wav --"; do
   [[ $typed == *= ]] && line="$typed$dir/veltara-level.ba" || line="$typed $dir/veltara-level.ba"
   complete_line "$line"
   [[ ${COMPREPLY[*]} == "$dir/veltara-level.bash" ]] ||
