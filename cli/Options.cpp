@@ -24,9 +24,9 @@ namespace {
 // Every argument that starts with one '-' and no letter, or with "-inf" or
 // "-nan", is a number here (there are no such options), so it is masked with
 // a leading byte that no typed text holds and unmasked after parsing. After
-// "--" every argument that starts with '-' is masked: CLI11 passes over a
-// "--" that ends the files of --measure, --calibrate or --write-tone, and
-// what follows it is never an option all the same.
+// "--" every argument that starts with '-' is masked too: CLI11 takes the
+// "--" that ends the files of --measure, --calibrate or --write-tone as the
+// end of their list only, and would read the words after it as options.
 constexpr char kNegativeMark = '\x1f';
 
 std::string asciiLower(std::string text)
