@@ -43,13 +43,10 @@ std::optional<double> SteadyLevel::add(double seconds, double levelDbfs)
 
     if (m_readings.front().seconds > start)
         return std::nullopt;
-    // The band of the span itself, now that older readings have gone.
-    low = high = levelDbfs;
-    for (const Reading& reading : m_readings) {
-        low = std::min(low, reading.dbfs);
+    high = levelDbfs;
+    for (const Reading& reading : m_readings)
         high = std::max(high, reading.dbfs);
-    }
-    return (low + high) / 2.0;
+    return high;
 }
 
 } // namespace measure

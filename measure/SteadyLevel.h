@@ -20,8 +20,9 @@ public:
     explicit SteadyLevel(const SteadyRule& rule = {});
 
     // A reading at `seconds` (any origin, never earlier than the one before;
-    // an earlier one starts afresh). The level when it now holds steady:
-    // the middle of the band of the last `rule.seconds`; none otherwise.
+    // an earlier one starts afresh). The level when it now holds steady: the
+    // highest reading of the last `rule.seconds`, so that the first readings
+    // of a fade, still within the band, do not lower it; none otherwise.
     std::optional<double> add(double seconds, double levelDbfs);
     void reset();
 

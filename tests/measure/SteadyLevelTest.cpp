@@ -33,9 +33,9 @@ TEST(SteadyLevel, HoldsSteadyOnlyWithinTheBandForTheSpanAboveTheFloor)
         {"just above it", [](double) { return -59.9; }, 1.0, 0.32, -59.9, true},
         {"a fade", [](double t) { return -10.0 - 6.0 * t; }, 2.0, std::nullopt, std::nullopt, false},
         {"a jump of 2 dB at 0.5 s", [](double t) { return t < 0.5 ? -20.0 : -18.0; }, 1.0, 0.32, -18.0, true},
-        {"a tone that ends at 1 s, its r.m.s. falling over 300 ms",
-         [](double t) { return t < 1.0   ? 4.0 - 18.0
-                               : t < 1.3 ? -14.0 + 20.0 * std::log10(1.3 - t + 1e-9)
+        {"a tone that ends at 1 s, its r.m.s. falling over 300 ms, the first reading of the fall within the band",
+         [](double t) { return t < 1.01  ? -14.0
+                               : t < 1.3 ? -14.0 + 10.0 * std::log10((1.31 - t) / 0.3)
                                          : kSilence; },
          2.0, 0.32, -14.0, false},
         {"a dropout at 0.6 s", [](double t) { return std::fabs(t - 0.6) < 0.01 ? kSilence : -30.0; }, 0.8, 0.32, -30.0,
@@ -77,7 +77,7 @@ TEST(SteadyLevel, AfterAChangeTheSpanStartsAgain)
     EXPECT_EQ(steady.add(0.79, -18.0), std::nullopt);
     const std::optional<double> again = steady.add(0.81, -18.2);
     ASSERT_TRUE(again);
-    EXPECT_NEAR(*again, -18.1, 1e-12); // the middle of the band
+    EXPECT_EQ(*again, -18.0); // the highest of the span
     steady.add(0.82, kSilence);
     EXPECT_EQ(steady.add(0.83, -18.0), std::nullopt);
     EXPECT_EQ(steady.add(1.0, -18.0), std::nullopt);
