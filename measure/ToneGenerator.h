@@ -11,7 +11,7 @@
 // triangle, on the left, the right or both channels of an interleaved
 // stream. The level follows setLevel() with a gain ramp of 20 ms, the tone
 // fades in and out over 10 ms (raised cosine), and another frequency is
-// crossfaded into in as long, so that nothing clicks.
+// crossfaded in over as long, so that nothing clicks.
 // setLevel(), setTone() and stop() may be called from any thread while
 // another renders; render() never waits for them (no lock it must wait for,
 // no allocation).
