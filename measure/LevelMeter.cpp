@@ -49,16 +49,18 @@ double dbOf(double amplitude)
 }
 
 // One channel's frames: the sum of squares and the largest magnitude go on,
-// and `follow` takes each rectified sample.
+// and `follow` takes each rectified sample and returns the ballistics' level
+// after it, whose highest goes on in `highest`.
 template <typename Follow>
-void scan(const float* x, std::size_t stride, std::size_t frames, double& sum, float& max, Follow follow)
+void scan(const float* x, std::size_t stride, std::size_t frames, double& sum, float& max, double& highest,
+          Follow follow)
 {
     for (std::size_t n = 0; n < frames; ++n) {
         const float v = x[n * stride];
         const float magnitude = std::fabs(v);
         sum += static_cast<double>(v) * v;
         max = std::max(max, magnitude);
-        follow(static_cast<double>(magnitude));
+        highest = std::max(highest, follow(static_cast<double>(magnitude)));
     }
 }
 
@@ -115,6 +117,8 @@ void LevelMeter::resetBallistics()
         channel.ppm = 0.0;
         channel.vu = 0.0;
         channel.vuSlope = 0.0;
+        channel.ppmHighest = 0.0;
+        channel.vuHighest = 0.0;
     }
 }
 
@@ -149,15 +153,18 @@ void LevelMeter::addWithinBlock(const float* interleaved, std::size_t frames)
         double sum = channel.blockSum;
         float max = 0.0f;
         switch (m_ballistics) {
-        case Ballistics::Fast:
-            scan(x, stride, frames, sum, max, [](double) {});
+        case Ballistics::Fast: {
+            double none = 0.0;
+            scan(x, stride, frames, sum, max, none, [](double) { return 0.0; });
             break;
+        }
         case Ballistics::PpmType1: {
             double ppm = channel.ppm;
             const double attack = m_ppmAttack;
             const double release = m_ppmRelease;
-            scan(x, stride, frames, sum, max, [&ppm, attack, release](double magnitude) {
+            scan(x, stride, frames, sum, max, channel.ppmHighest, [&ppm, attack, release](double magnitude) {
                 ppm = magnitude > ppm ? ppm + (magnitude - ppm) * attack : ppm * release;
+                return ppm;
             });
             channel.ppm = ppm;
             break;
@@ -166,10 +173,11 @@ void LevelMeter::addWithinBlock(const float* interleaved, std::size_t frames)
             double y = channel.vu;
             double v = channel.vuSlope;
             const std::array<double, 6> k = m_vuStep;
-            scan(x, stride, frames, sum, max, [&y, &v, &k](double magnitude) {
+            scan(x, stride, frames, sum, max, channel.vuHighest, [&y, &v, &k](double magnitude) {
                 const double next = k[0] * y + k[1] * v + k[4] * magnitude;
                 v = k[2] * y + k[3] * v + k[5] * magnitude;
                 y = next;
+                return y;
             });
             channel.vu = y;
             channel.vuSlope = v;
@@ -178,6 +186,7 @@ void LevelMeter::addWithinBlock(const float* interleaved, std::size_t frames)
         }
         channel.blockSum = sum;
         channel.blockMax = std::max(channel.blockMax, max);
+        channel.peakHighest = std::max(channel.peakHighest, max);
         if (max >= kClipLevel)
             channel.clipped = true;
     }
@@ -213,41 +222,49 @@ void LevelMeter::completeBlock()
 
         if (channel.ppm < kFloor)
             channel.ppm = 0.0;
+        if (channel.ppmHighest < kFloor)
+            channel.ppmHighest = 0.0;
         if (std::fabs(channel.vu) < kFloor && std::fabs(channel.vuSlope) < kFloor) {
             channel.vu = 0.0;
             channel.vuSlope = 0.0;
         }
+        if (channel.vuHighest < kFloor)
+            channel.vuHighest = 0.0;
     }
 }
 
-std::vector<ChannelLevel> LevelMeter::levels() const
+std::vector<ChannelLevel> LevelMeter::levels()
 {
     const auto frames = static_cast<double>(std::min(m_blocks, kRmsBlocks)) * static_cast<double>(m_blockFrames) +
                         static_cast<double>(m_filled);
     std::vector<ChannelLevel> levels;
     levels.reserve(m_channel.size());
-    for (const Channel& channel : m_channel) {
+    for (Channel& channel : m_channel) {
         ChannelLevel level{};
         const double meanSquare = frames > 0.0 ? (channel.windowSum + channel.blockSum) / frames : 0.0;
         // AES17: twice the mean square, so that a sine reads its amplitude.
         level.rmsDbfs = meanSquare > 0.0 ? 10.0 * std::log10(2.0 * meanSquare) : kSilence;
-        const float peak = std::max(channel.windowMax, channel.blockMax);
+        const float peak = std::max({channel.windowMax, channel.blockMax, channel.peakHighest});
         level.peakDbfs = dbOf(peak);
         const bool held = m_blocks - channel.holdSince < kHoldBlocks;
-        level.peakHoldDbfs = dbOf(held ? std::max(channel.hold, channel.blockMax) : peak);
+        level.peakHoldDbfs = dbOf(held ? std::max(channel.hold, peak) : peak);
         switch (m_ballistics) {
         case Ballistics::Fast:
             level.levelDbfs = level.rmsDbfs;
             break;
         case Ballistics::PpmType1:
-            level.levelDbfs = channel.ppm > 0.0 ? dbOf(channel.ppm) - kPpmSineReadingDb : kSilence;
+            level.levelDbfs = channel.ppmHighest > 0.0 ? dbOf(channel.ppmHighest) - kPpmSineReadingDb : kSilence;
             break;
         case Ballistics::Vu:
-            level.levelDbfs = dbOf(channel.vu * kVuSineScale);
+            level.levelDbfs = dbOf(channel.vuHighest * kVuSineScale);
             break;
         }
         level.clipped = channel.clipped;
         levels.push_back(level);
+        // The next period starts where the ballistics stand.
+        channel.ppmHighest = channel.ppm;
+        channel.vuHighest = channel.vu;
+        channel.peakHighest = 0.0f;
     }
     return levels;
 }

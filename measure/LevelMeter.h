@@ -9,6 +9,9 @@
 // per channel: the r.m.s. by the AES17 rule (a sine reads its peak, so a
 // full-scale sine reads 0 dBFS) over the last 300 ms, the level under the
 // chosen ballistics, the sample peak with a 2 s hold, and a clip mark.
+// The ballistics run sample by sample; a reading gives the highest level and
+// peak since the reading before and starts a new period, so that a reader at
+// any pace misses no peak between two readings.
 // The windows move in steps of 10 ms blocks (the r.m.s.: the last 30 blocks
 // and the one being filled), so the readings are the same however the frames
 // are cut into calls. One thread feeds and reads it; another must lock.
@@ -22,8 +25,9 @@ enum class Ballistics {
 
 struct ChannelLevel {
     double rmsDbfs;      // AES17, the last 300 ms; -infinity in silence
-    double levelDbfs;    // under the ballistics, calibrated so that a steady sine reads as rmsDbfs
-    double peakDbfs;     // the sample peak (largest magnitude) of the last 100 ms
+    double levelDbfs;    // the highest under the ballistics since the last reading, calibrated so that a
+                         // steady sine reads as rmsDbfs
+    double peakDbfs;     // the sample peak (largest magnitude) of the last 100 ms and since the last reading
     double peakHoldDbfs; // the largest peak, held 2 s, then following peakDbfs
     bool clipped;        // a sample reached 32767/32768 (full scale) since the last resetClip()
 };
@@ -41,7 +45,9 @@ public:
     void add(const float* interleaved, std::size_t frames);
     void resetClip();
 
-    std::vector<ChannelLevel> levels() const;
+    // The readings, and a new period for the highest levels and peaks: the
+    // next reading's starts from where the ballistics stand now.
+    std::vector<ChannelLevel> levels();
 
 private:
     struct Channel {
@@ -55,6 +61,10 @@ private:
         double ppm = 0.0;     // the quasi-peak rectifier's output
         double vu = 0.0;      // the averaging filter's output
         double vuSlope = 0.0; // and its rate of change, per second
+        // The highest of the reading's period.
+        double ppmHighest = 0.0;
+        double vuHighest = 0.0;
+        float peakHighest = 0.0f;
     };
 
     // Frames within the block being filled.

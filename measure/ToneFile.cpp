@@ -68,7 +68,7 @@ std::string dbText(double dB)
 
 double tonePeak(const ToneRecipe& recipe)
 {
-    return harmonicPeak(harmonicsOf(recipe.shape, recipe.frequency, recipe.rate, recipe.rmsDbfs));
+    return harmonicPeak(recipe.shape, harmonicsOf(recipe.shape, recipe.frequency, recipe.rate, recipe.rmsDbfs));
 }
 
 ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)

@@ -40,6 +40,7 @@ ToneGenerator::Voice ToneGenerator::voiceOf(const ToneShape& tone) const
     Voice voice;
     voice.sum = HarmonicSum(harmonicsOf(tone.shape, tone.frequency, m_rate, 0.0));
     voice.step = std::fmod(kTwoPi * tone.frequency / m_rate, kTwoPi);
+    voice.shape = tone.shape;
     voice.channels = tone.channels;
     return voice;
 }
@@ -77,7 +78,11 @@ void ToneGenerator::takePendingTone()
         return;
     std::swap(m_next, m_pending);
     m_hasPending = false;
-    m_switching = true;
+    // The same shape on the same channels glides; a fade-out under way turns
+    // back into a fade-in from where it stands.
+    m_gliding = m_next.shape == m_voice.shape && m_next.channels == m_voice.channels;
+    m_switching = !m_gliding;
+    m_glide = 0;
 }
 
 void ToneGenerator::followLevel(double rmsDbfs)
@@ -118,17 +123,29 @@ void ToneGenerator::render(float* interleaved, std::size_t frames)
         return;
     followLevel(m_targetDbfs.load(std::memory_order_relaxed));
     const bool stopping = m_stopping.load(std::memory_order_relaxed);
-    takePendingTone();
+    if (!m_gliding)
+        takePendingTone(); // else as the crossfade ends
 
     for (std::size_t n = 0; n < frames; ++n) {
         const double envelope = m_fade >= m_fadeFrames
                                     ? 1.0
                                     : 0.5 - 0.5 * std::cos(kPi * static_cast<double>(m_fade) / m_fadeFrames);
         const double gain = m_gain * envelope;
-        if (gain != 0.0)
-            write(interleaved + n * channels, static_cast<float>(gain * m_voice.sum.at(m_phase)));
+        if (gain != 0.0) {
+            double value = m_voice.sum.at(m_phase);
+            if (m_gliding) {
+                const double part = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(m_glide) / m_fadeFrames);
+                value += part * (m_next.sum.at(m_phase) - value);
+            }
+            write(interleaved + n * channels, static_cast<float>(gain * value));
+        }
 
-        m_phase += m_voice.step;
+        m_phase += m_gliding ? m_next.step : m_voice.step;
+        if (m_gliding && ++m_glide >= m_fadeFrames) {
+            std::swap(m_voice, m_next);
+            m_gliding = false;
+            takePendingTone(); // a tone set during the crossfade comes next
+        }
         if (m_phase >= kTwoPi)
             m_phase -= kTwoPi;
         else if (m_phase < 0.0)
@@ -158,7 +175,7 @@ void ToneGenerator::render(float* interleaved, std::size_t frames)
 
 double tonePeak(const ToneShape& tone, double rmsDbfs, int rate)
 {
-    return harmonicPeak(harmonicsOf(tone.shape, tone.frequency, rate, rmsDbfs));
+    return harmonicPeak(tone.shape, harmonicsOf(tone.shape, tone.frequency, rate, rmsDbfs));
 }
 
 } // namespace measure

@@ -9,8 +9,9 @@
 
 // A test tone made as it plays: the tone files' sine, band-limited square or
 // triangle, on the left, the right or both channels of an interleaved
-// stream. The level follows setLevel() with a gain ramp of 20 ms, and the
-// tone fades in and out over 10 ms (raised cosine), so that nothing clicks.
+// stream. The level follows setLevel() with a gain ramp of 20 ms, the tone
+// fades in and out over 10 ms (raised cosine), and another frequency is
+// crossfaded in over as long, so that nothing clicks.
 // setLevel(), setTone() and stop() may be called from any thread while
 // another renders; render() never waits for them (no lock it must wait for,
 // no allocation).
@@ -37,8 +38,10 @@ public:
     // the gain stands; a level set before the first render() holds from its
     // first frame.
     void setLevel(double rmsDbfs);
-    // Another frequency, shape or channel: the tone fades out, changes and
-    // fades back in.
+    // Another frequency alone: the new tone is crossfaded in over 10 ms from
+    // the phase where the old one stands, at the same level (a sweep keeps its
+    // level). Another shape or channel: the tone fades out, changes and fades
+    // back in.
     void setTone(const ToneShape& tone);
     // Fades out; finished() once the fade has been rendered. For good: a
     // later setTone() is not played.
@@ -54,6 +57,7 @@ private:
     struct Voice {
         HarmonicSum sum;
         double step = 0.0; // radians per frame
+        level::WaveShape shape = level::WaveShape::Sine;
         ToneChannels channels = ToneChannels::Both;
     };
 
@@ -79,8 +83,10 @@ private:
 
     // render()'s own.
     Voice m_voice;
-    Voice m_next; // played after the fade-out when m_switching
+    Voice m_next; // played after the fade-out when m_switching, crossfaded into when m_gliding
     bool m_switching = false;
+    bool m_gliding = false;
+    int m_glide = 0; // frames into the crossfade
     bool m_started = false;
     double m_phase = 0.0; // of the fundamental, in [0, 2 pi)
     int m_fade = 0;       // frames into the fade-in: 0 silent, m_fadeFrames full

@@ -43,13 +43,28 @@ double harmonicValueAt(const std::vector<Harmonic>& harmonics, double phase)
     return value;
 }
 
-double harmonicPeak(const std::vector<Harmonic>& harmonics)
+double harmonicPeak(level::WaveShape shape, const std::vector<Harmonic>& harmonics)
 {
-    constexpr int kSteps = 1 << 14;
-    double peak = 0.0;
-    for (int i = 0; i < kSteps; ++i)
-        peak = std::max(peak, std::fabs(harmonicValueAt(harmonics, 2.0 * kPi * i / kSteps)));
-    return peak;
+    switch (shape) {
+    case level::WaveShape::Sine:
+    case level::WaveShape::Triangle:
+    case level::WaveShape::CrestFactor: { // names no tone of its own: the sum bounds it
+        // sin(k pi / 2) = (-1)^((k - 1) / 2) is each triangle harmonic's sign:
+        // at a quarter period they all add.
+        double peak = 0.0;
+        for (const Harmonic& h : harmonics)
+            peak += std::fabs(h.amplitude);
+        return peak;
+    }
+    case level::WaveShape::Square: {
+        // The sum's slope is a Dirichlet kernel, sin(2Nx) / (2 sin x): it has
+        // its turns at m pi / 2N, and the lobes between them shrink towards
+        // the middle of the half period, so the first crest is the highest.
+        const double at = kPi / (2.0 * static_cast<double>(std::max<std::size_t>(1, harmonics.size())));
+        return std::fabs(harmonicValueAt(harmonics, at));
+    }
+    }
+    return 0.0;
 }
 
 HarmonicSum::HarmonicSum(const std::vector<Harmonic>& harmonics)

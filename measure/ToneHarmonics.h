@@ -27,9 +27,12 @@ std::vector<Harmonic> harmonicsOf(level::WaveShape shape, double frequency, int 
 // computed on its own: exact, and slow for many harmonics.
 double harmonicValueAt(const std::vector<Harmonic>& harmonics, double phase);
 
-// The largest magnitude over one period, finely enough sampled to find the
-// overshoot of a square.
-double harmonicPeak(const std::vector<Harmonic>& harmonics);
+// The largest magnitude over one period of harmonicsOf(shape, ...), worked
+// out from where it falls rather than by sampling: a sine's amplitude; a
+// triangle's at a quarter period, where every harmonic has its crest; a
+// square's at its first overshoot, pi / 2N into the period for N harmonics.
+// A few microseconds for the most harmonics a tone has.
+double harmonicPeak(level::WaveShape shape, const std::vector<Harmonic>& harmonics);
 
 // The same sum as harmonicValueAt() at a cost of a few multiplications per
 // harmonic: the sines of the odd multiples of the phase follow from one

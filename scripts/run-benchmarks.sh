@@ -4,7 +4,8 @@
 # the start of the process to the end of the first frame), then prints one short table of
 # medians and the ratio of veltara-level's time to GNU units' for one conversion. Everything runs on one core (the first this process may use), so
 # that figures from run to run are comparable, but for the whole processes of
-# bench_cli: veltara-level makes its long outputs on two threads.
+# bench_cli: veltara-level makes its long outputs on two threads. A median
+# past its budget in bench/budgets.txt fails the run, after everything has run.
 set -euo pipefail
 dir=${1:?usage: run-benchmarks.sh <folder of the benchmarks>}
 csv=$(mktemp)
@@ -70,6 +71,16 @@ echo
 echo "Medians (wall clock${core:+, core $core}):"
 cat "$table"
 
+# Each median against its budget (bench/budgets.txt); one past it fails the run.
+over=0
+awk 'NR == FNR { if ($1 !~ /^#/ && NF >= 3) { most[$1] = $2; unit[$1] = $3 } next }
+     ($1 in most) { seen[$1] = 1
+                    if ($3 != unit[$1]) { printf "%s: in %s, its budget in %s\n", $1, $3, unit[$1]; bad = 1; next }
+                    ok = $2 <= most[$1]; if (!ok) bad = 1
+                    printf "%-28s %12.1f %s  budget %s %s: %s\n", $1, $2, $3, most[$1], unit[$1], ok ? "ok" : "OVER" }
+     END { for (name in most) if (!(name in seen)) { printf "%s: not run, its budget unchecked\n", name; bad = 1 }
+           exit bad }' "$(dirname "$0")/../bench/budgets.txt" "$table" || over=1
+
 # One conversion by veltara-level as a share of the time GNU units takes for it.
 awk '$1 ~ /^process\/veltara-level/ { v = $2 } $1 ~ /^process\/units/ { u = $2 }
      END { if (v > 0 && u > 0) printf "%-28s %12.2f (goal: below 0.5)\n", "veltara-level / units", v / u }' "$table"
@@ -88,3 +99,5 @@ if [ -x "$level_exe" ] && [ -x "$dir/run_measured" ]; then
   echo "== veltara-level --measure beside ffmpeg and sox"
   "$(dirname "$0")/../bench/measure_vs_tools.sh" "$level_exe" "$dir/run_measured"
 fi
+
+exit "$over"

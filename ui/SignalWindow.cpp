@@ -470,6 +470,8 @@ void SignalWindow::listeningStarted()
 {
     m_startingListen = false;
     m_listening = true;
+    m_steady.reset();
+    m_listenClock.start();
     m_meter->setClipped(false);
     if (cbFollowInput->isChecked())
         m_follow.start();
@@ -482,7 +484,7 @@ void SignalWindow::listeningStopped(const QString& reason)
     m_listening = false;
     m_listeningTo.clear();
     m_follow.stop();
-    m_inputRmsDbfs.reset();
+    m_steadyInputDbfs.reset();
     if (!reason.isEmpty())
         say(tr("The meter stopped: %1").arg(reason));
     showListenState();
@@ -508,7 +510,7 @@ void SignalWindow::showReading(const audio::MeterReading& reading)
     m_meter->setClipped(clipped);
     if (!loudest)
         return;
-    m_inputRmsDbfs = std::isfinite(loudest->rmsDbfs) ? std::optional<double>(loudest->rmsDbfs) : std::nullopt;
+    m_steadyInputDbfs = m_steady.add(static_cast<double>(m_listenClock.nsecsElapsed()) * 1e-9, loudest->rmsDbfs);
     const QString& separator = m_reading.decimalSeparator;
     const double levelDbfs = *std::max_element(levels.cbegin(), levels.cend());
     const double peak = std::max_element(reading.channels.cbegin(), reading.channels.cend(),
@@ -526,13 +528,15 @@ void SignalWindow::showReading(const audio::MeterReading& reading)
     lblMeterPeak->setText(peakText);
 }
 
-// The loudest channel's r.m.s. level on the fader, through the path a typed
-// level takes; nothing while the fader already stands there.
+// The loudest channel's r.m.s. level on the fader while it holds steady,
+// through the path a typed level takes; nothing while the fader already
+// stands there. An input that fades or stops leaves the fader at its last
+// steady level.
 void SignalWindow::followInput()
 {
-    if (!m_inputRmsDbfs)
+    if (!m_steadyInputDbfs)
         return;
-    const level::FaderTarget target = dbfsFaderTarget(*m_inputRmsDbfs, m_reading);
+    const level::FaderTarget target = dbfsFaderTarget(*m_steadyInputDbfs, m_reading);
     if (!target.ok() || target.stepVolts == m_reading.volts)
         return;
     emit faderTargetChosen(target);

@@ -4,11 +4,13 @@
 #include "level/FaderTarget.h"
 #include "level/Waveform.h"
 #include "measure/LevelMeter.h"
+#include "measure/SteadyLevel.h"
 #include "measure/ToneGenerator.h"
 #include "ui/ToolWindow.h"
 #include "ui/WindowReading.h"
 
 #include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 
@@ -116,7 +118,9 @@ private:
     bool m_startingListen = false;
     QByteArray m_playingOn;                            // the output's id while it plays
     QByteArray m_listeningTo;                          // the input's id while it is metered
-    std::optional<double> m_inputRmsDbfs;              // the loudest channel's, as last read
+    measure::SteadyLevel m_steady;                     // of the loudest channel's r.m.s.
+    QElapsedTimer m_listenClock;                       // the readings' times
+    std::optional<double> m_steadyInputDbfs;           // while the input holds steady
     level::WaveShape m_shape = level::WaveShape::Sine; // the levels window's waveform's tone
     int m_rate = 48000;                                // the chosen output's
     struct PeakAtZero {

@@ -58,7 +58,8 @@ void add(LevelMeter& meter, const std::vector<float>& x)
     meter.add(x.data(), x.size() / static_cast<std::size_t>(meter.channels()));
 }
 
-ChannelLevel level(const LevelMeter& meter, int channel = 0)
+// A reading, which starts the next period of the highest levels.
+ChannelLevel level(LevelMeter& meter, int channel = 0)
 {
     return meter.levels()[static_cast<std::size_t>(channel)];
 }
@@ -81,12 +82,20 @@ TEST(LevelMeter, SteadySinesReadTheirLevelUnderEachBallistics)
         // The tone on the left, the right silent.
         LevelMeter meter(kRate, 2, c.ballistics);
         const double amplitude = amplitudeOf(c.dbfs);
-        add(meter, signal(2, framesOf(3.0), [&](int channel, std::size_t n) {
-                return channel == 1 ? 0.0
-                                    : amplitude * std::sin(2.0 * kPi * c.frequency * static_cast<double>(n) / kRate);
-            }));
-        const ChannelLevel left = level(meter, 0);
-        const ChannelLevel right = level(meter, 1);
+        const auto tone = [&](std::size_t from) {
+            return signal(2, framesOf(1.5), [&](int channel, std::size_t n) {
+                return channel == 1
+                           ? 0.0
+                           : amplitude * std::sin(2.0 * kPi * c.frequency * static_cast<double>(from + n) / kRate);
+            });
+        };
+        // Read once past the rise (the VU's overshoot), then the steady tone alone.
+        add(meter, tone(0));
+        meter.levels();
+        add(meter, tone(framesOf(1.5)));
+        const std::vector<ChannelLevel> levels = meter.levels();
+        const ChannelLevel left = levels[0];
+        const ChannelLevel right = levels[1];
         const std::string name = std::to_string(static_cast<int>(c.ballistics)) + " " + std::to_string(c.frequency) +
                                  " Hz at " + std::to_string(c.dbfs);
         EXPECT_NEAR(left.rmsDbfs, c.dbfs, 0.01) << name;
@@ -100,15 +109,79 @@ TEST(LevelMeter, SteadySinesReadTheirLevelUnderEachBallistics)
     }
 }
 
-TEST(LevelMeter, PpmReadsAFiveMillisecondBurstTwoDecibelsLow)
+// Single bursts of a steady tone, read well after each has ended, against
+// the steady tone: the type I meter's dynamic response, IEC 60268-10
+// clause 4.5 (bursts of 5 kHz, the method of clause 3.5). The 5 ms burst
+// sets the integration time (clause 4.6).
+TEST(LevelMeter, PpmReadsTheTypeOneToneBurstsWithinTheirTolerances)
 {
+    const struct {
+        double milliseconds;
+        double expectedDb; // below the steady tone
+        double toleranceDb;
+    } bursts[] = {
+        {100.0, 0.0, 0.5}, {10.0, -1.0, 0.5}, {5.0, -2.0, 0.5}, {3.0, -4.0, 1.0}, {0.4, -15.0, 4.0},
+    };
     for (const double frequency : {5000.0, 1000.0}) {
         LevelMeter steady(kRate, 1, Ballistics::PpmType1);
         add(steady, sine(frequency, -10.0, 1.0));
-        LevelMeter burst(kRate, 1, Ballistics::PpmType1);
-        add(burst, silence(0.1));
-        add(burst, sine(frequency, -10.0, 0.005));
-        EXPECT_NEAR(level(burst).levelDbfs - level(steady).levelDbfs, -2.0, 0.5) << frequency << " Hz";
+        steady.levels();
+        add(steady, sine(frequency, -10.0, 0.1));
+        const double steadyDb = level(steady).levelDbfs;
+        for (const auto& b : bursts) {
+            if (frequency * b.milliseconds < 1000.0 * 2.0)
+                continue; // less than two periods of 1 kHz is no burst of it
+            LevelMeter burst(kRate, 1, Ballistics::PpmType1);
+            add(burst, silence(0.1));
+            level(burst);
+            add(burst, sine(frequency, -10.0, b.milliseconds / 1000.0));
+            add(burst, silence(0.2));
+            EXPECT_NEAR(level(burst).levelDbfs - steadyDb, b.expectedDb, b.toleranceDb)
+                << b.milliseconds << " ms of " << frequency << " Hz";
+        }
+    }
+}
+
+// The ballistics, and the sample peak, between two readings at any pace:
+// the highest over readings 40 ms apart, from any start, is the highest
+// over readings at every frame, to the bit. A short burst and one spike on
+// a falling tone.
+TEST(LevelMeter, NoPeakIsMissedBetweenReadings)
+{
+    std::vector<float> x = signal(1, framesOf(1.5), [](int, std::size_t n) {
+        const double t = static_cast<double>(n) / kRate;
+        const double envelope = t < 0.3 ? 0.5 : t < 0.305 ? 1.0 : 0.5 * std::exp(-(t - 0.305) * 4.0);
+        return envelope * std::sin(2.0 * kPi * 5000.0 * t);
+    });
+    x[framesOf(0.9) + 7] = 0.75f;
+    for (const Ballistics ballistics : {Ballistics::PpmType1, Ballistics::Vu}) {
+        LevelMeter everyFrame(kRate, 1, ballistics);
+        double highestLevel = kSilence;
+        double highestPeak = kSilence;
+        for (std::size_t n = 0; n < framesOf(1.5); ++n) {
+            everyFrame.add(x.data() + n, 1);
+            const ChannelLevel l = level(everyFrame);
+            highestLevel = std::max(highestLevel, l.levelDbfs);
+            highestPeak = std::max(highestPeak, l.peakDbfs);
+        }
+        for (const double startMs : {0.0, 13.0, 27.0}) {
+            LevelMeter meter(kRate, 1, ballistics);
+            double readLevel = kSilence;
+            double readPeak = kSilence;
+            std::size_t fed = 0;
+            for (std::size_t next = framesOf(startMs / 1000.0); fed < x.size();
+                 next = std::min(x.size(), next + framesOf(0.04))) {
+                meter.add(x.data() + fed, next - fed);
+                fed = next;
+                const ChannelLevel l = level(meter);
+                readLevel = std::max(readLevel, l.levelDbfs);
+                readPeak = std::max(readPeak, l.peakDbfs);
+            }
+            const std::string name = "ballistics " + std::to_string(static_cast<int>(ballistics)) + ", from " +
+                                     std::to_string(startMs);
+            EXPECT_EQ(readLevel, highestLevel) << name;
+            EXPECT_EQ(readPeak, highestPeak) << name;
+        }
     }
 }
 
@@ -171,7 +244,8 @@ TEST(LevelMeter, PeakIsHeldTwoSecondsThenFollowsThePeak)
     // Then the hold follows the falling peak, not holding any of it.
     const ChannelLevel over = feedTo(2.6);
     EXPECT_EQ(over.peakHoldDbfs, over.peakDbfs);
-    const ChannelLevel falling = feedTo(3.2);
+    feedTo(3.1);
+    const ChannelLevel falling = feedTo(3.2); // the last 100 ms, and since 3.1 s
     EXPECT_EQ(falling.peakHoldDbfs, falling.peakDbfs);
     EXPECT_LT(falling.peakDbfs, over.peakDbfs - 3.0);
     // A peak below the one held once starts a hold of its own.
@@ -213,7 +287,9 @@ TEST(LevelMeter, SilenceReadsMinusInfinity)
         // After a tone, once every reading has fallen away (the PPM's last:
         // 20 dB in 1.7 s down to -200 dBFS).
         add(meter, sine(1000.0, -20.0, 1.0));
+        level(meter);
         add(meter, silence(20.0));
+        level(meter); // the period's highest, from the fall's start
         EXPECT_TRUE(allSilent()) << "after a tone, ballistics " << static_cast<int>(ballistics);
     }
 }
@@ -224,6 +300,7 @@ TEST(LevelMeter, SwitchingBallisticsRestartsOnlyTheirReading)
     std::vector<float> x = sine(1000.0, -12.0, 1.0);
     x[100] = 1.0f;
     add(meter, x);
+    level(meter); // the spike's period over
     const ChannelLevel before = level(meter);
     meter.setBallistics(Ballistics::Vu);
     EXPECT_EQ(meter.ballistics(), Ballistics::Vu);
@@ -234,6 +311,8 @@ TEST(LevelMeter, SwitchingBallisticsRestartsOnlyTheirReading)
     EXPECT_EQ(switched.peakHoldDbfs, before.peakHoldDbfs);
     EXPECT_TRUE(switched.clipped);
     add(meter, sine(1000.0, -12.0, 2.0));
+    level(meter); // past the VU's overshoot
+    add(meter, sine(1000.0, -12.0, 0.5));
     EXPECT_NEAR(level(meter).levelDbfs, -12.0, 0.1);
     meter.setBallistics(Ballistics::PpmType1);
     EXPECT_EQ(level(meter).levelDbfs, kSilence); // and so does the PPM, afresh

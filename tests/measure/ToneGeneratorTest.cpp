@@ -142,6 +142,70 @@ TEST(ToneGenerator, PeakIsTheToneFilesPeak)
     EXPECT_GT(tonePeak(recipe), 1.0); // the square's overshoot passes full scale
 }
 
+// The peak worked out from where it falls, against the tone sampled at
+// 2^16 points a period: nothing sampled passes it, and the sampling comes
+// within the grid's error of it. From the most harmonics (a 20 Hz square at
+// 48 kHz: 540) to one.
+TEST(ToneGenerator, PeakIsTheLargestMagnitudeOfTheTone)
+{
+    const struct {
+        WaveShape shape;
+        double frequency;
+        int rate;
+    } cases[] = {
+        {WaveShape::Square, 20, 48000},   {WaveShape::Square, 21, 48000},    {WaveShape::Square, 997, 48000},
+        {WaveShape::Square, 1000, 44100}, {WaveShape::Square, 5000, 48000},  {WaveShape::Square, 9000, 48000},
+        {WaveShape::Triangle, 20, 48000}, {WaveShape::Triangle, 997, 44100}, {WaveShape::Triangle, 7000, 48000},
+        {WaveShape::Sine, 20, 48000},     {WaveShape::Sine, 1000, 96000},
+    };
+    constexpr int kSteps = 1 << 16;
+    for (const auto& c : cases) {
+        const std::vector<Harmonic> harmonics = harmonicsOf(c.shape, c.frequency, c.rate, -6.0);
+        const HarmonicSum sum(harmonics);
+        double sampled = 0.0;
+        for (int i = 0; i < kSteps; ++i)
+            sampled = std::max(sampled, std::fabs(sum.at(2.0 * kPi * i / kSteps)));
+        const double peak = tonePeak(toneOf(c.shape, c.frequency), -6.0, c.rate);
+        const std::string name = std::string(level::waveformName(c.shape)) + " " + std::to_string(c.frequency) +
+                                 " Hz at " + std::to_string(c.rate) + ", " + std::to_string(harmonics.size()) +
+                                 " harmonics";
+        EXPECT_LE(sampled, peak * (1.0 + 1e-9)) << name;
+        EXPECT_GE(sampled, peak * (1.0 - 2e-3)) << name;
+    }
+    // The square's overshoot (Gibbs): 17.9 % over its flat top, the r.m.s.
+    // of a sine of amplitude 1, with many harmonics.
+    const std::vector<Harmonic> square = harmonicsOf(WaveShape::Square, 20.0, kRate, 0.0);
+    EXPECT_NEAR(harmonicPeak(WaveShape::Square, square) * std::sqrt(2.0), 1.179, 0.002);
+}
+
+// A sweep of the frequency, as Up held on the window's frequency box makes
+// it (a step each 30 ms), keeps the tone's level: each new frequency is
+// crossfaded in at the same gain, in phase, with no fade through silence.
+TEST(ToneGenerator, AFrequencySweepKeepsItsLevel)
+{
+    constexpr std::size_t kStep = 1440; // 30 ms
+    for (const WaveShape shape : {WaveShape::Sine, WaveShape::Square, WaveShape::Triangle}) {
+        const double start = shape == WaveShape::Sine ? 997.0 : 20.0;
+        ToneGenerator generator(toneOf(shape, start), kRate, 1);
+        generator.setLevel(-10.0);
+        render(generator, 4800); // past the fade-in
+        std::vector<float> x;
+        for (int step = 1; step <= 200; ++step) {
+            generator.setTone(toneOf(shape, start + step));
+            const std::vector<float> part = render(generator, kStep);
+            x.insert(x.end(), part.begin(), part.end());
+        }
+        const std::string name(level::waveformName(shape));
+        EXPECT_NEAR(aes17Db(x), -10.0, 0.05) << name;
+        if (shape == WaveShape::Sine) {
+            // Its crest in every 10 ms, at full height (within a sample of it).
+            const double amplitude = std::pow(10.0, -10.0 / 20.0);
+            for (std::size_t at = 0; at + 480 <= x.size(); at += 480)
+                ASSERT_NEAR(largest(x, at, at + 480), amplitude, 5e-3 * amplitude) << at;
+        }
+    }
+}
+
 // The fast sum against each harmonic's sine, for the most harmonics a tone
 // has (a 20 Hz square at 48 kHz: 540) and at phases all round.
 TEST(ToneGenerator, HarmonicSumIsTheSumOfTheSines)
@@ -303,6 +367,14 @@ TEST(ToneGenerator, BuffersOfAnySizeGiveTheSameSamples)
     whole.setLevel(-3.0);
     cut.setLevel(-3.0);
     compare(20011);
+    // Frequencies crossfaded one after another, the second set during the
+    // first's crossfade.
+    whole.setTone(toneOf(WaveShape::Square, 1500.0));
+    cut.setTone(toneOf(WaveShape::Square, 1500.0));
+    compare(100);
+    whole.setTone(toneOf(WaveShape::Square, 440.0));
+    cut.setTone(toneOf(WaveShape::Square, 440.0));
+    compare(3000);
     whole.setTone(second);
     cut.setTone(second);
     compare(30000);

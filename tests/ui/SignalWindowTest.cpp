@@ -9,6 +9,9 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+#include <vector>
+
 // Ctrl+G opens it beside the main window with the server's devices listed,
 // and nothing plays until asked.
 TEST_P(Signal, OpensByItsShortcutWithTheDevicesAndPlaysNothing)
@@ -102,7 +105,8 @@ TEST_P(Signal, FollowInputPutsTheInputsLevelOnTheFader)
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
     QTest::mouseClick(part<QCheckBox>("cbFollowInput"), Qt::LeftButton);
-    QTest::qWait(1200);
+    // Once the level has held steady for 300 ms, the fader follows.
+    EXPECT_TRUE(QTest::qWaitFor([&reading] { return reading && ui::readingDbfs(*reading) > -12.5; }, 5000));
     const std::optional<std::pair<double, double>> metered = meterNumbers("lblMeterLevel");
     ASSERT_TRUE(metered);
     ASSERT_TRUE(reading);
@@ -118,6 +122,50 @@ TEST_P(Signal, FollowInputPutsTheInputsLevelOnTheFader)
     elsewhere.setLevel(-30.0);
     QTest::qWait(600);
     EXPECT_NEAR(*ui::readingDbfs(*reading), -12.0, 0.05);
+}
+
+// A tone of +4 dBu at EBU R68 (-14 dBFS) that ends: the fader follows it
+// while it holds steady, and stays at +4 dBu as the meter's level falls
+// through every value to silence.
+TEST_P(Signal, FollowInputKeepsTheLastSteadyLevelWhenTheInputEnds)
+{
+    type("ser0dbFSRefdBu", QStringLiteral("18"));
+    auto* actions = m_form->findChild<ui::ReadingActions*>(QStringLiteral("ReadingActions"));
+    ASSERT_NE(actions, nullptr);
+    std::vector<double> fader; // dBFS, each time the reading changes
+    QObject::connect(actions, &ui::ReadingActions::readingChanged, actions, [&fader](const ui::WindowReading& r) {
+        if (const std::optional<double> dBFS = ui::readingDbfs(r))
+            fader.push_back(*dBFS);
+    });
+    audio::TonePlayer elsewhere;
+    elsewhere.play(testsupport::testOutput(), measure::ToneShape(), -14.0);
+    ASSERT_TRUE(elsewhere.isPlaying());
+
+    ui::SignalWindow* window = openSignal();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
+    QTest::mouseClick(part<QCheckBox>("cbFollowInput"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&fader] { return !fader.empty() && std::fabs(fader.back() + 14.0) < 0.05; }, 5000));
+
+    const std::size_t followed = fader.size();
+    QSignalSpy stopped(&elsewhere, &audio::TonePlayer::stopped);
+    elsewhere.stop();
+    ASSERT_TRUE(stopped.wait(2000));
+    // The meter's r.m.s. falls over its 300 ms window, read 25 times a second.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            const std::optional<std::pair<double, double>> level = meterNumbers("lblMeterLevel");
+            return !level || level->first < -80.0;
+        },
+        5000));
+    QSignalSpy followTicks(window, &ui::SignalWindow::faderTargetChosen);
+    EXPECT_FALSE(followTicks.wait(500)); // in silence, nothing more
+    for (std::size_t i = followed; i < fader.size(); ++i)
+        EXPECT_NEAR(fader[i], -14.0, 0.05) << "change " << i;
+    ASSERT_FALSE(fader.empty());
+    EXPECT_NEAR(fader.back(), -14.0, 0.05);
+    click("rbConv_dBu");
+    EXPECT_TRUE(title().endsWith(local(QStringLiteral("4.0 dBu")))) << title().toStdString();
 }
 
 // Closed, the window plays and meters nothing.
