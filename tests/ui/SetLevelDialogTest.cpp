@@ -282,8 +282,10 @@ TEST_P(SetLevelDialog, WidenHasAnAccessKeyOfItsOwn)
     openAndType(QStringLiteral("1 W @ 8"));
     auto* widen = setLevelDialog()->findChild<QCheckBox*>(QStringLiteral("cbWidenFaderRange"));
     widen->setChecked(false);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(setLevelDialog()));
     press(levelEdit(), Qt::Key_W, Qt::AltModifier);
-    EXPECT_TRUE(widen->isChecked());
+    // A button's access key clicks it as the mouse would, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([widen] { return widen->isChecked(); }));
     EXPECT_EQ(levelEdit()->text(), "1 W @ 8");
 
     QStringList keys;
@@ -292,7 +294,8 @@ TEST_P(SetLevelDialog, WidenHasAnAccessKeyOfItsOwn)
     for (const QLabel* label : setLevelDialog()->findChildren<QLabel*>())
         keys << QKeySequence::mnemonic(label->text()).toString();
     keys.removeAll(QString());
-    EXPECT_EQ(keys.size(), QSet<QString>(keys.cbegin(), keys.cend()).size()) << keys.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(keys.size(), QSet<QString>(keys.cbegin(), keys.cend()).size())
+        << keys.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(keys.contains(QStringLiteral("Alt+W"))) << keys.join(QLatin1Char(' ')).toStdString();
 }
 
