@@ -9,6 +9,7 @@ levels_active() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Al
 clipboard_header() { xclip -selection clipboard -o 2>/dev/null | head -n 1 | grep -qP '^Quantity\tValue\tUnit$'; }
 # A window's left and right edges on the screen.
 right_edge() { xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); x = p[1] } /Geometry/ { split($2, g, "x"); print x + g[1] }'; }
+at_left_edge() { [ "$(left_edge "$WINDOW")" -le 10 ]; }
 left_edge() { xdotool getwindowgeometry "$1" | awk '/Position/ { split($2, p, ","); print p[1] }'; }
 
 start_app
@@ -27,7 +28,7 @@ wait_for 10 eval '! levels_open' || fail "Escape left the levels window open"
 # Opened again after the main window moved to the screen's left edge, it
 # stands where it was left.
 xdotool windowmove "$WINDOW" 0 0
-wait_for 5 eval '[ "$(left_edge "$WINDOW")" -le 10 ]' || fail "the main window did not move"
+wait_for 5 at_left_edge || fail "the main window did not move"
 xdotool key ctrl+t
 wait_for 10 levels_active || fail "Ctrl+T did not open the levels window again"
 levels=$(xdotool search --onlyvisible --name '^All levels$' | head -n 1)

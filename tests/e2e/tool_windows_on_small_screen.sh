@@ -12,6 +12,9 @@ XVFB_SCREEN=1366x768x24 "$here/xserver.sh" start "$VELTARA_STATE" >/dev/null
 trap 'cleanup; "$here/xserver.sh" stop "$VELTARA_STATE"' EXIT
 
 tool_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+shown() { [ -n "$(tool_window "$1")" ]; }
+closed() { [ -z "$(tool_window "$1")" ]; }
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
 # frame <window>: X Y WIDTH HEIGHT of its frame on the screen.
 frame() {
   local x y w h l r t b
@@ -41,11 +44,11 @@ for name in 'All levels' 'Level chain' 'Measure' 'Signal'; do
   xdotool key "${key[$name]}"
   wait_for 5 active_named "$name" || fail "\"$name\" is not the active window after ${key[$name]}"
   id=$(tool_window "$name")
-  wait_for 5 eval '[ "$(xprop -id "$id" _NET_FRAME_EXTENTS)" != "_NET_FRAME_EXTENTS:  not found." ]' ||
-    fail "\"$name\" has no frame"
+  wait_for 5 framed "$id" || fail "\"$name\" has no frame"
   read -r x y w h < <(frame "$id")
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1366 ] && [ $((y + h)) -le 768 ] ||
+  if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt 1366 ] || [ $((y + h)) -gt 768 ]; then
     fail "\"$name\" opened at $x,$y ${w}x$h, partly off the 1366x768 screen"
+  fi
   for other in "${frames[@]}"; do
     [ "${other%% *}" != "$x" ] || [ "$(cut -d' ' -f2 <<<"$other")" != "$y" ] ||
       fail "\"$name\" opened at $x,$y, where another tool window stands"
@@ -59,11 +62,10 @@ wait_for 5 on_top "$WINDOW" || fail "activated, the main window is not in front 
 # Closed and opened again, where it was left.
 levels=$(tool_window 'All levels')
 xdotool windowmove --sync "$levels" 150 10
-wait_for 5 eval '[ "$(frame "$levels")" != "" ]'
 left=$(frame "$levels")
 xdotool windowactivate --sync "$levels"
 xdotool key Escape
-wait_for 5 eval '[ -z "$(tool_window "All levels")" ]' || fail "Escape left \"All levels\" open"
+wait_for 5 closed 'All levels' || fail "Escape left \"All levels\" open"
 xdotool windowactivate --sync "$WINDOW"
 xdotool key ctrl+t
 wait_for 5 active_named 'All levels' || fail "\"All levels\" is not the active window after Ctrl+T"
@@ -74,7 +76,7 @@ wait_for 5 framed_at "$levels" "$left" || fail "\"All levels\" reopened at $(fra
 xdotool key ctrl+q
 expect_exit "Ctrl+Q"
 start_app
-wait_for 5 eval '[ -n "$(tool_window "All levels")" ]' || fail "\"All levels\", open at the end, did not come back"
+wait_for 5 shown 'All levels' || fail "\"All levels\", open at the end, did not come back"
 levels=$(tool_window 'All levels')
 wait_for 5 framed_at "$levels" "$left" || fail "\"All levels\" came back at $(frame "$levels"), left at $left"
 close_app

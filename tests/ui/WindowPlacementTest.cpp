@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <vector>
@@ -39,17 +40,20 @@ class Coverage {
 public:
     Coverage(const QRect& screen, const QList<QRect>& frames) : m_screen(screen), m_width(screen.width() + 1)
     {
-        std::vector<int> covered(static_cast<std::size_t>(screen.width() * screen.height()));
+        const auto width = static_cast<std::size_t>(screen.width());
+        std::vector<int> covered(width * static_cast<std::size_t>(screen.height()));
         for (const QRect& frame : frames) {
             const QRect on = frame.intersected(screen).translated(-screen.topLeft());
             for (int y = on.top(); y <= on.bottom(); ++y)
-                std::fill_n(covered.begin() + y * screen.width() + on.left(), on.width(), 1);
+                std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width) +
+                                on.left(),
+                            on.width(), 1);
         }
         // Sums of the covered pixels above and left of each point.
-        m_sums.assign(static_cast<std::size_t>(m_width * (screen.height() + 1)), 0);
+        m_sums.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(screen.height() + 1), 0);
         for (int y = 0; y < screen.height(); ++y)
             for (int x = 0; x < screen.width(); ++x)
-                m_sums[at(x + 1, y + 1)] = covered[static_cast<std::size_t>(y * screen.width() + x)] +
+                m_sums[at(x + 1, y + 1)] = covered[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] +
                                            m_sums[at(x, y + 1)] + m_sums[at(x + 1, y)] - m_sums[at(x, y)];
     }
 
@@ -61,7 +65,10 @@ public:
     }
 
 private:
-    std::size_t at(int x, int y) const { return static_cast<std::size_t>(y * m_width + x); }
+    std::size_t at(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
+    }
 
     QRect m_screen;
     int m_width;
