@@ -17,13 +17,14 @@ namespace ui {
 
 // A window beside the main window ("All levels", "Level chain"). It is a
 // window of its own, which the main window comes in front of when it is
-// activated; it closes with the main window. It keeps its size, place and
-// open state in the settings under its key, opens where it covers least of
-// the main window and the other open tool windows the first time and where it
-// was left after that, closes with Escape and Ctrl+W (Ctrl+Q is the main window's and
-// ends the program from here too), and copies its copied view's selected rows,
-// or all of them when none is selected, with Ctrl+C wherever the focus is in
-// it, as copiedText() gives them.
+// activated, and it closes with the main window. It keeps its size, place
+// and open state in the settings under its key; it opens the first time
+// where it covers least of the main window and the other open tool windows,
+// and after that where it was left. It closes with Escape and Ctrl+W, takes
+// the main window's commands (Ctrl+Q ends the program from here too), and
+// copies its copied view's selected rows, or all of them when none is
+// selected, with Ctrl+C wherever the focus is in it, as copiedText() gives
+// them.
 //
 // A derived window builds its controls, sizes itself, then calls
 // restoreKeptGeometry() last in its constructor, and names its table with
