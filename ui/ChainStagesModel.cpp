@@ -31,6 +31,12 @@ void ChainStagesModel::setChain(level::Chain chain)
     emit chainChanged();
 }
 
+void ChainStagesModel::showChainInForce()
+{
+    if (m_showsUnusable)
+        showChain();
+}
+
 void ChainStagesModel::setDecimalSeparator(const std::string& separator)
 {
     m_separator = separator;
@@ -52,6 +58,7 @@ void ChainStagesModel::setErrorRow(int row)
 // an open editor keep their place.
 void ChainStagesModel::showChain()
 {
+    m_showsUnusable = false;
     std::vector<Row> rows;
     rows.reserve(m_chain.stages.size());
     for (const level::ChainStage& stage : m_chain.stages)
@@ -97,6 +104,7 @@ void ChainStagesModel::readRows()
             why = Unusable{false, std::move(*error), {}};
     }
     if (why) {
+        m_showsUnusable = true;
         why->line = lines.join(QStringLiteral("; "));
         emit stagesUnusable(*why);
         return;

@@ -42,6 +42,10 @@ public:
     const level::Chain& chain() const { return m_chain; }
     void setChain(level::Chain chain);
 
+    // The rows of the chain in force again, where they show a list that
+    // could not be put in force.
+    void showChainInForce();
+
     // The rows rewritten from the chain in force, in this decimal form.
     void setDecimalSeparator(const std::string& separator);
 
@@ -78,6 +82,7 @@ private:
     FollowCheck m_followCheck;
     std::string m_separator = ".";
     int m_errorRow = -1;
+    bool m_showsUnusable = false; // the rows are a list that could not be put in force
 };
 
 } // namespace ui

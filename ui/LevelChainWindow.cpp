@@ -57,6 +57,13 @@ QString unreadText(std::size_t stage, const std::string& text, const std::string
         .arg(fromStd(text), fromStd(why));
 }
 
+// "1 stage", "5 stages".
+QString stagesText(const level::Chain& chain)
+{
+    const auto count = static_cast<int>(chain.stages.size());
+    return count == 1 ? LevelChainWindow::tr("1 stage") : LevelChainWindow::tr("%1 stages").arg(count);
+}
+
 QString unfollowedText(const level::ChainError& error)
 {
     return LevelChainWindow::tr("Stage %1, \u201C%2\u201D, cannot be followed: %3")
@@ -124,7 +131,10 @@ LevelChainWindow::LevelChainWindow(QWidget* parent)
     btnSaveChain = new QPushButton(tr("&Save\u2026"), this);
     btnSaveChain->setObjectName(QStringLiteral("btnSaveChain"));
     btnSaveChain->setAccessibleName(tr("Save the chain"));
-    connect(btnSaveChain, &QPushButton::clicked, this, &LevelChainWindow::chooseFileToSaveTo);
+    connect(btnSaveChain, &QPushButton::clicked, this, &LevelChainWindow::saveClicked);
+    lblChainFile = new ElidedLabel(this);
+    lblChainFile->setObjectName(QStringLiteral("lblChainFile"));
+    lblChainFile->setTextFormat(Qt::PlainText);
 
     auto* startRow = new QHBoxLayout;
     startRow->addWidget(lblChainStart, 1);
@@ -142,7 +152,7 @@ LevelChainWindow::LevelChainWindow(QWidget* parent)
     auto* fileButtons = new QHBoxLayout;
     fileButtons->addWidget(btnOpenChain);
     fileButtons->addWidget(btnSaveChain);
-    fileButtons->addStretch(1);
+    fileButtons->addWidget(lblChainFile, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(startRow);
@@ -364,6 +374,9 @@ std::optional<level::ChainError> LevelChainWindow::unfollowable(const level::Cha
 // force. Return, or leaving the line, puts a good line in force.
 void LevelChainWindow::chainTextEdited(const QString& text)
 {
+    // A list that could not be put in force goes back to the chain in force
+    // while the line is typed, so that the window shows two chains at most.
+    m_stages->showChainInForce();
     m_problem = readLine(text).problem;
     showError();
 }
@@ -409,6 +422,7 @@ void LevelChainWindow::stagesUnusable(const ChainStagesModel::Unusable& why)
 void LevelChainWindow::chainChanged()
 {
     m_problem.reset();
+    lblChainFile->clear();
     showLine(chainText());
     updateStageButtons();
     AppSettings().setLevelChainText(chainText());
@@ -545,12 +559,19 @@ bool LevelChainWindow::openChain(const QString& path)
         tellFileFailed(title, failed, reason + QLatin1Char('.'));
         return false;
     }
+    // As the command refuses it: an empty chain is no chain to follow.
+    if (read.chain->stages.empty()) {
+        tellFileFailed(title, failed, tr("It holds no stage; a chain has one or more."));
+        return false;
+    }
     if (const auto error = unfollowable(*read.chain)) {
         tellFileFailed(title, failed, unfollowedText(*error));
         return false;
     }
     m_folder = QFileInfo(path).absolutePath();
     m_stages->setChain(*read.chain);
+    lblChainFile->setText(
+        tr("Opened %1 from \u201C%2\u201D.").arg(stagesText(m_stages->chain()), QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -559,13 +580,43 @@ bool LevelChainWindow::saveChain(const QString& path)
     const std::string text = level::chainFileText(m_stages->chain());
     QString error;
     if (!chart::writeWholeFile(path, QByteArray::fromStdString(text), &error)) {
+        lblChainFile->setText(tr("Not saved: %1").arg(error));
         tellFileFailed(tr("Save chain"),
                        tr("The chain could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)),
                        error);
         return false;
     }
     m_folder = QFileInfo(path).absolutePath();
+    lblChainFile->setText(
+        tr("Saved %1 to \u201C%2\u201D.").arg(stagesText(m_stages->chain()), QDir::toNativeSeparators(path)));
     return true;
+}
+
+// Save with a line or a list on screen that is not the chain in force asks
+// first whether the chain in force is the one to save.
+void LevelChainWindow::saveClicked()
+{
+    if (!m_problem) {
+        chooseFileToSaveTo();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Question, tr("Save chain"),
+                                tr("The chain on screen cannot be saved: %1").arg(m_problem->text),
+                                QMessageBox::Save | QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("msgSaveChainInForce"));
+    box->setInformativeText(
+        tr("Save the chain in force instead, %1: \u201C%2\u201D?").arg(stagesText(m_stages->chain()), chainText()));
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    connect(box, &QMessageBox::finished, this, [this, focus](int answer) {
+        giveFocusBack(this, focus);
+        if (answer == QMessageBox::Save)
+            chooseFileToSaveTo();
+        else
+            lblChainFile->setText(tr("Not saved: the chain on screen cannot be saved."));
+    });
+    box->open();
 }
 
 // Qt's own file dialogs, listing by names only, so that a folder such as

@@ -48,8 +48,9 @@ public:
     QString chainText() const;
 
     // Opens a chain file (or a chain's text), or says in a message box why the
-    // file holds none and keeps the chain; saves the chain file whole, or not
-    // at all, and says why not.
+    // file holds none (an empty chain included) and keeps the chain; saves the
+    // chain in force whole, or not at all and says why not. Either says what
+    // it did beside the buttons: "Saved 5 stages to …".
     bool openChain(const QString& path);
     bool saveChain(const QString& path);
 
@@ -89,6 +90,7 @@ private:
     void showError();
     void evaluate();
     void chooseChainToOpen();
+    void saveClicked();
     void chooseFileToSaveTo();
     void tellFileFailed(const QString& title, const QString& text, const QString& reason);
 
@@ -105,6 +107,7 @@ private:
     QLabel* m_note = nullptr;
     QPushButton* btnOpenChain = nullptr;
     QPushButton* btnSaveChain = nullptr;
+    QLabel* lblChainFile = nullptr; // what the last open or save did
 
     ChainStagesModel* m_stages = nullptr; // the chain in force, read and followed whole, and its list
     ChainPointsModel* m_points = nullptr;

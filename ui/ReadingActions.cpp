@@ -3,7 +3,6 @@
 #include "chart/LevelChart.h"
 #include "chart/ChartFile.h"
 #include "ui/AppSettings.h"
-#include "ui/WindowPlacement.h"
 #include "ui/SetLevelDialog.h"
 #include "ui/LevelsWindow.h"
 #include "ui/LevelChainWindow.h"
@@ -21,7 +20,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -152,30 +150,25 @@ void ReadingActions::ActSetLevelExecute()
 
 void ReadingActions::ActShowAllLevelsExecute()
 {
-    showLevels(Placement::BesideWindow);
+    showLevels();
     m_levels->raise();
     m_levels->activateWindow();
 }
 
-// A window that was closed opens beside the main window's frame, wherever
-// that has moved, and clear of the level chain; one that is open stays where
-// the user put it. At the start, a window left open when the program ended
-// comes back where it stood.
-void ReadingActions::showLevels(Placement placement)
+// Each tool window opens where it covers least of the main window and the
+// other open tool windows the first time, and where it was left after that,
+// also after a restart.
+void ReadingActions::showLevels()
 {
     if (!m_levels) {
         m_levels = new LevelsWindow(m_window);
         connect(this, &ReadingActions::readingChanged, m_levels, &LevelsWindow::setReading);
     }
     m_levels->setReading(m_reading);
-    if (placement == Placement::BesideWindow)
-        m_levels->showBeside(m_chain.data());
-    else
-        m_levels->show();
+    m_levels->showPlaced();
 }
 
-// Opens beside the main window's frame as the levels window does, clear of
-// that one, or raises the open one where it stands.
+// Opens the chain window, or raises the open one where it stands.
 void ReadingActions::ActShowLevelChainExecute()
 {
     showChain();
@@ -190,7 +183,7 @@ void ReadingActions::showChain()
         connect(this, &ReadingActions::readingChanged, m_chain, &LevelChainWindow::setReading);
     }
     m_chain->setReading(m_reading);
-    m_chain->showBeside(m_levels.data());
+    m_chain->showPlaced();
 }
 
 // The chain window, open or opened, starts from the measured recording.
@@ -202,7 +195,7 @@ void ReadingActions::followRecording(const RecordingStart& start)
     m_chain->activateWindow();
 }
 
-// Opens beside the main window's frame, clear of the chain window, or raises the open one.
+// Opens the measure window, or raises the open one where it stands.
 void ReadingActions::ActMeasureRecordingExecute()
 {
     if (!m_measure) {
@@ -212,15 +205,12 @@ void ReadingActions::ActMeasureRecordingExecute()
         connect(m_measure, &MeasureWindow::followThroughChain, this, &ReadingActions::followRecording);
     }
     m_measure->setReading(m_reading);
-    const QWidget* beside = m_levels.data();
-    if (m_chain && m_chain->isVisible())
-        beside = m_chain.data();
-    m_measure->showBeside(beside);
+    m_measure->showPlaced();
     m_measure->raise();
     m_measure->activateWindow();
 }
 
-// Opens beside the main window's frame, clear of the measure window, or raises the open one.
+// Opens the signal window, or raises the open one where it stands.
 void ReadingActions::ActShowSignalExecute()
 {
     if (!m_signal) {
@@ -229,12 +219,7 @@ void ReadingActions::ActShowSignalExecute()
         connect(m_signal, &SignalWindow::faderTargetChosen, this, &ReadingActions::faderTargetChosen);
     }
     m_signal->setReading(m_reading);
-    const QWidget* beside = m_levels.data();
-    for (const QWidget* other :
-         {static_cast<const QWidget*>(m_measure.data()), static_cast<const QWidget*>(m_chain.data())})
-        if (other && other->isVisible())
-            beside = other;
-    m_signal->showBeside(beside);
+    m_signal->showPlaced();
     m_signal->raise();
     m_signal->activateWindow();
 }
@@ -255,7 +240,7 @@ bool ReadingActions::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, this, [this] {
                 if (!m_window->isVisible())
                     return;
-                showLevels(Placement::AsKept);
+                showLevels();
                 m_window->activateWindow();
             });
         }

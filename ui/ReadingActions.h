@@ -59,8 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Placement { BesideWindow, AsKept };
-    void showLevels(Placement placement);
+    void showLevels();
     QAction* addAction(const char* name, const QString& text, const QKeySequence& shortcut,
                        void (ReadingActions::*handler)());
     void saveChart(const QString& chosen, const QString& selectedFilter, int pngScale);

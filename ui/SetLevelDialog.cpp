@@ -68,7 +68,7 @@ SetLevelDialog::SetLevelDialog(QWidget* parent) : QDialog(parent)
     lblLevelPreview->setMinimumHeight(lblLevelPreview->fontMetrics().lineSpacing() * 4);
     lblLevelPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    cbWidenFaderRange = new QCheckBox(tr("Widen the fader range to fit"), this);
+    cbWidenFaderRange = new QCheckBox(tr("&Widen the fader range to fit"), this);
     cbWidenFaderRange->setObjectName(QStringLiteral("cbWidenFaderRange"));
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -17,8 +17,12 @@
 namespace ui {
 
 ToolWindow::ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& objectName, const QString& title)
-    : QWidget(mainWindow, Qt::Tool), m_key(key)
+    // A window, not a tool window of the main one, so that the window
+    // manager never keeps it above the main window.
+    : QWidget(mainWindow, Qt::Window), m_key(key)
 {
+    // The program ends as the main window closes, with this one open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(objectName);
     setWindowTitle(title);
     setAccessibleName(title);
@@ -31,6 +35,8 @@ ToolWindow::ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& ob
     copyAction->setShortcutContext(Qt::WindowShortcut);
     connect(copyAction, &QAction::triggered, this, &ToolWindow::copySelectedRows);
     addAction(copyAction);
+    // The main window's commands (Ctrl+L, Ctrl+T, Ctrl+Q, …) work here as there.
+    addActions(mainWindow->actions());
 }
 
 ToolWindow::~ToolWindow()
@@ -60,7 +66,7 @@ void ToolWindow::restoreKeptGeometry()
 {
     const QByteArray geometry = AppSettings().toolWindowGeometry(m_key);
     if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+        m_hasPlace = restoreGeometry(geometry);
 }
 
 QPushButton* ToolWindow::makeButton(const QString& text, const char* objectName, const QString& accessibleName)
@@ -71,10 +77,19 @@ QPushButton* ToolWindow::makeButton(const QString& text, const char* objectName,
     return button;
 }
 
-void ToolWindow::showBeside(const QWidget* otherTool)
+void ToolWindow::showPlaced()
 {
-    if (!isVisible())
-        placeBeside(*this, *parentWidget(), otherTool);
+    if (isVisible())
+        return;
+    if (m_hasPlace) {
+        keepOnScreen(*this);
+    } else {
+        QList<QRect> openTools;
+        for (const ToolWindow* other : parentWidget()->findChildren<ToolWindow*>(Qt::FindDirectChildrenOnly))
+            if (other != this && other->isVisible())
+                openTools << other->frameGeometry();
+        placeToolWindow(*this, *parentWidget(), openTools);
+    }
     show();
 }
 
@@ -154,6 +169,7 @@ bool ToolWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ToolWindow::showEvent(QShowEvent* event)
 {
+    m_hasPlace = true;
     AppSettings().setToolWindowOpen(m_key, true);
     QWidget::showEvent(event);
 }

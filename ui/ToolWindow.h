@@ -15,12 +15,16 @@ class QPushButton;
 
 namespace ui {
 
-// A window beside the main window ("All levels", "Level chain"). It keeps its
-// size, place and open state in the settings under its key, opens beside the
-// main window, closes with Escape and Ctrl+W (Ctrl+Q is the main window's and
-// ends the program from here too), and copies its copied view's selected rows,
-// or all of them when none is selected, with Ctrl+C wherever the focus is in
-// it, as copiedText() gives them.
+// A window beside the main window ("All levels", "Level chain"). It is a
+// window of its own, which the main window comes in front of when it is
+// activated, and it closes with the main window. It keeps its size, place
+// and open state in the settings under its key; it opens the first time
+// where it covers least of the main window and the other open tool windows,
+// and after that where it was left. It closes with Escape and Ctrl+W, takes
+// the main window's commands (Ctrl+Q ends the program from here too), and
+// copies its copied view's selected rows, or all of them when none is
+// selected, with Ctrl+C wherever the focus is in it, as copiedText() gives
+// them.
 //
 // A derived window builds its controls, sizes itself, then calls
 // restoreKeptGeometry() last in its constructor, and names its table with
@@ -32,9 +36,10 @@ class ToolWindow : public QWidget {
 public:
     ~ToolWindow() override;
 
-    // Opens the window: a closed one beside the main window's frame, clear of
-    // `otherTool` where that is open; an open one stays where it stands.
-    void showBeside(const QWidget* otherTool);
+    // Opens the window: where it was left, in this run or an earlier one,
+    // kept on its screen; the first time where it covers least of the main
+    // window and the other open tool windows. An open one stays where it stands.
+    void showPlaced();
 
     // The copied view's selected rows, else all, as tab-separated lines after its header.
     QString selectedRowsText() const;
@@ -71,6 +76,7 @@ private:
     QList<int> selectedRows() const;
 
     ToolWindowKey m_key;
+    bool m_hasPlace = false; // shown before, or given a kept place
     QPointer<QAbstractItemView> m_copiedView;
 };
 

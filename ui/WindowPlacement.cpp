@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,57 +53,102 @@ QPoint centredFramePosition(const QRect& screen, const QSize& frameSize)
             std::max(screen.top(), screen.top() + (screen.height() - frameSize.height()) / 2)};
 }
 
-QPoint toolWindowPosition(const QRect& screen, const QRect& mainFrame, const std::optional<QRect>& otherTool,
+QPoint toolWindowPosition(const QRect& screen, const QRect& mainFrame, const QList<QRect>& openTools,
                           const QSize& toolFrame)
 {
     constexpr int kGap = 8;
     const int width = toolFrame.width();
     const int height = toolFrame.height();
-    // Where it stands: beside the main window level with its top, right
-    // before left; then beside, above or below the other tool window; then
-    // at the screen's edges. Each is kept on the screen, or at its top or
-    // left edge where the screen is too small for the frame.
-    std::vector<int> xs{mainFrame.right() + 1 + kGap, mainFrame.left() - kGap - width};
+    QList<QRect> frames{mainFrame};
+    frames += openTools;
+
+    // First the places a gap beside the main window, then beside each tool
+    // window, then the screen's edges.
+    std::vector<int> xs;
     std::vector<int> ys{mainFrame.top()};
-    if (otherTool) {
-        xs.insert(xs.end(), {otherTool->right() + 1 + kGap, otherTool->left() - kGap - width});
-        ys.insert(ys.end(), {otherTool->bottom() + 1 + kGap, otherTool->top() - kGap - height});
+    for (const QRect& frame : frames) {
+        xs.insert(xs.end(), {frame.right() + 1 + kGap, frame.left() - kGap - width});
+        ys.insert(ys.end(), {frame.top(), frame.bottom() + 1 + kGap, frame.top() - kGap - height});
     }
     xs.insert(xs.end(), {screen.right() + 1 - width, screen.left()});
     ys.insert(ys.end(), {screen.top(), screen.bottom() + 1 - height});
+    // Then every place where an edge of the new frame meets an edge of one
+    // there. The covered area changes linearly in x and in y between such
+    // places, so that one of them, or a screen's edge, covers the least.
+    for (const QRect& frame : frames) {
+        xs.insert(xs.end(), {frame.left(), frame.right() + 1, frame.left() - width, frame.right() + 1 - width});
+        ys.insert(ys.end(), {frame.top(), frame.bottom() + 1, frame.top() - height, frame.bottom() + 1 - height});
+    }
+    const auto onScreen = [](std::vector<int>& at, int low, int high) {
+        std::vector<int> kept;
+        for (const int value : at) {
+            const int clamped = std::clamp(value, low, std::max(low, high));
+            if (std::find(kept.begin(), kept.end(), clamped) == kept.end())
+                kept.push_back(clamped);
+        }
+        at = std::move(kept);
+    };
+    onScreen(xs, screen.left(), screen.right() + 1 - width);
+    onScreen(ys, screen.top(), screen.bottom() + 1 - height);
 
+    // What is there, as rectangles that do not overlap.
+    QRegion there;
+    for (const QRect& frame : frames)
+        there += frame;
     const auto area = [](const QRect& a, const QRect& b) {
         const QRect common = a.intersected(b);
         return common.isEmpty() ? 0LL : static_cast<long long>(common.width()) * common.height();
     };
-    // What it covers: first of the other tool window, then of the main window.
-    using Cover = std::pair<long long, long long>;
+    using Cover = std::pair<long long, long long>; // of all there, then of the main window
     std::optional<Cover> least;
     QPoint best;
     for (const int y : ys) {
         for (const int x : xs) {
-            const QPoint at(std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - width)),
-                            std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - height)));
-            const QRect frame(at, toolFrame);
-            const Cover cover{otherTool ? area(frame, *otherTool) : 0LL, area(frame, mainFrame)};
+            const QRect frame(QPoint(x, y), toolFrame);
+            Cover cover{0LL, area(frame, mainFrame)};
+            for (const QRect& part : there)
+                cover.first += area(frame, part);
             if (!least || cover < *least) {
                 least = cover;
-                best = at;
+                best = frame.topLeft();
             }
         }
     }
     return best;
 }
 
-void placeBeside(QWidget& tool, const QWidget& mainWindow, const QWidget* otherTool)
+QPoint onScreenPosition(const QRect& screen, const QRect& frame)
 {
-    const QRect screen = mainWindow.screen() ? mainWindow.screen()->availableGeometry() : mainWindow.frameGeometry();
-    QSize frame = tool.frameGeometry().size();
-    if (frame == tool.size())
-        frame += mainWindow.frameGeometry().size() - mainWindow.size();
-    const std::optional<QRect> other = otherTool && otherTool->isVisible() ? std::optional(otherTool->frameGeometry())
-                                                                           : std::nullopt;
-    tool.move(toolWindowPosition(screen, mainWindow.frameGeometry(), other, frame));
+    return {std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - frame.width())),
+            std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height()))};
+}
+
+namespace {
+
+QRect availableScreen(const QWidget& window)
+{
+    return window.screen() ? window.screen()->availableGeometry() : window.frameGeometry();
+}
+
+} // namespace
+
+void placeToolWindow(QWidget& tool, const QWidget& mainWindow, const QList<QRect>& openTools)
+{
+    const QRect screen = availableScreen(mainWindow);
+    QSize decorations = tool.frameGeometry().size() - tool.size();
+    if (decorations.isNull())
+        decorations = mainWindow.frameGeometry().size() - mainWindow.size();
+    // No larger than the screen, nor than its own smallest size.
+    tool.resize(tool.size().boundedTo(screen.size() - decorations));
+    tool.move(toolWindowPosition(screen, mainWindow.frameGeometry(), openTools, tool.size() + decorations));
+}
+
+void keepOnScreen(QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QPoint at = onScreenPosition(availableScreen(window), frame);
+    if (at != frame.topLeft())
+        window.move(at);
 }
 
 void showCentred(QWidget& window)

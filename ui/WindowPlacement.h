@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
-#include <optional>
 
 class QWidget;
 
@@ -14,19 +13,29 @@ namespace ui {
 // included) on `screen`, kept no further up or left than the screen's corner.
 QPoint centredFramePosition(const QRect& screen, const QSize& frameSize);
 
-// The top-left corner of a tool window's frame of `toolFrame` on `screen`
-// (its available geometry), beside the main window's frame `mainFrame`: to
-// its right where the screen has room, else to its left, level with its top.
-// Where neither side has room, wherever on the screen it covers the least of
-// the main window. It never covers `otherTool`, the frame of the other tool
-// window while that is open, where the screen leaves any place that does not.
-QPoint toolWindowPosition(const QRect& screen, const QRect& mainFrame, const std::optional<QRect>& otherTool,
+// The top-left corner of a new tool window's frame of `toolFrame` on `screen`
+// (its available geometry): where it covers the least of the frames already
+// there, the main window's `mainFrame` and the open tool windows'
+// `openTools`, counted together (a part under two of them counts once). Of
+// places that cover as little, the one that covers least of the main window;
+// of those, first beside the main window level with its top, right before
+// left, then beside the tool windows, then at the screen's edges. The frame
+// stands wholly on the screen, or at its top or left edge where it is larger.
+QPoint toolWindowPosition(const QRect& screen, const QRect& mainFrame, const QList<QRect>& openTools,
                           const QSize& toolFrame);
 
-// Moves the tool window beside the main window's frame, on the main window's
-// screen, clear of `otherTool` where that is open. A tool window not yet
-// framed by the window manager counts with the main window's decorations.
-void placeBeside(QWidget& tool, const QWidget& mainWindow, const QWidget* otherTool);
+// The top-left corner that keeps `frame` wholly on `screen`, moved as little
+// as it takes; its top or left edge where it is larger than the screen.
+QPoint onScreenPosition(const QRect& screen, const QRect& frame);
+
+// Places a tool window that has no place yet on the main window's screen,
+// no larger than that screen, where toolWindowPosition() puts it among the
+// open tool windows' frames. A tool window not yet framed by the window
+// manager counts with the main window's decorations.
+void placeToolWindow(QWidget& tool, const QWidget& mainWindow, const QList<QRect>& openTools);
+
+// Moves a window that is shown again back on its screen where it would stand partly off it.
+void keepOnScreen(QWidget& window);
 
 // Shows the window centred on the primary screen, frame included. The frame's
 // size is known only once the window manager has framed the window: until then

@@ -15,8 +15,11 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -128,6 +131,7 @@ protected:
         return bold.join(QLatin1Char(','));
     }
     QMessageBox* fileMessage() const { return window()->findChild<QMessageBox*>(QStringLiteral("msgChainFileFailed")); }
+    QString fileStatus() const { return part<QLabel>("lblChainFile")->text(); }
 };
 
 TEST_P(LevelChain, OpensWithTheExampleAndFollowsTheFader)
@@ -138,7 +142,7 @@ TEST_P(LevelChain, OpensWithTheExampleAndFollowsTheFader)
     // Beside the main window's frame, which stays where it is.
     EXPECT_EQ(m_form->pos(), mainAt);
     EXPECT_EQ(window()->pos(), ui::toolWindowPosition(m_form->screen()->availableGeometry(), m_form->frameGeometry(),
-                                                      std::nullopt, window()->frameGeometry().size()));
+                                                      {}, window()->frameGeometry().size()));
     EXPECT_EQ(chainEdit()->text(), kExample);
     EXPECT_EQ(stageRows(), QStringList({"preamp|gain 40, max +24dBu", "|unbal", "|adc ebu-r68", "|gain 6",
                                         "|dac ebu-r68", "amp|gain 26", "|load 8"}));
@@ -346,6 +350,7 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("chain.json"));
     ASSERT_TRUE(window()->saveChain(path));
+    EXPECT_EQ(fileStatus(), QStringLiteral("Saved 2 stages to \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
@@ -360,11 +365,13 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
     EXPECT_EQ(stageRows(), QStringList({"mic|gain 30, max +20dBu", "|load 8"}));
     EXPECT_EQ(point(QStringLiteral("mic")).section(QLatin1Char('|'), 0, 0), local(QStringLiteral("30.00")));
     EXPECT_EQ(fileMessage(), nullptr);
+    EXPECT_EQ(fileStatus(), QStringLiteral("Opened 2 stages from \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)));
 
-    // What is no chain: the message says why, and the chain stays.
+    // What is no chain: the message says why, and the chain stays. The
+    // command refuses a chain of no stage as well.
     struct Case {
         const char* name;
-        QByteArray contents; // empty: no such file
+        QByteArray contents; // null: no such file
         const char* reason;
     };
     const Case cases[] = {
@@ -379,11 +386,14 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
         {"newer.json", "{\"format\": \"veltara-chain\", \"version\": 2, \"chain\": \"gain 20\"}", "version 2"},
         {"unfollowed.json", "{\"chain\": \"adc 18; adc 18\"}", "cannot be followed"},
         {"large.json", QByteArray(2 << 20, ' ') + "{}", "larger than 1 MiB"},
+        {"empty.json", QByteArray(""), "no stage"},
+        {"blank.txt", "\n \n", "no stage"},
+        {"no-stages.json", "{\"stages\": []}", "no stage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString other = folder.filePath(QString::fromUtf8(c.name));
-        if (!c.contents.isEmpty()) {
+        if (!c.contents.isNull()) {
             QFile written(other);
             ASSERT_TRUE(written.open(QIODevice::WriteOnly));
             written.write(c.contents);
@@ -398,6 +408,14 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
         delete box;
         EXPECT_EQ(chainEdit()->text(), "mic: gain 30, max +20dBu; load 8");
         EXPECT_EQ(stageRows().size(), 2);
+        if (std::string_view(c.reason) == "no stage") {
+            QProcess command;
+            command.start(QStringLiteral(VELTARA_LEVEL_EXE), {QStringLiteral("--chain"), QLatin1Char('@') + other,
+                                                              QStringLiteral("--"), QStringLiteral("0dBu")});
+            ASSERT_TRUE(command.waitForFinished(10000));
+            EXPECT_NE(command.exitCode(), 0);
+            EXPECT_TRUE(command.readAllStandardError().contains("holds no stage"));
+        }
     }
 
     // A file larger than a chain can be, and one of more stages than are
@@ -450,7 +468,98 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
     ASSERT_NE(fileMessage(), nullptr);
     EXPECT_TRUE(fileMessage()->text().contains(QStringLiteral("could not be saved")))
         << fileMessage()->text().toStdString();
+    EXPECT_TRUE(fileStatus().startsWith(QStringLiteral("Not saved: "))) << fileStatus().toStdString();
     delete fileMessage();
+}
+
+// A bad edit of the list or the line, then a different bad line or list:
+// the window shows the chain in force and the one bad edit, never an older
+// bad edit beside a newer one. Save with a bad edit on screen asks whether
+// the chain in force is the one to save, and says what it saved, or that it
+// saved nothing.
+TEST_P(LevelChain, ABadEditLeavesOneChainOnScreenBesideTheOneInForce)
+{
+    open();
+    typeChain(QStringLiteral("preamp: gain 40; load 8"));
+    const QStringList inForce{"preamp|gain 40", "|load 8"};
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        std::function<void()> firstBadEdit;
+        std::function<void()> secondBadEdit;
+        const char* line;    // the line after the second
+        const char* problem; // in the message
+        QStringList rows;    // the list after the second
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {"the list, then the line", [&] { editStage(0, 1, QStringLiteral("gain forty")); },
+         [&] { typeOver(QStringLiteral("preamp: gain 40; lode 8")); }, "preamp: gain 40; lode 8", "\u201Clode 8\u201D",
+         inForce, QMessageBox::Cancel},
+        {"the line, then the list",
+         [&] { typeOver(QStringLiteral("preamp: gain 40; lode 8")); },
+         [&] { editStage(0, 1, QStringLiteral("gain forty")); },
+         "preamp: gain forty; load 8",
+         "\u201Cpreamp: gain forty\u201D",
+         {"preamp|gain forty", "|load 8"},
+         QMessageBox::Save},
+        {"the list twice",
+         [&] { editStage(0, 1, QStringLiteral("gain forty")); },
+         [&] { editStage(1, 1, QStringLiteral("load eight")); },
+         "preamp: gain forty; load eight",
+         "\u201Cpreamp: gain forty\u201D",
+         {"preamp|gain forty", "|load eight"},
+         QMessageBox::Save},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.firstBadEdit();
+        c.secondBadEdit();
+        EXPECT_EQ(chainEdit()->text(), c.line);
+        EXPECT_EQ(stageRows(), c.rows);
+        EXPECT_TRUE(error()->text().contains(QString::fromUtf8(c.problem))) << error()->text().toStdString();
+        EXPECT_EQ(ui::AppSettings().levelChainText(), "preamp: gain 40; load 8");
+
+        const QString path = folder.filePath(QString::fromUtf8(c.name) + QStringLiteral(".json"));
+        QTest::mouseClick(part<QPushButton>("btnSaveChain"), Qt::LeftButton);
+        auto* question = window()->findChild<QMessageBox*>(QStringLiteral("msgSaveChainInForce"));
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->isVisible());
+        EXPECT_TRUE(question->text().contains(QString::fromUtf8(c.problem))) << question->text().toStdString();
+        EXPECT_TRUE(
+            question->informativeText().contains(QStringLiteral("2 stages: \u201Cpreamp: gain 40; load 8\u201D")))
+            << question->informativeText().toStdString();
+        if (c.answer == QMessageBox::Save) {
+            // The file dialog that follows, given the file's name.
+            auto* chooser = new QTimer(window());
+            QObject::connect(chooser, &QTimer::timeout, chooser, [chooser, path] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible())
+                    return;
+                chooser->deleteLater();
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            chooser->start(10);
+        }
+        question->button(c.answer)->click();
+        QApplication::processEvents();
+        if (c.answer == QMessageBox::Save) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("chain")).toString(),
+                      "preamp: gain 40; load 8");
+            EXPECT_EQ(fileStatus(),
+                      QStringLiteral("Saved 2 stages to \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)));
+        } else {
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_TRUE(fileStatus().startsWith(QStringLiteral("Not saved: "))) << fileStatus().toStdString();
+        }
+        // The line put back in force clears both.
+        typeChain(QStringLiteral("preamp: gain 40; load 8"));
+        EXPECT_EQ(stageRows(), inForce);
+        EXPECT_FALSE(error()->isVisible());
+    }
 }
 
 // The levels of the command's CSV for a chain file, one a point.
@@ -575,34 +684,36 @@ TEST_P(LevelChain, KeyboardGoesThroughTheControlsAndCloses)
     EXPECT_FALSE(window()->isVisible());
 }
 
-// Opened while "All levels" is open, it stands clear of that window where
-// the screen has room, and "All levels" opened after it clear of it.
-TEST_P(LevelChain, OpensClearOfAllLevels)
+// The first time, it opens where it covers least of the main window and of
+// every open tool window, "All levels" and "Measure" here; after that where
+// it was left.
+TEST_P(LevelChain, OpensClearOfTheOpenToolWindowsThenWhereLeft)
 {
     const QRect screen = m_form->screen()->availableGeometry();
-    // Both made small, so that the screen has room for them apart.
+    QList<QRect> openTools;
+    for (const auto& [key, name] : {std::pair(Qt::Key_T, "frmLevels"), std::pair(Qt::Key_M, "frmMeasure")}) {
+        activate();
+        press(m_form.get(), key, Qt::ControlModifier);
+        auto* tool = m_form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(tool, nullptr);
+        ASSERT_TRUE(tool->isVisible());
+        openTools << tool->frameGeometry();
+    }
     open();
-    window()->resize(window()->minimumSizeHint());
-    press(window(), Qt::Key_Escape, Qt::NoModifier);
-    activate();
-    press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
-    QWidget* levels = m_form->findChild<QWidget*>(QStringLiteral("frmLevels"));
-    ASSERT_NE(levels, nullptr);
-    levels->resize(levels->minimumSizeHint());
-    // "All levels" where the chain would stand alone.
-    const QPoint alone = ui::toolWindowPosition(screen, m_form->frameGeometry(), std::nullopt,
-                                                window()->frameGeometry().size());
-    levels->move(alone);
-    open();
-    EXPECT_FALSE(window()->frameGeometry().intersects(levels->frameGeometry()));
-    EXPECT_EQ(window()->pos(), ui::toolWindowPosition(screen, m_form->frameGeometry(), levels->frameGeometry(),
-                                                      window()->frameGeometry().size()));
+    EXPECT_EQ(window()->pos(),
+              ui::toolWindowPosition(screen, m_form->frameGeometry(), openTools, window()->frameGeometry().size()));
+    EXPECT_TRUE(screen.contains(window()->frameGeometry()));
 
-    levels->close();
-    press(window(), Qt::Key_T, Qt::ControlModifier);
-    EXPECT_FALSE(window()->frameGeometry().intersects(levels->frameGeometry()));
-    EXPECT_EQ(levels->pos(), ui::toolWindowPosition(screen, m_form->frameGeometry(), window()->frameGeometry(),
-                                                    levels->frameGeometry().size()));
+    // Anywhere the whole frame stands on the screen.
+    const QPoint left = screen.topLeft() +
+                        QPoint(std::max(0, screen.width() - window()->frameGeometry().width()) / 2,
+                               std::max(0, screen.height() - window()->frameGeometry().height()) / 2);
+    ASSERT_NE(left, window()->pos());
+    window()->move(left);
+    press(window(), Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_FALSE(window()->isVisible());
+    open();
+    EXPECT_EQ(window()->pos(), left);
 }
 
 TEST_P(LevelChain, KeepsTheChainAcrossRuns)

@@ -159,19 +159,19 @@ TEST_P(LevelsWindow, KeyboardLeavesTheTableAndClosesTheWindow)
     press(table, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "cbLevelsWaveform");
 
+    const QPoint left = window->pos();
     press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(window->isVisible());
 
-    // Opened again after the main window moved, it stands beside the main window's frame
-    // (as far as the screen lets it), and the main window stays where it is.
+    // Opened again after the main window moved, it stands where it was
+    // left, and the main window stays where it is.
     const QPoint movedTo = m_form->pos() + QPoint(40, 30);
     m_form->move(movedTo);
     activate();
     press(m_form.get(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(m_form->pos(), movedTo);
-    EXPECT_EQ(window->pos(), ui::toolWindowPosition(m_form->screen()->availableGeometry(), m_form->frameGeometry(),
-                                                    std::nullopt, window->frameGeometry().size()));
+    EXPECT_EQ(window->pos(), left);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     press(table, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());

@@ -6,7 +6,11 @@
 #include "ui/AppSettings.h"
 #include "ui/FaderPlanText.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QSet>
 
 #include <optional>
 
@@ -232,7 +236,7 @@ TEST_P(SetLevelDialog, DialogSaysWhatItCannotDoAndWidensOnlyWhenAsked)
 {
     openAndType(local(QStringLiteral("1 W @ 8")));
     auto* widen = setLevelDialog()->findChild<QCheckBox*>(QStringLiteral("cbWidenFaderRange"));
-    EXPECT_EQ(widen->text(), "Widen the fader range to fit");
+    EXPECT_EQ(widen->text(), "&Widen the fader range to fit");
     widen->setChecked(false);
     EXPECT_TRUE(widen->isEnabled());
     EXPECT_TRUE(preview().contains(QStringLiteral("outside the fader range"))) << preview().toStdString();
@@ -269,6 +273,30 @@ TEST_P(SetLevelDialog, DialogSaysWhatItCannotDoAndWidensOnlyWhenAsked)
     EXPECT_FALSE(setLevelDialog()->isVisible());
     EXPECT_EQ(title(), before);
     EXPECT_EQ(fader()->position(), 2828);
+}
+
+// Alt+W ticks "Widen the fader range to fit" from the line instead of typing
+// a "w", and no two controls of the dialog share an access key.
+TEST_P(SetLevelDialog, WidenHasAnAccessKeyOfItsOwn)
+{
+    openAndType(QStringLiteral("1 W @ 8"));
+    auto* widen = setLevelDialog()->findChild<QCheckBox*>(QStringLiteral("cbWidenFaderRange"));
+    widen->setChecked(false);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(setLevelDialog()));
+    press(levelEdit(), Qt::Key_W, Qt::AltModifier);
+    // A button's access key clicks it as the mouse would, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([widen] { return widen->isChecked(); }));
+    EXPECT_EQ(levelEdit()->text(), "1 W @ 8");
+
+    QStringList keys;
+    for (const QAbstractButton* button : setLevelDialog()->findChildren<QAbstractButton*>())
+        keys << QKeySequence::mnemonic(button->text()).toString();
+    for (const QLabel* label : setLevelDialog()->findChildren<QLabel*>())
+        keys << QKeySequence::mnemonic(label->text()).toString();
+    keys.removeAll(QString());
+    EXPECT_EQ(keys.size(), QSet<QString>(keys.cbegin(), keys.cend()).size())
+        << keys.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(keys.contains(QStringLiteral("Alt+W"))) << keys.join(QLatin1Char(' ')).toStdString();
 }
 
 // The list under the line: the last 20 entries accepted with OK, newest
