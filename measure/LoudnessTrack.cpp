@@ -22,6 +22,30 @@ void keepLargest(std::optional<double>& largest, const std::optional<double>& va
         largest = std::max(largest.value_or(*value), *value);
 }
 
+constexpr std::size_t kMomentaryBlocks = 4;
+constexpr std::size_t kShortTermBlocks = 30;
+
+// The meter's loudness of a mean square, and the mean square of its loudness.
+double loudnessOf(double energy)
+{
+    return 10.0 * (std::log(energy) / std::log(10.0)) - 0.691;
+}
+double energyOf(double loudness)
+{
+    return std::isfinite(loudness) ? std::pow(10.0, (loudness + 0.691) / 10.0) : 0.0;
+}
+
+// The loudness of the mean of the last `blocks` mean squares; none in silence.
+std::optional<double> meanLoudness(const std::vector<double>& energies, std::size_t blocks)
+{
+    double sum = 0.0;
+    for (std::size_t i = energies.size() - blocks; i < energies.size(); ++i)
+        sum += energies[i];
+    if (!(sum > 0.0))
+        return std::nullopt;
+    return loudnessOf(sum / static_cast<double>(blocks));
+}
+
 } // namespace
 
 struct LoudnessTrack::Meter {
@@ -43,6 +67,7 @@ struct LoudnessTrack::Meter {
 
 LoudnessTrack::LoudnessTrack(int channels, int rate)
     : m_meter(std::make_unique<Meter>(channels, rate)),
+      m_block(rate % 10 == 0 ? static_cast<std::size_t>(rate / 10) : 0),
       m_momentaryFrames((static_cast<std::int64_t>(rate) * 4 + 9) / 10),
       m_shortTermFrames(static_cast<std::int64_t>(rate) * 3)
 {
@@ -62,17 +87,37 @@ void LoudnessTrack::add(const float* frames, std::size_t count)
         return;
     ebur128_add_frames_float(state, frames, count);
     m_fed += static_cast<std::int64_t>(count);
+    // A block of 100 ms exactly: its mean square, and the windows from those
+    // of the blocks just before it.
+    const bool whole = m_block != 0 && count == m_block;
+    if (whole) {
+        double window = -HUGE_VAL;
+        const int status = ebur128_loudness_window(state, 100, &window);
+        if (m_energies.size() == kShortTermBlocks)
+            m_energies.erase(m_energies.begin());
+        m_energies.push_back(status == EBUR128_SUCCESS ? energyOf(window) : 0.0);
+    } else {
+        m_energies.clear();
+    }
     // Before 400 ms and 3 s the meter's window would count silence before the start.
     std::optional<double> shortTerm;
     if (m_fed >= m_momentaryFrames) {
-        double momentary = -HUGE_VAL;
-        const int status = ebur128_loudness_momentary(state, &momentary);
-        keepLargest(m_maxMomentary, finite(status, momentary));
+        if (whole && m_energies.size() >= kMomentaryBlocks) {
+            keepLargest(m_maxMomentary, meanLoudness(m_energies, kMomentaryBlocks));
+        } else {
+            double momentary = -HUGE_VAL;
+            const int status = ebur128_loudness_momentary(state, &momentary);
+            keepLargest(m_maxMomentary, finite(status, momentary));
+        }
     }
     if (m_fed >= m_shortTermFrames) {
-        double value = -HUGE_VAL;
-        const int status = ebur128_loudness_shortterm(state, &value);
-        shortTerm = finite(status, value);
+        if (whole && m_energies.size() == kShortTermBlocks) {
+            shortTerm = meanLoudness(m_energies, kShortTermBlocks);
+        } else {
+            double value = -HUGE_VAL;
+            const int status = ebur128_loudness_shortterm(state, &value);
+            shortTerm = finite(status, value);
+        }
         keepLargest(m_maxShortTerm, shortTerm);
     }
     m_shortTerm.push_back(shortTerm);

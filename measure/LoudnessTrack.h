@@ -9,7 +9,11 @@
 
 // The loudness of a signal (EBU R128): one libebur128 meter over all its
 // samples, fed in order, block by block, read after each block for the
-// momentary and short-term loudness. The figures are the meter's own.
+// momentary and short-term loudness. The figures are the meter's own: where
+// a block is 100 ms exactly, the meter gives its mean square and the 400 ms
+// and 3 s windows are the means of the last 4 and 30 of them (the meter's
+// own windows would sum 34 times every sample); else the meter reads its
+// windows itself.
 namespace measure {
 
 class LoudnessTrack {
@@ -32,6 +36,8 @@ public:
 private:
     struct Meter; // libebur128's
     std::unique_ptr<Meter> m_meter;
+    std::size_t m_block;            // frames in 100 ms where that is a whole number, else 0
+    std::vector<double> m_energies; // the mean squares of the last 30 blocks, oldest first
     std::int64_t m_fed = 0;
     std::int64_t m_momentaryFrames; // 400 ms
     std::int64_t m_shortTermFrames; // 3 s
