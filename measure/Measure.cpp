@@ -155,7 +155,7 @@ MeasureResult measureAudio(AudioFile& file, const MeasureControl& control)
         Chunk& chunk = chunks[n % 2];
         if (beside)
             meter.waitForFree(n);
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(chunkFrames, info.frames - at));
+        const auto want = std::min(chunkFrames, static_cast<std::size_t>(info.frames - at));
         if (readChunk(file, chunk, want, channels) == 0)
             break;
         if (beside)

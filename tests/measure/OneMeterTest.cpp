@@ -59,10 +59,11 @@ Reference oneMeter(const std::string& path)
         ebur128_add_frames_float(meter, samples.data(), static_cast<std::size_t>(got));
         fed += got;
         double value = -HUGE_VAL;
-        if (fed >= (info.samplerate * 4 + 9) / 10 && ebur128_loudness_momentary(meter, &value) == EBUR128_SUCCESS)
+        if (fed >= (sf_count_t{4} * info.samplerate + 9) / 10 &&
+            ebur128_loudness_momentary(meter, &value) == EBUR128_SUCCESS)
             keepLargest(reference.maxMomentary, finite(value));
         value = -HUGE_VAL;
-        if (fed >= info.samplerate * 3 && ebur128_loudness_shortterm(meter, &value) == EBUR128_SUCCESS) {
+        if (fed >= sf_count_t{3} * info.samplerate && ebur128_loudness_shortterm(meter, &value) == EBUR128_SUCCESS) {
             reference.shortTerm.push_back(finite(value));
             keepLargest(reference.maxShortTerm, finite(value));
         } else {
@@ -146,7 +147,7 @@ bool writeBursts(const std::string& path)
         for (std::size_t at = 0; at < frames;) {
             const auto length = std::min(frames - at, static_cast<std::size_t>(seconds(random) * signal.rate));
             const double gain = random() % 5 == 0 ? 0.0 : test::amplitudeOf(level(random));
-            const double pole = 0.2 + 0.7 * (random() % 4) / 3.0;
+            const double pole = 0.2 + 0.7 * static_cast<double>(random() % 4) / 3.0;
             for (std::size_t i = 0; i < length; ++i) {
                 smoothed = pole * smoothed + (1.0 - pole) * noise(random);
                 signal.samples[(at + i) * 2 + c] = static_cast<float>(std::clamp(gain * smoothed * 3.0, -1.0, 1.0));
