@@ -384,7 +384,7 @@ TEST_P(Measure, WarnsOfARecordingCutShort)
 {
     const QString path = writeSine(m_folder.filePath(QStringLiteral("cut.wav")), -20.0, 5, 2, SF_FORMAT_PCM_16);
     QFile file(path);
-    ASSERT_TRUE(file.resize(file.size() - 3 * 48000 * 4));
+    ASSERT_TRUE(file.resize(file.size() - qint64{3} * 48000 * 4)); // 3 s of 16-bit stereo
     open();
     measureAndWait(path);
     ASSERT_EQ(rows(), 21) << fileLine().toStdString();
