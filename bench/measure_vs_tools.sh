@@ -43,10 +43,18 @@ for tool in veltara ffmpeg sox; do
 done
 awk -v v="${median[veltara]}" -v f="${median[ffmpeg]}" -v s="${median[sox]}" 'BEGIN {
   printf "  veltara / ffmpeg, wall: %.2f (budget 0.4)\n", v / f
-  printf "  veltara / sox, wall:    %.2f (budget 2)\n", v / s }'
+  printf "  veltara / sox, wall:    %.2f (budget 2.5)\n", v / s }'
+# One meter over every sample takes the loudness of a file on one thread,
+# beside the other figures on the reading thread: these are its budgets.
+over=$(awk -v v="${median[veltara]}" -v f="${median[ffmpeg]}" -v s="${median[sox]}" \
+  'BEGIN { print (v > 0.4 * f || v > 2.5 * s) ? 1 : 0 }')
 
 sox -q -n -r 48000 -b 16 -c 2 "$work/hour.wav" synth 3600 pinknoise vol 0.25
 rm -f "$work/pink.wav"
 read -r hour_wall _ hour_kb < <("$run" "$level" --measure "$work/hour.wav")
 awk -v k="$hour_kb" -v w="$hour_wall" 'BEGIN {
   printf "1-hour stereo 48 kHz 16-bit file: peak resident %.1f MB (budget 64), %.1f s\n", k / 1024, w }'
+if [ "$over" = 1 ]; then
+  echo "veltara-level --measure is over its budget beside ffmpeg or sox" >&2
+  exit 1
+fi

@@ -8,15 +8,20 @@
 #include "level/NumberText.h"
 #include "level/QuantityText.h"
 
+#include <algorithm>
+
 namespace cli {
 namespace {
 
-// The figures of a channel or of the file, in the order of their columns.
-std::vector<Figure> figuresOf(const measure::ChannelFigures& figures, double fullScaleDbu)
+// The figures of a channel or of the file, in the order of their columns:
+// the first ones, or those added later, which follow all of them.
+std::vector<Figure> figuresOf(const measure::ChannelFigures& figures, double fullScaleDbu, bool added = false)
 {
     std::vector<Figure> all = fullScaleFigures(figures);
     const std::vector<Figure> atAlignment = alignmentFigures(figures, fullScaleDbu);
     all.insert(all.end(), atAlignment.begin(), atAlignment.end());
+    all.erase(std::remove_if(all.begin(), all.end(), [added](const Figure& f) { return f.addedColumn != added; }),
+              all.end());
     return all;
 }
 
@@ -33,10 +38,15 @@ std::string measurementHeader(int channels)
         out += "," + std::string(figure.id);
     for (const Figure& figure : loudnessFigures({}))
         out += "," + std::string(figure.id);
-    for (int c = 1; c <= channels; ++c)
-        for (const Figure& figure : figuresOf(none, 0.0))
-            out += ",ch" + std::to_string(c) + "_" + std::string(figure.id);
-    return out + "\n";
+    for (const bool added : {false, true}) {
+        if (added)
+            for (const Figure& figure : figuresOf(none, 0.0, true))
+                out += "," + std::string(figure.id);
+        for (int c = 1; c <= channels; ++c)
+            for (const Figure& figure : figuresOf(none, 0.0, added))
+                out += ",ch" + std::to_string(c) + "_" + std::string(figure.id);
+    }
+    return out + ",truncated,declared_frames,declared_duration_s\n";
 }
 
 std::string measurementRow(const MeasurementReport& report)
@@ -61,13 +71,20 @@ std::string measurementRow(const MeasurementReport& report)
     };
     appendFigures(figuresOf(m.file, report.fullScaleDbu));
     appendFigures(loudnessFigures(m.loudness));
-    const std::size_t perChannel = figuresOf(m.file, report.fullScaleDbu).size();
-    for (std::size_t c = 0; c < static_cast<std::size_t>(std::max(0, report.channelColumns)); ++c) {
-        if (c < m.channels.size())
-            appendFigures(figuresOf(m.channels[c], report.fullScaleDbu));
-        else
-            out.append(perChannel, ','); // a file with fewer channels than the widest
+    for (const bool added : {false, true}) {
+        if (added)
+            appendFigures(figuresOf(m.file, report.fullScaleDbu, true));
+        const std::size_t perChannel = figuresOf(m.file, report.fullScaleDbu, added).size();
+        for (std::size_t c = 0; c < static_cast<std::size_t>(std::max(0, report.channelColumns)); ++c) {
+            if (c < m.channels.size())
+                appendFigures(figuresOf(m.channels[c], report.fullScaleDbu, added));
+            else
+                out.append(perChannel, ','); // a file with fewer channels than the widest
+        }
     }
+    out += m.info.truncated() ? ",true," : ",false,";
+    out += std::to_string(m.info.declaredFrames) + ",";
+    appendNumber(out, m.info.declaredSeconds(), report.digits);
     return out + "\n";
 }
 

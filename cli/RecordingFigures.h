@@ -28,6 +28,9 @@ struct Figure {
     std::string_view unit; // "dBFS", "Vpk"; empty for a count
     FigureKind kind = FigureKind::Level;
     std::optional<double> value; // none: silence has no level, or no loudness was found
+    // CSV: a column added after others were in use, written after all of
+    // those so that they keep their places.
+    bool addedColumn = false;
 };
 
 // A channel's or the file's figures against full scale: peaks, r.m.s.

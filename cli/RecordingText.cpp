@@ -7,6 +7,7 @@
 #include "cli/ReportPieces.h"
 #include "level/Alignments.h"
 #include "level/NumberText.h"
+#include "measure/Figures.h"
 
 #include <algorithm>
 #include <functional>
@@ -153,6 +154,9 @@ std::string MeasurementText::text() const
         widths[c] = std::max(displayWidth(columnHeadings[c]), numberWidths[c] + 1 + unitWidths[c]);
 
     std::string out = infoLine();
+    if (const std::string cut = measure::truncationText(m_report.measurement.info, m_style.decimalSeparator);
+        !cut.empty())
+        out += "Warning: " + cut + ".\n";
     const auto endLine = [&out] {
         while (!out.empty() && out.back() == ' ')
             out.pop_back();

@@ -249,6 +249,8 @@ std::string chainPointsText(const ChainReport& report, const TextStyle& style)
         }
         if (points[i].clips)
             out += "  CLIPS";
+        else if (points[i].atFullScale)
+            out += "  at full scale";
         else if (points[i].afterClipAt)
             out += "  " + level::afterClipText(*points[i].afterClipAt);
         endLine();

@@ -12,6 +12,10 @@
 namespace level {
 namespace {
 
+// A peak that reaches a limit exactly comes through logs and sums of levels
+// within this much of it, on either side: at the limit, not past it.
+constexpr double kAtLimitDb = 1e-9;
+
 // Where the signal is while a chain is followed, and the least headroom of
 // the stage at hand with what set it.
 class Follower {
@@ -104,9 +108,12 @@ public:
                 p.watts = *p.voltsRms * *p.voltsRms / *m_load;
             }
         }
+        if (m_headroom && std::fabs(*m_headroom) < kAtLimitDb)
+            m_headroom = 0.0;
         p.headroomDb = m_headroom;
         p.limit = std::move(m_limit);
         p.clips = m_headroom && *m_headroom < 0.0;
+        p.atFullScale = m_headroom && *m_headroom == 0.0 && m_limitIsFullScale;
         m_headroom.reset();
         m_limit.clear();
         for (const std::optional<double>& value : {p.voltsRms, p.voltsPeak, p.watts, p.headroomDb})
@@ -129,6 +136,7 @@ private:
         if (!m_headroom || headroom < *m_headroom || std::isnan(headroom)) {
             m_headroom = headroom;
             m_limit = step ? stepText(*step, m_settings.decimalSeparator) : std::string("0 dBFS");
+            m_limitIsFullScale = step == nullptr;
         }
     }
 
@@ -179,6 +187,7 @@ private:
     std::optional<double> m_load;
     std::optional<double> m_headroom;
     std::string m_limit;
+    bool m_limitIsFullScale = false;
 };
 
 } // namespace

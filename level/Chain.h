@@ -109,6 +109,7 @@ struct ChainPoint {
     std::optional<double> headroomDb; // the least of the stage's steps', from the peak; none without a limit
     std::string limit;                // what set that headroom: "max +24dBu", "adc ebu-r68", "0 dBFS"
     bool clips = false;               // the peak passes that limit
+    bool atFullScale = false;         // the peak is at 0 dBFS exactly: the limit reached, not passed
     // The first point that clipped, where an earlier one did (0: the start).
     // The levels here are those of the signal as if it had not clipped.
     std::optional<std::size_t> afterClipAt;

@@ -1,5 +1,6 @@
 #include "measure/AudioFile.h"
 
+#include "measure/DeclaredLength.h"
 #include "measure/MemoryFile.h"
 
 #include <sndfile.h>
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,15 +92,24 @@ SampleFormat sampleFormatOf(int format)
     }
 }
 
-// Whether libsndfile found the data to run past the file's end and cut it
-// short: it says so only in its log.
-bool declaredBeyondFile(SNDFILE* file)
+// Whether the frames of a format are all of one size, so that the data's
+// bytes give their number.
+bool fixedFrames(int format)
 {
-    char log[4096] = {};
-    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
-    const std::string_view text(log);
-    return text.find("should be") != std::string_view::npos || text.find("> file length") != std::string_view::npos ||
-           text.find("ends before") != std::string_view::npos || text.find("Length mismatch") != std::string_view::npos;
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string openFailure(int error)
@@ -118,10 +129,10 @@ std::string openFailure(int error)
 } // namespace
 
 struct AudioFile::Source {
-    std::string path; // empty for bytes in memory
     std::unique_ptr<MemoryFile> memory;
     SF_INFO sfInfo{};
     SNDFILE* file = nullptr;
+    std::optional<DeclaredData> declared; // what a WAV or RF64 header says of its data
     AudioInfo info;
     std::string error;
 
@@ -148,7 +159,7 @@ const std::string& AudioFile::error() const
 
 namespace {
 
-std::string checkOpened(SNDFILE* file, const SF_INFO& sfInfo, AudioInfo& info)
+std::string checkOpened(const SF_INFO& sfInfo, const std::optional<DeclaredData>& declared, AudioInfo& info)
 {
     if (sfInfo.channels > kMaxChannels)
         return std::to_string(sfInfo.channels) + " channels: at most " + std::to_string(kMaxChannels) +
@@ -161,8 +172,6 @@ std::string checkOpened(SNDFILE* file, const SF_INFO& sfInfo, AudioInfo& info)
     if (static_cast<long>(sfInfo.samplerate) * sfInfo.channels > kMaxSamplesPerSecond)
         return std::to_string(sfInfo.channels) + " channels at " + std::to_string(sfInfo.samplerate) + " Hz: at most " +
                std::to_string(kMaxSamplesPerSecond) + " samples a second can be measured";
-    if (declaredBeyondFile(file))
-        return "damaged: its header declares more audio than the file holds";
     if (sfInfo.frames <= 0)
         return "no audio frames";
     info.frames = sfInfo.frames;
@@ -172,6 +181,11 @@ std::string checkOpened(SNDFILE* file, const SF_INFO& sfInfo, AudioInfo& info)
     const SampleFormat sample = sampleFormatOf(sfInfo.format);
     info.sampleFormat = sample.name;
     info.fullScale = sample.fullScale;
+    info.declaredFrames = info.frames;
+    if (declared && fixedFrames(sfInfo.format))
+        info.declaredFrames = std::max<std::int64_t>(
+            info.frames, static_cast<std::int64_t>(
+                             std::min<std::uint64_t>(declared->bytes / declared->frameBytes, std::uint64_t{1} << 62)));
     return {};
 }
 
@@ -207,7 +221,9 @@ OpenResult AudioFile::open(const std::string& path)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
     auto source = std::make_unique<Source>();
-    source->path = path;
+    source->declared = declaredData([fd](std::uint64_t offset, unsigned char* out, std::size_t size) {
+        return ::pread(fd, out, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+    });
     source->file = sf_open_fd(fd, SFM_READ, &source->sfInfo, SF_TRUE);
     return opened(std::move(source));
 }
@@ -216,6 +232,12 @@ OpenResult AudioFile::openMemory(std::string_view bytes)
 {
     auto source = std::make_unique<Source>();
     source->memory = std::make_unique<MemoryFile>(bytes);
+    source->declared = declaredData([bytes](std::uint64_t offset, unsigned char* out, std::size_t size) {
+        if (offset > bytes.size() || bytes.size() - offset < size)
+            return false;
+        std::memcpy(out, bytes.data() + offset, size);
+        return true;
+    });
     source->file = sf_open_virtual(&MemoryFile::io(), SFM_READ, &source->sfInfo, source->memory.get());
     return opened(std::move(source));
 }
@@ -225,16 +247,11 @@ OpenResult AudioFile::opened(std::unique_ptr<Source> source)
     OpenResult result;
     if (!source->file)
         result.error = openFailure(sf_error(nullptr));
-    else if (std::string refused = checkOpened(source->file, source->sfInfo, source->info); !refused.empty())
+    else if (std::string refused = checkOpened(source->sfInfo, source->declared, source->info); !refused.empty())
         result.error = std::move(refused);
     else
         result.file.reset(new AudioFile(std::move(source)));
     return result;
-}
-
-OpenResult AudioFile::another() const
-{
-    return m_source->memory ? openMemory(m_source->memory->bytes()) : open(m_source->path);
 }
 
 std::size_t AudioFile::read(float* interleaved, std::size_t frames)

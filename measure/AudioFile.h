@@ -29,8 +29,15 @@ struct AudioInfo {
     // scale: the largest positive code of an integer format (32767/32768 for
     // 16 bits), 1 for the others.
     double fullScale = 1.0;
+    // The frames the header declares: more than `frames` when the file was
+    // cut short (a recorder that stopped before it wrote its end), which is
+    // then measured as far as it goes.
+    std::int64_t declaredFrames = 0;
 
-    double seconds() const { return rate > 0 ? static_cast<double>(frames) / rate : 0.0; }
+    double seconds() const { return secondsOf(frames); }
+    double declaredSeconds() const { return secondsOf(declaredFrames); }
+    bool truncated() const { return declaredFrames > frames; }
+    double secondsOf(std::int64_t count) const { return rate > 0 ? static_cast<double>(count) / rate : 0.0; }
 };
 
 class AudioFile;
@@ -44,10 +51,11 @@ struct OpenResult {
 
 class AudioFile {
 public:
-    // A file by its path. Refused, each with its reason: a missing file, a
-    // folder, a FIFO or device, no audio, a truncated header, no frames, more
-    // than kMaxChannels channels, a rate or a rate of all channels beyond the
-    // limits above, a declared length beyond the file.
+    // A file by its path, read through the descriptor opened here: renamed
+    // or replaced afterwards, it is still the file that was opened. Refused,
+    // each with its reason: a missing file, a folder, a FIFO or device, no
+    // audio, a truncated header, no frames, more than kMaxChannels channels,
+    // a rate or a rate of all channels beyond the limits above.
     static OpenResult open(const std::string& path);
     // The same over bytes in memory that outlive the file (libsndfile's
     // virtual I/O): the fuzzer's way in.
@@ -58,9 +66,6 @@ public:
     AudioFile& operator=(const AudioFile&) = delete;
 
     const AudioInfo& info() const;
-
-    // A second, independent reader of the same file, for another thread.
-    OpenResult another() const;
 
     // Up to `frames` frames, interleaved, full scale 1; the number read, 0 at
     // the end or on a read error (error() then says so).

@@ -1,5 +1,6 @@
 #include "measure/Figures.h"
 
+#include "level/NumberText.h"
 #include "level/Quantity.h"
 
 #include <cmath>
@@ -31,6 +32,13 @@ std::optional<double> crestFactorDb(const ChannelFigures& figures)
     return dbfs(std::max(figures.truePeak, figures.samplePeak) / figures.rms);
 }
 
+std::optional<double> crestFactorSamplePeakDb(const ChannelFigures& figures)
+{
+    if (!(figures.rms > 0.0))
+        return std::nullopt;
+    return dbfs(figures.samplePeak / figures.rms);
+}
+
 double dcPercent(const ChannelFigures& figures)
 {
     return 100.0 * figures.mean;
@@ -52,6 +60,18 @@ std::optional<AtAlignment> atAlignment(const ChannelFigures& figures, double ful
     at.truePeakVolts = fullScalePeakVolts * figures.truePeak;
     at.truePeakDbu = fullScaleDbu + dbfs(figures.truePeak).value_or(-HUGE_VAL);
     return at;
+}
+
+std::string truncationText(const AudioInfo& info, std::string_view decimalSeparator)
+{
+    if (!info.truncated())
+        return {};
+    const auto length = [&](std::int64_t frames) {
+        return level::formatFixed(info.secondsOf(frames), 3, decimalSeparator) + " s (" + std::to_string(frames) +
+               " frames)";
+    };
+    return "the file ends at " + length(info.frames) + " where its header declares " + length(info.declaredFrames) +
+           ": measured as far as it goes";
 }
 
 } // namespace measure

@@ -3,6 +3,8 @@
 #include "measure/Measurement.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The figures of a measurement in dB, and at an alignment in dBu and volts
 // (0 dBu = the square root of 0.6 V).
@@ -17,6 +19,8 @@ std::optional<double> rmsDbfs(const ChannelFigures& figures);
 
 // True peak over r.m.s. in dB (3.01 for a sine); none in silence.
 std::optional<double> crestFactorDb(const ChannelFigures& figures);
+// Sample peak over r.m.s. in dB: the crest factor the samples alone show.
+std::optional<double> crestFactorSamplePeakDb(const ChannelFigures& figures);
 
 // The DC offset in percent of full scale.
 double dcPercent(const ChannelFigures& figures);
@@ -35,5 +39,10 @@ struct AtAlignment {
 
 // None in silence (no level).
 std::optional<AtAlignment> atAlignment(const ChannelFigures& figures, double fullScaleDbu);
+
+// For a file cut short, what is there against what its header declares:
+// "the file ends at 12.000 s (576000 frames) where its header declares
+// 60.000 s (2880000 frames): measured as far as it goes"; empty for a whole file.
+std::string truncationText(const AudioInfo& info, std::string_view decimalSeparator);
 
 } // namespace measure

@@ -63,12 +63,14 @@ struct Measurement {
 };
 
 // How a measurement is run: from any thread; `cancel` is polled between
-// blocks, `progress` called with the frames done so far (from the measuring
-// threads, at most about ten times a second per thread).
+// blocks, `progress` called with the frames done so far (from the calling
+// thread, at most about ten times a second).
 struct MeasureControl {
     const std::atomic<bool>* cancel = nullptr;
     std::function<void(std::int64_t framesDone)> progress;
-    int threads = 2; // for one long file
+    // 2 or more: the loudness meter runs on a thread of its own beside the
+    // other figures; 1: all on the calling thread. The figures are the same.
+    int threads = 2;
 };
 
 struct MeasureResult {

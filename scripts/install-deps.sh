@@ -22,6 +22,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   locales   # the cli tests make a decimal-comma locale from its sources
   pulseaudio pulseaudio-utils   # a private sound server the tests play on, and pactl and parec
+  espeak-ng sox   # speech and noise the measure tests meter against libebur128 itself
   units     # make bench times veltara-level against GNU units converting the same value
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick openbox wmctrl
   desktop-file-utils appstream dpkg-dev
@@ -34,7 +35,7 @@ packages=("${run_packages[@]}")
 case "${1:-test}" in
   run) ;;
   test) packages+=("${test_packages[@]}") ;;
-  bench) packages+=("${test_packages[@]}" ffmpeg sox) ;;
+  bench) packages+=("${test_packages[@]}" ffmpeg) ;;
   fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
   *) echo "usage: install-deps.sh [run|test|bench|fuzz]" >&2; exit 2 ;;
 esac

@@ -105,6 +105,8 @@ QString ChainPointsModel::cellText(const level::ChainPoint& point, int column, b
     case Clips:
         if (point.clips)
             return tr("clips");
+        if (point.atFullScale)
+            return tr("at full scale");
         return point.afterClipAt ? fromStd(level::afterClipText(*point.afterClipAt)) : QString();
     }
     return QString();

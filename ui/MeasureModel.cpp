@@ -50,7 +50,7 @@ const FigureRow kRows[] = {
     {Figure::SamplePeak, QT_TRANSLATE_NOOP("ui::MeasureModel", "Sample peak"), "dBFS", true},
     {Figure::TruePeak, QT_TRANSLATE_NOOP("ui::MeasureModel", "True peak"), "dBTP", true},
     {Figure::Rms, QT_TRANSLATE_NOOP("ui::MeasureModel", "R.m.s. (AES17)"), "dBFS", true},
-    {Figure::CrestFactor, QT_TRANSLATE_NOOP("ui::MeasureModel", "Crest factor"), "dB", true},
+    {Figure::CrestFactor, QT_TRANSLATE_NOOP("ui::MeasureModel", "Crest factor (true peak)"), "dB", true},
     {Figure::DcOffset, QT_TRANSLATE_NOOP("ui::MeasureModel", "DC offset"), "%", true},
     {Figure::ClippedSamples, QT_TRANSLATE_NOOP("ui::MeasureModel", "Clipped samples"), "", true},
     {Figure::ClipRuns, QT_TRANSLATE_NOOP("ui::MeasureModel", "Clipped runs"), "", true},
@@ -204,6 +204,8 @@ Cell fileCell(Figure figure, const measure::Measurement& measurement, const leve
 }
 
 } // namespace
+
+const int MeasureModel::kFigureRows = kRowCount;
 
 void MeasureModel::setMeasurement(std::optional<measure::Measurement> measurement)
 {

@@ -22,6 +22,8 @@ class MeasureModel : public QAbstractTableModel {
 
 public:
     enum Column { FigureColumn, FileColumn, FirstChannelColumn };
+    // The rows of every measurement.
+    static const int kFigureRows;
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -8,7 +8,6 @@
 #include "measure/Figures.h"
 #include "measure/ToneFile.h"
 #include "ui/AppSettings.h"
-#include "ui/ElidedLabel.h"
 #include "ui/FileDrops.h"
 #include "ui/FileNameIconProvider.h"
 #include "ui/FocusReturn.h"
@@ -33,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -104,7 +104,7 @@ MeasureWindow::MeasureWindow(QWidget* mainWindow)
     connect(m_run, &MeasureRun::progressed, m_progress, &QProgressBar::setValue);
     connect(m_run, &MeasureRun::finished, this, &MeasureWindow::measured);
     auto* drops = new FileDrops(this);
-    connect(drops, &FileDrops::filesDropped, this, [this](const QStringList& paths) { measureFile(paths.first()); });
+    connect(drops, &FileDrops::filesDropped, this, &MeasureWindow::measureFiles);
 
     setCopiedView(tblMeasure);
     copyWhenNothingSelected(edToneLevel);
@@ -133,9 +133,12 @@ void MeasureWindow::createControls()
     connect(btnCancelMeasure, &QPushButton::clicked, this, &MeasureWindow::cancelMeasuring);
     keepRoomWhenHidden(btnCancelMeasure);
 
-    lblMeasureFile = new ElidedLabel(this);
+    // Whole, on as many lines as it takes: a reason cut off says nothing.
+    lblMeasureFile = new QLabel(this);
     lblMeasureFile->setObjectName(QStringLiteral("lblMeasureFile"));
     lblMeasureFile->setTextFormat(Qt::PlainText);
+    lblMeasureFile->setWordWrap(true);
+    lblMeasureFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     tblMeasure = makeTable(m_model, QStringLiteral("tblMeasure"), tr("Figures of the recording"),
                            QAbstractItemView::ExtendedSelection);
@@ -196,11 +199,15 @@ void MeasureWindow::createLayout()
     calibrateRow->addWidget(edToneLevel, 1);
     calibrateRow->addWidget(btnCalibrate);
 
+    // The plot beside the table, so that every row shows on a screen 768 pixels high.
+    auto* figuresRow = new QHBoxLayout;
+    figuresRow->addWidget(tblMeasure, 0);
+    figuresRow->addWidget(m_plot, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(openRow);
     layout->addWidget(lblMeasureFile);
-    layout->addWidget(tblMeasure, 3);
-    layout->addWidget(m_plot, 2);
+    layout->addLayout(figuresRow, 1);
     layout->addLayout(useRow);
     layout->addLayout(calibrateRow);
     layout->addWidget(lblCalibration);
@@ -213,15 +220,22 @@ void MeasureWindow::createLayout()
     setTabOrder(btnWriteTone, edToneLevel);
     setTabOrder(edToneLevel, btnCalibrate);
 
-    // Wide enough for a stereo recording's columns, tall enough for a dozen rows.
-    const int rowHeight = tblMeasure->verticalHeader()->defaultSectionSize();
-    tblMeasure->setMinimumHeight(tblMeasure->horizontalHeader()->sizeHint().height() + 6 * rowHeight);
-    const QMargins margins = layout->contentsMargins();
-    int width = 2 * tblMeasure->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() +
-                margins.right();
+    // Rows as tall as their text, and the table tall enough for all of them
+    // and wide enough for a stereo recording's columns; the plot as wide
+    // again as its half.
+    const int rowHeight = tblMeasure->fontMetrics().height() + 6;
+    tblMeasure->verticalHeader()->setMinimumSectionSize(rowHeight);
+    tblMeasure->verticalHeader()->setDefaultSectionSize(rowHeight);
+    const int frame = 2 * tblMeasure->frameWidth();
+    tblMeasure->setMinimumHeight(frame + tblMeasure->horizontalHeader()->sizeHint().height() +
+                                 MeasureModel::kFigureRows * rowHeight);
+    int tableWidth = frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int column = 0; column < MeasureModel::FirstChannelColumn + 2; ++column)
-        width += columnWidth(column);
-    resize(std::max(width, layout->sizeHint().width()), layout->sizeHint().height() + 6 * rowHeight);
+        tableWidth += columnWidth(column);
+    tblMeasure->setMinimumWidth(tableWidth);
+    m_plot->setMinimumWidth(tableWidth / 2);
+    const QSize hint = layout->sizeHint();
+    resize(std::max(hint.width(), tableWidth * 2), hint.height() + lblMeasureFile->fontMetrics().lineSpacing());
 }
 
 int MeasureWindow::columnWidth(int column) const
@@ -248,12 +262,34 @@ void MeasureWindow::setReading(const WindowReading& reading)
 
 void MeasureWindow::measureFile(const QString& path)
 {
-    m_path = path;
-    m_fileState.clear();
-    m_model->setMeasurement(std::nullopt);
-    m_plot->clear();
-    lblCalibration->clear();
-    m_run->start(path);
+    measureFiles({path});
+}
+
+void MeasureWindow::measureFiles(const QStringList& paths)
+{
+    m_queue.clear();
+    m_notes.clear();
+    m_shownEarlier = m_model->measurement().has_value();
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            m_notes << tr("\u201C%1\u201D is a folder: skipped.").arg(QDir::toNativeSeparators(path));
+        else
+            m_queue << path;
+    }
+    if (m_queue.isEmpty()) {
+        if (isMeasuring())
+            m_run->cancel();
+        showMeasuring(false);
+        emit measuringEnded();
+        return;
+    }
+    measureNext();
+}
+
+void MeasureWindow::measureNext()
+{
+    m_measuringPath = m_queue.takeFirst();
+    m_run->start(m_measuringPath);
     showMeasuring(true);
 }
 
@@ -267,7 +303,10 @@ void MeasureWindow::cancelMeasuring()
     if (!isMeasuring())
         return;
     m_run->cancel();
-    m_fileState = tr("Measuring \u201C%1\u201D was cancelled.").arg(QFileInfo(m_path).fileName());
+    m_notes << tr("Measuring \u201C%1\u201D was cancelled.").arg(QFileInfo(m_measuringPath).fileName());
+    for (const QString& path : std::as_const(m_queue))
+        m_notes << tr("\u201C%1\u201D was not measured.").arg(QDir::toNativeSeparators(path));
+    m_queue.clear();
     showMeasuring(false);
     emit measuringEnded();
 }
@@ -289,12 +328,23 @@ void MeasureWindow::closeEvent(QCloseEvent* event)
 void MeasureWindow::measured(const measure::MeasureResult& result)
 {
     if (result.ok()) {
-        m_model->setMeasurement(*result.measurement);
-        m_plot->setTrace(traceOf(*result.measurement));
+        const measure::Measurement& measurement = *result.measurement;
+        m_model->setMeasurement(measurement);
+        m_plot->setTrace(traceOf(measurement));
+        m_path = m_measuringPath;
+        m_shownEarlier = false;
+        lblCalibration->clear();
+        const std::string cut = measure::truncationText(measurement.info, m_reading.decimalSeparator.toStdString());
+        m_shownWarning = cut.empty() ? QString() : tr("Warning: %1.").arg(fromStd(cut));
+    } else if (result.cancelled) {
+        m_notes << tr("Measuring \u201C%1\u201D was cancelled.").arg(QFileInfo(m_measuringPath).fileName());
     } else {
-        m_fileState = result.cancelled ? tr("Measuring \u201C%1\u201D was cancelled.").arg(QFileInfo(m_path).fileName())
-                                       : tr("\u201C%1\u201D cannot be measured: %2.")
-                                             .arg(QDir::toNativeSeparators(m_path), fromStd(result.error));
+        m_notes << tr("\u201C%1\u201D cannot be measured: %2.")
+                       .arg(QDir::toNativeSeparators(m_measuringPath), fromStd(result.error));
+    }
+    if (!m_queue.isEmpty()) {
+        measureNext();
+        return;
     }
     showMeasuring(false);
     emit measuringEnded();
@@ -305,7 +355,7 @@ void MeasureWindow::showMeasuring(bool measuring)
     m_progress->setValue(0);
     m_progress->setVisible(measuring);
     btnCancelMeasure->setVisible(measuring);
-    const bool measured = !measuring && m_model->measurement();
+    const bool measured = m_model->measurement().has_value();
     const bool hasLevel = measured && measure::rmsDbfs(m_model->measurement()->file);
     btnMeasureToReading->setEnabled(hasLevel);
     btnMeasureToChain->setEnabled(hasLevel);
@@ -313,20 +363,26 @@ void MeasureWindow::showMeasuring(bool measuring)
     showFileLine();
 }
 
-// The file and what its figures count by, said once above them; or where
-// the window stands without figures.
+// The file whose figures are shown and what they count by, a file being
+// measured, and what became of the files that gave no figures.
 void MeasureWindow::showFileLine()
 {
-    const QString name = QFileInfo(m_path).fileName();
+    QStringList lines;
     if (isMeasuring())
-        lblMeasureFile->setText(tr("Measuring \u201C%1\u201D\u2026").arg(name));
-    else if (m_model->measurement())
-        lblMeasureFile->setText(tr("%1: r.m.s. by AES17, a full-scale sine reads 0 dBFS; 0 dBFS = %2 dBu")
-                                    .arg(name, signedDbu(m_reading.fullScaleDbu)));
-    else if (!m_fileState.isEmpty())
-        lblMeasureFile->setText(m_fileState);
-    else
-        lblMeasureFile->setText(tr("Open a recording, or drop one here or on the main window."));
+        lines << tr("Measuring \u201C%1\u201D\u2026").arg(QFileInfo(m_measuringPath).fileName());
+    lines << m_notes;
+    if (m_model->measurement()) {
+        const QString name = QFileInfo(m_path).fileName();
+        lines << tr("%1: r.m.s. by AES17, a full-scale sine reads 0 dBFS; 0 dBFS = %2 dBu")
+                     .arg(name, signedDbu(m_reading.fullScaleDbu));
+        if (!m_shownWarning.isEmpty())
+            lines << m_shownWarning;
+        if (!m_notes.isEmpty() && m_shownEarlier && !isMeasuring())
+            lines << tr("The figures shown are still those of \u201C%1\u201D.").arg(name);
+    } else if (lines.isEmpty()) {
+        lines << tr("Open a recording, or drop one here or on the main window.");
+    }
+    lblMeasureFile->setText(lines.join(QLatin1Char('\n')));
 }
 
 QString MeasureWindow::folder() const

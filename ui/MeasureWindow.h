@@ -6,6 +6,7 @@
 #include "ui/WindowReading.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,14 +30,17 @@ class MeasureModel;
 class MeasureRun;
 
 // "Measure": a tool window beside the main window that reads a recording
-// (opened, or dropped on it or on the main window) on a thread of its own
+// (opened, or dropped on it or on the main window: each file dropped in
+// turn, the folders among them named and skipped) on a thread of its own
 // and shows its peaks, r.m.s., crest factor, DC, clips and loudness, the
 // levels again in dBu and volts at the main window's alignment, and its
 // loudness and true peak over time. The recording's r.m.s. level goes on
 // the fader or starts the level chain; a recording of a tone of a known
 // level gives the converter's alignment; and the main window's reading is
 // written as a tone file. Escape cancels a measurement in progress, else
-// closes the window; closing it cancels the measurement.
+// closes the window; closing it cancels the measurement. The figures shown
+// stay until a measurement finishes with new ones: a cancelled measurement
+// or a file that cannot be measured leaves them, and the status says so.
 class MeasureWindow : public ToolWindow {
     Q_OBJECT
 
@@ -50,6 +54,9 @@ public:
 
     // Measures the file, cancelling a measurement in progress.
     void measureFile(const QString& path);
+    // Measures the files one after the other, cancelling a measurement in
+    // progress; folders are named and skipped.
+    void measureFiles(const QStringList& paths);
     void cancelMeasuring();
     bool isMeasuring() const;
 
@@ -58,7 +65,8 @@ signals:
     void faderTargetChosen(const level::FaderTarget& target);
     // The recording as the level chain's start.
     void followThroughChain(const ui::RecordingStart& start);
-    // A measurement ended: with its figures, its reason or cancelled.
+    // A measurement ended (the last of the files given): with its figures,
+    // its reason or cancelled.
     void measuringEnded();
 
 protected:
@@ -69,6 +77,7 @@ private:
     void createControls();
     void createLayout();
     int columnWidth(int column) const;
+    void measureNext();
     void showMeasuring(bool measuring);
     void measured(const measure::MeasureResult& result);
     void showFileLine();
@@ -97,8 +106,12 @@ private:
 
     MeasureModel* m_model = nullptr;
     MeasureRun* m_run = nullptr;
-    QString m_path;      // the file measured, or being measured
-    QString m_fileState; // what became of it, when it has no figures
+    QString m_path;              // the file whose figures are shown
+    QString m_measuringPath;     // the file being measured
+    QStringList m_queue;         // the files still to measure
+    QString m_shownWarning;      // of the figures shown: a file cut short
+    QStringList m_notes;         // the files of the last request that gave no figures, and why
+    bool m_shownEarlier = false; // the figures shown are from before the last request
     WindowReading m_reading;
 };
 

@@ -224,11 +224,11 @@ void ReadingActions::ActShowSignalExecute()
     m_signal->activateWindow();
 }
 
-// The first of the files dropped on the main window is measured.
+// The files dropped on the main window are measured, one after the other.
 void ReadingActions::measureDropped(const QStringList& paths)
 {
     ActMeasureRecordingExecute();
-    m_measure->measureFile(paths.first());
+    m_measure->measureFiles(paths);
 }
 
 bool ReadingActions::eventFilter(QObject* watched, QEvent* event)

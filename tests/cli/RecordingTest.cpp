@@ -159,20 +159,14 @@ TEST(Recording, EachFileThatCannotBeMeasuredHasItsLineAndTheOthersAreMeasured)
     folder.write("cut.wav", toneBytes(toneAt(-20.0, 1.0), "cut.wav").substr(0, 20));
     folder.write("empty.wav", wavBytes(1, {}));
     folder.write("wide.wav", wavBytes(65, std::vector<std::int16_t>(std::size_t{65} * 10, 0)));
-    folder.write("long.wav", wavBytes(1, std::vector<std::int16_t>(100, 0), 1000000));
     struct Refused {
         std::string name;
         std::string reason; // a part of it
     };
     const Refused refused[] = {
-        {"missing.wav", "no such file"},
-        {"folder", "a folder"},
-        {"fifo", "a FIFO or device"},
-        {"x.wav", "no audio"},
-        {"cut.wav", "fmt"},
-        {"empty.wav", "no audio frames"},
+        {"missing.wav", "no such file"}, {"folder", "a folder"}, {"fifo", "a FIFO or device"},
+        {"x.wav", "no audio"},           {"cut.wav", "fmt"},     {"empty.wav", "no audio frames"},
         {"wide.wav", "65 channels"},
-        {"long.wav", "declares more audio than the file holds"},
     };
     std::vector<std::string> args{"--measure", folder.path("missing.wav"), folder.path("folder"), folder.path("fifo"),
                                   good};
@@ -189,6 +183,50 @@ TEST(Recording, EachFileThatCannotBeMeasuredHasItsLineAndTheOthersAreMeasured)
         EXPECT_NE(errors[i].find(refused[i].reason, start.size()), std::string::npos) << errors[i];
     }
     EXPECT_EQ(r.out.rfind(good + ": WAV, 24-bit, 48000 Hz, 2 channels", 0), 0u) << r.out;
+}
+
+// A recording cut short is measured as far as it goes: the text warns with
+// both lengths, JSON and CSV carry them in fields of their own, and the
+// status stays 0, with --fail-on-clip too.
+TEST(Recording, ARecordingCutShortIsMeasuredWithAWarningInEveryForm)
+{
+    const TempFolder folder;
+    const std::string cut = folder.write("cut.wav", wavBytes(1, clippedSine(0.5, 2.0), 480000 * 2));
+    const std::string whole = folder.write("whole.wav", wavBytes(1, clippedSine(0.5, 2.0)));
+
+    const Outcome text = run({"--measure", cut, "--fail-on-clip"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Warning: the file ends at 2.000 s (96000 frames) where its header declares 10.000 s "
+                            "(480000 frames): measured as far as it goes."),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(run({"--measure", whole}).out.find("Warning"), std::string::npos);
+
+    const Outcome json = run({"--measure", cut, whole, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::vector<std::string> objects = lines(json.out);
+    ASSERT_EQ(objects.size(), 2u) << json.out;
+    const struct {
+        bool truncated;
+        double declaredSeconds;
+    } expected[] = {{true, 10.0}, {false, 2.0}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const nlohmann::json measured = jsonOf(objects[i]);
+        EXPECT_EQ(measured.at("truncated"), expected[i].truncated) << objects[i];
+        EXPECT_EQ(measured.at("frames"), 96000) << objects[i];
+        EXPECT_EQ(measured.at("declared_frames"), std::lround(expected[i].declaredSeconds * 48000)) << objects[i];
+        EXPECT_DOUBLE_EQ(measured.at("declared_duration_s").get<double>(), expected[i].declaredSeconds);
+        EXPECT_NEAR(measured.at("figures").at("rms_dbfs").get<double>(), -6.02, 0.01);
+    }
+
+    const Outcome csv = run({"--measure", cut, whole, "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::string> rows = lines(csv.out);
+    ASSERT_EQ(rows.size(), 3u) << csv.out;
+    const std::string ending = ",truncated,declared_frames,declared_duration_s";
+    EXPECT_EQ(rows[0].substr(rows[0].size() - ending.size()), ending);
+    EXPECT_EQ(rows[1].substr(rows[1].rfind(",true,")), ",true,480000,10");
+    EXPECT_EQ(rows[2].substr(rows[2].rfind(",false,")), ",false,96000,2");
 }
 
 // Two files in the order given, in every form; the JSON and CSV numbers carry
@@ -265,6 +303,7 @@ TEST(Recording, WritesEachFileInTheOrderGivenInEveryForm)
 // and the peak between them at +2.98 dBFS. At EBU R68 (0 dBFS = +18 dBu, a
 // peak of 8.702 V) the sample peak is the peak of a sine of +17.97 dBu,
 // 8.672 Vpk; the true peak that of +21.0 dBu, 12.3 Vpk, where the meter finds it.
+// The r.m.s. is the sample peak's: a crest factor of 0 dB by the samples, 3.01 dB by the true peak.
 TEST(Recording, GivesEachPeakInVoltsAndAsTheLevelOfASine)
 {
     const TempFolder folder;
@@ -285,9 +324,26 @@ TEST(Recording, GivesEachPeakInVoltsAndAsTheLevelOfASine)
         EXPECT_NEAR(truePeakDbu, 21.0, 0.05);
         EXPECT_NEAR(figures.at("true_peak_volts").get<double>(), 12.3, 0.05);
     }
-    const Outcome text = run({"--measure", path, "--fs-ref", "ebu-r68"});
-    EXPECT_NE(text.out.find("Sample peak as a sine    17.97 dBu"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("Sample peak voltage      8.672 Vpk"), std::string::npos) << text.out;
+    // The crest factor says which peak it counts: the true peak's, as it
+    // always did, and the sample peak's beside it.
+    EXPECT_NEAR(figures.at("crest_factor_db").get<double>(), 3.01, 0.05);
+    EXPECT_NEAR(figures.at("crest_factor_sample_peak_db").get<double>(), 0.0, 0.005);
+
+    const std::vector<std::string> text = lines(run({"--measure", path, "--fs-ref", "ebu-r68"}).out);
+    const auto lineOf = [&text](const std::string& label) {
+        const auto found = std::find_if(text.begin(), text.end(),
+                                        [&label](const std::string& line) { return line.rfind(label + "  ", 0) == 0; });
+        return found == text.end() ? std::string() : *found;
+    };
+    EXPECT_NE(lineOf("Sample peak as a sine").find(" 17.97 dBu"), std::string::npos);
+    EXPECT_NE(lineOf("Sample peak voltage").find(" 8.672 Vpk"), std::string::npos);
+    EXPECT_NE(lineOf("Crest factor (true peak)").find(" 3.01 dB"), std::string::npos);
+    EXPECT_NE(lineOf("Crest factor (sample peak)").find(" 0.00 dB"), std::string::npos);
+
+    // In CSV the new column follows every earlier one, which keep their places.
+    const std::string header = lines(run({"--measure", path, "--format", "csv"}).out).at(0);
+    EXPECT_NE(header.find(",crest_factor_db,dc_offset_percent,"), std::string::npos) << header;
+    EXPECT_GT(header.find(",crest_factor_sample_peak_db"), header.rfind("_true_peak_dbu")) << header;
 }
 
 // A tone written at a level measures at that level; each option of the tone shows in the file.

@@ -39,7 +39,6 @@ TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
     ASSERT_EQ(mkfifo(folder.file("fifo.wav").c_str(), 0600), 0);
     writeBytes(folder.file("text.wav"), "This is a text file, not a recording.\n");
     writeBytes(folder.file("header.wav"), wav.substr(0, 20));
-    writeBytes(folder.file("cut.wav"), wav.substr(0, wav.size() / 2));
     test::Signal none;
     ASSERT_TRUE(test::writeSignal(folder.file("empty.wav"), none));
     test::Signal slow;
@@ -64,7 +63,6 @@ TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
         {folder.file("empty.wav"), "no audio frames"},
         {folder.file("wide.wav"), "65 channels: at most 64 can be measured"},
         {folder.file("slow.wav"), "a rate of 4000 Hz: from 8000 to 768000 Hz can be measured"},
-        {folder.file("cut.wav"), "damaged: its header declares more audio than the file holds"},
     };
     for (const auto& c : cases) {
         const OpenResult opened = AudioFile::open(c.path);
@@ -76,6 +74,51 @@ TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
     EXPECT_EQ(opened.file->info().sampleFormat, "16-bit");
     EXPECT_EQ(opened.file->info().container, "WAV");
     EXPECT_EQ(opened.file->info().frames, 48000);
+}
+
+// A recording cut short (a recorder that stopped before it wrote its end)
+// is measured as far as it goes, and says what its header declares.
+TEST(AudioFile, AFileCutShortIsMeasuredAsFarAsItGoes)
+{
+    test::TempFolder folder;
+    test::Signal signal;
+    signal.channels = 2;
+    test::appendSine(signal, 0.5, 10.0);
+    const struct {
+        const char* name;
+        int format;
+        int frameBytes;
+    } cases[] = {
+        {"16-bit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4},
+        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8},
+        {"24-bit.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file(c.name);
+        ASSERT_TRUE(test::writeSignal(path, signal, c.format));
+        const std::string whole = readBytes(path);
+        const std::size_t header = whole.size() - signal.frames() * static_cast<std::size_t>(c.frameBytes);
+        // Cut in the middle of a frame, 4 s and a bit into the data.
+        const std::size_t kept = header + 192000 * static_cast<std::size_t>(c.frameBytes) + 1;
+        writeBytes(path, whole.substr(0, kept));
+
+        const MeasureResult result = measureFile(path);
+        ASSERT_TRUE(result.ok()) << result.error;
+        const AudioInfo& info = result.measurement->info;
+        EXPECT_TRUE(info.truncated());
+        EXPECT_EQ(info.frames, 192000);
+        EXPECT_EQ(info.declaredFrames, 480000);
+        EXPECT_NEAR(result.measurement->file.samplePeak, 0.5, 1e-3);
+        EXPECT_EQ(truncationText(info, "."), "the file ends at 4.000 s (192000 frames) where its header declares "
+                                             "10.000 s (480000 frames): measured as far as it goes");
+    }
+    ASSERT_TRUE(test::writeSignal(folder.file("whole.wav"), signal));
+    const MeasureResult result = measureFile(folder.file("whole.wav"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(result.measurement->info.truncated());
+    EXPECT_EQ(result.measurement->info.declaredFrames, 480000);
+    EXPECT_EQ(truncationText(result.measurement->info, "."), "");
 }
 
 TEST(AudioFile, OneToneReadsAlikeInEveryFormat)

@@ -1,6 +1,6 @@
 // Recordings made here and measured as files: EBU Tech 3341 and 3342 cases,
 // the BS.1770 anchor, gates, peaks, r.m.s. by the AES17 rule, the alignment,
-// clipped runs and files measured in parts.
+// clipped runs, and the same figures on one thread or two.
 #include "measure/Figures.h"
 #include "measure/Measurement.h"
 #include "tests/measure/Signals.h"
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <utility>
 
 namespace measure {
 namespace {
@@ -183,7 +185,7 @@ TEST(Figures, DcOffsetAndSilence)
 }
 
 // Runs of 2, 3 and 5 full-scale samples, on one channel of two; then one
-// across the middle of a file long enough to be measured in two parts.
+// across the middle of a long file, and one that ends with the file.
 TEST(Clips, RunsOfThreeOrMoreAreCountedWithTheirTimes)
 {
     for (const int threads : {1, 2}) {
@@ -197,22 +199,25 @@ TEST(Clips, RunsOfThreeOrMoreAreCountedWithTheirTimes)
         put(1000, 2);
         put(2000, 3);
         put(3000, 5);
-        put(960000 - 2, 6); // across the parts' bound
+        put(960000 - 2, 6);
+        put(signal.frames() - 4, 4);
         const Measurement m = measured(signal, threads);
-        ASSERT_EQ(m.clipRuns.size(), 3u) << threads;
+        ASSERT_EQ(m.clipRuns.size(), 4u) << threads;
         EXPECT_EQ(m.clipRuns[0].firstFrame, 2000);
         EXPECT_EQ(m.clipRuns[0].frames, 3);
         EXPECT_EQ(m.clipRuns[1].firstFrame, 3000);
         EXPECT_EQ(m.clipRuns[2].firstFrame, 960000 - 2);
         EXPECT_EQ(m.clipRuns[2].frames, 6);
-        EXPECT_EQ(m.channels[1].clipRuns, 3);
-        EXPECT_EQ(m.channels[1].clippedSamples, 14);
+        EXPECT_EQ(m.clipRuns[3].frames, 4);
+        EXPECT_EQ(m.channels[1].clipRuns, 4);
+        EXPECT_EQ(m.channels[1].clippedSamples, 18);
         EXPECT_EQ(m.channels[0].clipRuns, 0);
-        EXPECT_EQ(m.file.clippedSamples, 14);
+        EXPECT_EQ(m.file.clippedSamples, 18);
     }
 }
 
-TEST(Parts, AFileMeasuredInPartsReadsAsWhole)
+// The loudness meter on a thread of its own or on the caller's: the same figures.
+TEST(Threads, OneThreadOrTwoGiveTheSameFigures)
 {
     Signal signal;
     signal.channels = 2;
@@ -223,18 +228,16 @@ TEST(Parts, AFileMeasuredInPartsReadsAsWhole)
     const Measurement one = measured(signal, 1);
     const Measurement two = measured(signal, 2);
     ASSERT_TRUE(one.loudness.integratedLufs && two.loudness.integratedLufs);
-    EXPECT_NEAR(*two.loudness.integratedLufs, *one.loudness.integratedLufs, 0.01);
-    EXPECT_NEAR(*two.loudness.rangeLu, *one.loudness.rangeLu, 0.1);
-    EXPECT_NEAR(*two.loudness.maxShortTermLufs, *one.loudness.maxShortTermLufs, 0.01);
-    EXPECT_NEAR(*two.loudness.maxMomentaryLufs, *one.loudness.maxMomentaryLufs, 0.01);
-    EXPECT_DOUBLE_EQ(two.file.samplePeak, one.file.samplePeak);
-    EXPECT_NEAR(two.file.rms, one.file.rms, 1e-12);
+    EXPECT_EQ(*two.loudness.integratedLufs, *one.loudness.integratedLufs);
+    EXPECT_EQ(*two.loudness.rangeLu, *one.loudness.rangeLu);
+    EXPECT_EQ(*two.loudness.maxShortTermLufs, *one.loudness.maxShortTermLufs);
+    EXPECT_EQ(*two.loudness.maxMomentaryLufs, *one.loudness.maxMomentaryLufs);
+    EXPECT_EQ(two.file.samplePeak, one.file.samplePeak);
+    EXPECT_EQ(two.file.truePeak, one.file.truePeak);
+    EXPECT_EQ(two.file.rms, one.file.rms);
     ASSERT_EQ(two.timeline.size(), one.timeline.size());
-    for (std::size_t i = 0; i < one.timeline.size(); ++i) {
-        if (one.timeline[i].shortTermLufs) {
-            EXPECT_NEAR(*two.timeline[i].shortTermLufs, *one.timeline[i].shortTermLufs, 0.05) << i;
-        }
-    }
+    for (std::size_t i = 0; i < one.timeline.size(); ++i)
+        EXPECT_EQ(two.timeline[i].shortTermLufs, one.timeline[i].shortTermLufs) << i;
 }
 
 TEST(Control, CancelStopsAndProgressCountsTheFrames)
@@ -257,6 +260,50 @@ TEST(Control, CancelStopsAndProgressCountsTheFrames)
     counted.progress = [&last](std::int64_t frames) { last = std::max(last, frames); };
     ASSERT_TRUE(measureFile(path, counted).ok());
     EXPECT_EQ(last, static_cast<std::int64_t>(signal.frames()));
+}
+
+// The file opened is the one measured: renamed and replaced by another
+// after it was opened, and again while it is measured, on one thread or two.
+TEST(Control, AFileRenamedOrReplacedWhileMeasuredIsTheOneOpened)
+{
+    test::TempFolder folder;
+    const std::string path = folder.file("take.wav");
+    Signal original;
+    original.channels = 2;
+    appendSine(original, 0.5, 40.0);
+    Signal other;
+    other.channels = 2;
+    appendSine(other, 0.125, 12.0, 250.0);
+    ASSERT_TRUE(test::writeSignal(path, original));
+    const MeasureResult expected = measureFile(path);
+    ASSERT_TRUE(expected.ok()) << expected.error;
+
+    for (const int threads : {1, 2}) {
+        ASSERT_TRUE(test::writeSignal(path, original));
+        OpenResult opened = AudioFile::open(path);
+        ASSERT_TRUE(opened.ok()) << opened.error;
+        const auto replace = [&](const std::string& away) {
+            std::filesystem::rename(path, folder.file(away));
+            ASSERT_TRUE(test::writeSignal(path, other));
+        };
+        replace("renamed.wav");
+        bool replacedAgain = false;
+        MeasureControl control;
+        control.threads = threads;
+        control.progress = [&](std::int64_t) {
+            if (!std::exchange(replacedAgain, true))
+                replace("renamed again.wav");
+        };
+        const MeasureResult result = measureAudio(*opened.file, control);
+        ASSERT_TRUE(result.ok()) << result.error;
+        const Measurement& m = *result.measurement;
+        EXPECT_TRUE(replacedAgain);
+        EXPECT_EQ(m.info.frames, static_cast<std::int64_t>(original.frames()));
+        EXPECT_EQ(m.file.samplePeak, expected.measurement->file.samplePeak);
+        EXPECT_EQ(m.file.rms, expected.measurement->file.rms);
+        EXPECT_EQ(m.loudness.integratedLufs, expected.measurement->loudness.integratedLufs);
+        EXPECT_EQ(m.loudness.rangeLu, expected.measurement->loudness.rangeLu);
+    }
 }
 
 } // namespace

@@ -100,6 +100,33 @@ TEST(RecordingChain, AChainStartingAtAnAdcOrASilentRecordingIsRefused)
     EXPECT_FALSE(followRecording(ChannelFigures{}, *gain.chain, level::ChainSettings{}).ok());
 }
 
+// A recording whose peak is full scale exactly, whatever its r.m.s.: its
+// point is at full scale, not a clip, as its clipped samples are none; a
+// gain of a hundredth of a dB more clips.
+TEST(RecordingChain, APeakAtFullScaleIsAtFullScaleNotAClip)
+{
+    const level::ChainParse none = level::parseChain("gain 0", ".");
+    const level::ChainParse more = level::parseChain("gain 0.01", ".");
+    ASSERT_TRUE(none.ok() && more.ok());
+    for (const double rms : {0.7071067811865476, 0.1, 0.3, 0.123456, 0.5773502691896258, 0.9, 0.999}) {
+        SCOPED_TRACE(rms);
+        ChannelFigures figures;
+        figures.samplePeak = figures.truePeak = 1.0;
+        figures.rms = rms;
+        const level::ChainResult atFull = followRecording(figures, *none.chain, level::ChainSettings{});
+        ASSERT_TRUE(atFull.ok());
+        EXPECT_FALSE(atFull.clips());
+        for (const level::ChainPoint& point : atFull.points) {
+            EXPECT_TRUE(point.atFullScale) << point.name;
+            EXPECT_EQ(point.headroomDb, 0.0) << point.name;
+        }
+        const level::ChainResult past = followRecording(figures, *more.chain, level::ChainSettings{});
+        ASSERT_TRUE(past.ok());
+        EXPECT_TRUE(past.points.back().clips);
+        EXPECT_FALSE(past.points.back().atFullScale);
+    }
+}
+
 TEST(CrestFactor, SineAndTriangle)
 {
     test::Signal sine;

@@ -204,7 +204,7 @@ TEST_P(Measure, OpensByItsShortcutAndMeasuresTheChosenFile)
         {"Sample peak", "-20.00 dBFS", "-20.00 dBFS"},
         {"True peak", "-20.00 dBTP", "-20.00 dBTP"},
         {"R.m.s. (AES17)", "-20.00 dBFS", "-20.00 dBFS"},
-        {"Crest factor", "3.01 dB", "3.01 dB"},
+        {"Crest factor (true peak)", "3.01 dB", "3.01 dB"},
         {"DC offset", "0.000 %", "0.000 %"},
         {"Clipped samples", "0", "0"},
         {"R.m.s. level", "4.00 dBu", "4.00 dBu"},
@@ -267,10 +267,10 @@ TEST_P(Measure, SaysWhatAFileWithoutALevelLacks)
     ASSERT_EQ(rows(), 21);
     EXPECT_EQ(table()->model()->headerData(2, Qt::Horizontal).toString(), "1");
     EXPECT_EQ(cell(QStringLiteral("R.m.s. (AES17)"), QStringLiteral("1")), "no level");
-    const char* const cells[][2] = {
-        {"Sample peak", "no level"},           {"R.m.s. (AES17)", "no level"}, {"Crest factor", "none"},
-        {"R.m.s. level", "no level"},          {"R.m.s. voltage", "0.000 V"},  {"Integrated loudness", "gated out"},
-        {"Max. short-term loudness", "silent"}};
+    const char* const cells[][2] = {{"Sample peak", "no level"},           {"R.m.s. (AES17)", "no level"},
+                                    {"Crest factor (true peak)", "none"},  {"R.m.s. level", "no level"},
+                                    {"R.m.s. voltage", "0.000 V"},         {"Integrated loudness", "gated out"},
+                                    {"Max. short-term loudness", "silent"}};
     for (const auto& cell : cells)
         EXPECT_EQ(this->cell(QString::fromUtf8(cell[0]), QStringLiteral("File")), local(QString::fromUtf8(cell[1])))
             << cell[0];
@@ -279,12 +279,15 @@ TEST_P(Measure, SaysWhatAFileWithoutALevelLacks)
     EXPECT_TRUE(part<QPushButton>("btnCalibrate")->isEnabled());
 }
 
-// Files dropped on the window, or on the main window, which opens "Measure"
-// for the first of them; a drag of anything but local files is refused.
+// Files dropped on the window, or on the main window, which opens "Measure":
+// each measured in turn, the last one's figures shown; a folder among them
+// is named and skipped; a drag of anything but local files is refused.
 TEST_P(Measure, MeasuresFilesDroppedOnEitherWindow)
 {
     const QString quiet = writeSine(m_folder.filePath(QStringLiteral("quiet.wav")), -30.0);
     const QString loud = writeSine(m_folder.filePath(QStringLiteral("loud.wav")), -10.0);
+    const QString folder = m_folder.filePath(QStringLiteral("takes"));
+    ASSERT_TRUE(QDir().mkdir(folder));
 
     QMimeData textOnly;
     textOnly.setText(QStringLiteral("-20 dBFS"));
@@ -296,13 +299,101 @@ TEST_P(Measure, MeasuresFilesDroppedOnEitherWindow)
     ASSERT_TRUE(dropFiles(m_form.get(), {quiet, loud}));
     ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(window()->isVisible());
-    ASSERT_TRUE(measured());
-    EXPECT_EQ(cell(QStringLiteral("R.m.s. (AES17)"), QStringLiteral("File")), local(QStringLiteral("-30.00 dBFS")));
-
-    ASSERT_TRUE(dropFiles(window(), {loud}));
-    ASSERT_TRUE(measured());
+    const QSignalSpy ended(window(), &ui::MeasureWindow::measuringEnded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 20000));
+    EXPECT_FALSE(window()->isMeasuring());
     EXPECT_EQ(cell(QStringLiteral("R.m.s. (AES17)"), QStringLiteral("File")), local(QStringLiteral("-10.00 dBFS")));
-    EXPECT_TRUE(fileLine().startsWith(QStringLiteral("loud.wav:")));
+    EXPECT_TRUE(fileLine().startsWith(QStringLiteral("loud.wav:"))) << fileLine().toStdString();
+
+    const QSignalSpy quietEnded(window(), &ui::MeasureWindow::measuringEnded);
+    ASSERT_TRUE(dropFiles(window(), {folder, quiet}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quietEnded.count() == 1; }, 20000));
+    EXPECT_EQ(cell(QStringLiteral("R.m.s. (AES17)"), QStringLiteral("File")), local(QStringLiteral("-30.00 dBFS")));
+    EXPECT_TRUE(fileLine().startsWith(QStringLiteral("\u201C%1\u201D is a folder: skipped.\nquiet.wav: r.m.s. by AES17")
+                                          .arg(QDir::toNativeSeparators(folder))))
+        << fileLine().toStdString();
+}
+
+// The figures shown stay while the next file is measured, and after a
+// measurement cancelled or a file that cannot be measured, which the status
+// line says, whole.
+TEST_P(Measure, KeepsItsFiguresUntilNewOnesArrive)
+{
+    open();
+    measureAndWait(writeSine(m_folder.filePath(QStringLiteral("tone.wav")), -20.0));
+    ASSERT_EQ(rows(), 21);
+    auto* plot = part<chart::RecordingPlot>("chartMeasure");
+    const auto kept = [&] {
+        return rows() == 21 && !plot->isEmpty() &&
+               cell(QStringLiteral("R.m.s. (AES17)"), QStringLiteral("File")) == local(QStringLiteral("-20.00 dBFS"));
+    };
+
+    window()->measureFile(longRecording);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return progress()->value() > 0; }, 10000));
+    EXPECT_TRUE(kept());
+    press(table(), Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(window()->isMeasuring());
+    EXPECT_TRUE(kept());
+    EXPECT_TRUE(fileLine().startsWith(QStringLiteral("Measuring \u201Clong.wav\u201D was cancelled.\ntone.wav: ")))
+        << fileLine().toStdString();
+    EXPECT_TRUE(fileLine().endsWith(QStringLiteral("The figures shown are still those of \u201Ctone.wav\u201D.")))
+        << fileLine().toStdString();
+    EXPECT_TRUE(part<QPushButton>("btnMeasureToReading")->isEnabled());
+
+    // A long name and a long reason: the line wraps and shows all of it.
+    const QString notAudio = m_folder.filePath(QStringLiteral("a recording that is not one at all, only notes.wav"));
+    QFile text(notAudio);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a recording\n");
+    text.close();
+    measureAndWait(notAudio);
+    EXPECT_TRUE(kept());
+    EXPECT_TRUE(fileLine().startsWith(
+        QStringLiteral("\u201C%1\u201D cannot be measured: no audio: ").arg(QDir::toNativeSeparators(notAudio))))
+        << fileLine().toStdString();
+    EXPECT_TRUE(fileLine().endsWith(QStringLiteral("still those of \u201Ctone.wav\u201D.")));
+    auto* line = part<QLabel>("lblMeasureFile");
+    QApplication::processEvents();
+    EXPECT_TRUE(line->wordWrap());
+    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+    EXPECT_LE(line->width(), window()->width());
+}
+
+// At the size it opens with, on a 1366 x 768 screen, the window shows every
+// row of a stereo recording's figures and every column.
+TEST_P(Measure, ShowsEveryRowAtItsOpeningSize)
+{
+    open();
+    EXPECT_LE(window()->frameGeometry().height(), 740);
+    EXPECT_LE(window()->frameGeometry().width(), 1366);
+    measureAndWait(writeSine(m_folder.filePath(QStringLiteral("tone.wav")), -20.0));
+    ASSERT_EQ(rows(), 21);
+    QApplication::processEvents();
+    QTableView* view = table();
+    const int last = rows() - 1;
+    EXPECT_GE(view->viewport()->height(), view->rowViewportPosition(last) + view->rowHeight(last));
+    EXPECT_GE(view->rowViewportPosition(0), 0);
+    const int lastColumn = view->model()->columnCount() - 1;
+    EXPECT_GE(view->viewport()->width(), view->columnViewportPosition(lastColumn) + view->columnWidth(lastColumn));
+    EXPECT_GT(part<chart::RecordingPlot>("chartMeasure")->width(), 0);
+}
+
+// A recording cut short is measured as far as it goes, with a warning that
+// gives both lengths.
+TEST_P(Measure, WarnsOfARecordingCutShort)
+{
+    const QString path = writeSine(m_folder.filePath(QStringLiteral("cut.wav")), -20.0, 5, 2, SF_FORMAT_PCM_16);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() - qint64{3} * 48000 * 4)); // 3 s of 16-bit stereo
+    open();
+    measureAndWait(path);
+    ASSERT_EQ(rows(), 21) << fileLine().toStdString();
+    EXPECT_EQ(cell(QStringLiteral("Duration"), QStringLiteral("File")), local(QStringLiteral("2.000 s")));
+    EXPECT_TRUE(fileLine().endsWith(local(QStringLiteral("Warning: the file ends at 2.000 s (96000 frames) where its "
+                                                         "header declares 5.000 s (240000 frames): measured as far as "
+                                                         "it goes")) +
+                                    QLatin1Char('.')))
+        << fileLine().toStdString();
 }
 
 // Ten minutes of recording cancelled at once with Escape: the window is idle
