@@ -36,7 +36,8 @@ ToolWindow::ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& ob
     connect(copyAction, &QAction::triggered, this, &ToolWindow::copySelectedRows);
     addAction(copyAction);
     // The main window's commands (Ctrl+L, Ctrl+T, Ctrl+Q, …) work here as there.
-    addActions(mainWindow->actions());
+    if (mainWindow)
+        addActions(mainWindow->actions());
 }
 
 ToolWindow::~ToolWindow()
