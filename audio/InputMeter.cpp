@@ -53,7 +53,7 @@ void InputMeter::listen(const QAudioDevice& device, measure::Ballistics ballisti
         emit stopped(reason.isEmpty() ? tr("The input could not be opened.") : reason);
         return;
     }
-    connect(m_input, &QIODevice::readyRead, this, &InputMeter::readAvailable);
+    connect(m_input.data(), &QIODevice::readyRead, this, &InputMeter::readAvailable);
     emit listening();
 }
 

@@ -70,6 +70,7 @@ void TonePlayer::play(const QAudioDevice& device, const measure::ToneShape& tone
         return;
     }
     m_playedUSecs = 0;
+    m_hasPlayed = false;
     m_sincePlayed.start();
     m_watch.start();
     emit started();
@@ -115,16 +116,26 @@ void TonePlayer::checkProgress()
 {
     if (!m_sink)
         return;
+    // Qt counts what it has written to the server: the first buffer is
+    // written at once, and only what follows it shows that the server plays.
     const qint64 played = m_sink->processedUSecs();
     if (played != m_playedUSecs) {
         m_playedUSecs = played;
-        m_sincePlayed.start();
-        return;
+        if (played > qint64{kBufferMilliseconds} * 1000) {
+            m_hasPlayed = true;
+            m_sincePlayed.start();
+        }
+        if (m_hasPlayed)
+            return;
     }
-    if (m_sincePlayed.elapsed() < kStallMilliseconds)
+    if (m_sincePlayed.elapsed() < (m_hasPlayed ? kStallMilliseconds : kStartMilliseconds))
         return;
+    const QString reason = m_hasPlayed
+                               ? tr("The device or the sound server went away (nothing played for a second).")
+                               : tr("The device or the sound server went away (nothing played in %n second(s)).",
+                                    nullptr, kStartMilliseconds / 1000);
     release();
-    emit stopped(tr("The device or the sound server went away (nothing played for a second)."));
+    emit stopped(reason);
 }
 
 void TonePlayer::release()

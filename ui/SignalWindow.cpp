@@ -394,6 +394,8 @@ void SignalWindow::showTone()
     const measure::ToneShape shape = tone();
     const std::optional<QString> refusal = this->refusal(level);
     lblTone->setText(refusal ? *refusal : toneText(shape, *level, m_reading.fullScaleDbu, m_reading.decimalSeparator));
+    if (!refusal && m_refusalSaid)
+        say(QString()); // the reading is back in range
     if (!m_playing && !m_startingTone)
         return;
     if (refusal)
@@ -422,6 +424,7 @@ void SignalWindow::togglePlaying()
     if (refusal || chosenOutput().isNull()) {
         btnPlayTone->setChecked(false);
         say(refusal ? *refusal : tr("No audio output found"));
+        m_refusalSaid = refusal.has_value();
         return;
     }
     say(QString());
@@ -543,7 +546,8 @@ void SignalWindow::showPlayState()
     const bool on = m_playing || m_startingTone;
     watchDevices();
     btnPlayTone->setChecked(on);
-    btnPlayTone->setText(on ? tr("Stop &Tone") : tr("&Play Tone"));
+    // One access key for both, as for Listen.
+    btnPlayTone->setText(on ? tr("Sto&p Tone") : tr("&Play Tone"));
 }
 
 void SignalWindow::showListenState()
@@ -571,6 +575,7 @@ void SignalWindow::watchDevices()
 
 void SignalWindow::say(const QString& message)
 {
+    m_refusalSaid = false;
     lblSignalMessage->setText(message);
 }
 

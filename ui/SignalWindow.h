@@ -114,6 +114,7 @@ private:
     bool m_startingTone = false;
     bool m_listening = false;
     bool m_startingListen = false;
+    bool m_refusalSaid = false;                        // the message says why the tone may not play
     QByteArray m_playingOn;                            // the output's id while it plays
     QByteArray m_listeningTo;                          // the input's id while it is metered
     std::optional<double> m_inputRmsDbfs;              // the loudest channel's, as last read

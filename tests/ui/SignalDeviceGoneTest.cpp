@@ -12,25 +12,19 @@ TEST_P(Signal, ADeviceThatGoesAwayStopsCleanlyWithAMessage)
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(part<QPushButton>("btnPlayTone"), Qt::LeftButton);
     QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
-    QTest::qWait(500);
-    ASSERT_TRUE(window->isPlaying());
-    ASSERT_TRUE(window->isListening());
+    ASSERT_TRUE(comesTo(window, true, true));
 
     // The server is this binary's own: PULSE_SERVER names it.
     ASSERT_EQ(std::system("pactl unload-module module-remap-source >/dev/null 2>&1"), 0);
     ASSERT_EQ(std::system("pactl unload-module module-null-sink >/dev/null 2>&1"), 0);
-    for (int i = 0; i < 40 && (window->isPlaying() || window->isListening()); ++i)
-        QTest::qWait(50);
-    EXPECT_FALSE(window->isPlaying());
-    EXPECT_FALSE(window->isListening());
+    EXPECT_TRUE(comesTo(window, false, false));
     EXPECT_FALSE(part<QPushButton>("btnPlayTone")->isChecked());
     EXPECT_FALSE(part<QPushButton>("btnListen")->isChecked());
     auto* message = part<QLabel>("lblSignalMessage");
     EXPECT_FALSE(message->text().isEmpty());
     // With no device left, the window says so in place of the controls.
-    QTest::qWait(300);
-    EXPECT_TRUE(part<QLabel>("lblNoOutput")->isVisible());
-    EXPECT_TRUE(part<QLabel>("lblNoInput")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return part<QLabel>("lblNoOutput")->isVisible() && part<QLabel>("lblNoInput")->isVisible(); }, 2000));
 
     // The main window works as before.
     setReading(QStringLiteral("1 V"));
