@@ -9,6 +9,8 @@
 namespace audio {
 namespace {
 
+constexpr int kFirstSoundCheckMilliseconds = 5;
+
 QString failureText(QAudio::Error error)
 {
     switch (error) {
@@ -39,7 +41,6 @@ TonePlayer::TonePlayer(QObject* parent)
         release();
         emit stopped(QString());
     });
-    m_watch.setInterval(kStallMilliseconds / 4);
     connect(&m_watch, &QTimer::timeout, this, &TonePlayer::checkProgress);
 }
 
@@ -72,7 +73,9 @@ void TonePlayer::play(const QAudioDevice& device, const measure::ToneShape& tone
     m_playedUSecs = 0;
     m_hasPlayed = false;
     m_sincePlayed.start();
-    m_watch.start();
+    // Often until the first sound, which sounding() tells within a few
+    // milliseconds; then four times in the second a stall may last.
+    m_watch.start(kFirstSoundCheckMilliseconds);
     emit started();
 }
 
@@ -122,8 +125,12 @@ void TonePlayer::checkProgress()
     if (played != m_playedUSecs) {
         m_playedUSecs = played;
         if (played > qint64{kBufferMilliseconds} * 1000) {
-            m_hasPlayed = true;
             m_sincePlayed.start();
+            if (!m_hasPlayed) {
+                m_hasPlayed = true;
+                m_watch.setInterval(kStallMilliseconds / 4);
+                emit sounding();
+            }
         }
         if (m_hasPlayed)
             return;

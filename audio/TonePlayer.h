@@ -59,6 +59,9 @@ public:
 
 signals:
     void started();
+    // The output has begun to play the tone (more than its first buffer has
+    // been taken): what it plays is heard from about now.
+    void sounding();
     // Played out after stop(), with an empty reason; else the device's failure.
     void stopped(const QString& reason);
 

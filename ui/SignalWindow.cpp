@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -122,9 +123,9 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
     });
     m_follow.setInterval(kFollowMilliseconds);
     connect(&m_follow, &QTimer::timeout, this, &SignalWindow::followInput);
-    // Qt 6.4 does not always tell of a device that went away, and a stream
-    // on it may carry on as if it played: the lists are read again while
-    // something plays or listens.
+    // Qt 6.4 tells of a device that comes, not of one that goes, and a
+    // stream on it may carry on as if it played: the lists are read again
+    // while the window is open (a copy of Qt's lists, a few microseconds).
     m_deviceCheck.setInterval(kDeviceCheckMilliseconds);
     connect(&m_deviceCheck, &QTimer::timeout, this, &SignalWindow::fillDevices);
 
@@ -544,7 +545,6 @@ void SignalWindow::followInput()
 void SignalWindow::showPlayState()
 {
     const bool on = m_playing || m_startingTone;
-    watchDevices();
     btnPlayTone->setChecked(on);
     // One access key for both, as for Listen.
     btnPlayTone->setText(on ? tr("Sto&p Tone") : tr("&Play Tone"));
@@ -553,7 +553,6 @@ void SignalWindow::showPlayState()
 void SignalWindow::showListenState()
 {
     const bool on = m_listening || m_startingListen;
-    watchDevices();
     btnListen->setChecked(on);
     btnListen->setText(on ? tr("Stop &Listening") : tr("&Listen"));
     if (!on) {
@@ -564,13 +563,11 @@ void SignalWindow::showListenState()
     }
 }
 
-void SignalWindow::watchDevices()
+void SignalWindow::showEvent(QShowEvent* event)
 {
-    const bool inUse = m_playing || m_startingTone || m_listening || m_startingListen;
-    if (inUse && !m_deviceCheck.isActive())
-        m_deviceCheck.start();
-    else if (!inUse)
-        m_deviceCheck.stop();
+    ToolWindow::showEvent(event);
+    fillDevices();
+    m_deviceCheck.start();
 }
 
 void SignalWindow::say(const QString& message)
@@ -596,6 +593,7 @@ void SignalWindow::closeEvent(QCloseEvent* event)
     if (m_listening || m_startingListen)
         m_audio->stopListening();
     cbFollowInput->setChecked(false);
+    m_deviceCheck.stop();
     keepChoices();
     ToolWindow::closeEvent(event);
 }

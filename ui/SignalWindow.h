@@ -56,6 +56,7 @@ signals:
     void faderTargetChosen(const level::FaderTarget& target);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // What plays and what the meter reads, a line each.
     QString textToCopy() const override;
@@ -83,7 +84,6 @@ private:
     void followInput();
     void showPlayState();
     void showListenState();
-    void watchDevices();
     void say(const QString& message);
 
     QStackedWidget* m_outputPages = nullptr;
@@ -108,7 +108,7 @@ private:
     QMediaDevices* m_devices = nullptr;
     SignalAudio* m_audio = nullptr;
     QTimer m_follow;      // at most ten fader steps a second
-    QTimer m_deviceCheck; // the device lists, read again while in use
+    QTimer m_deviceCheck; // the device lists, read again while the window is open
     WindowReading m_reading;
     bool m_playing = false;
     bool m_startingTone = false;

@@ -195,7 +195,7 @@ protected:
             // QT_QPA_PLATFORM=xcb with no DISPLAY would stop any program that opens a window.
             result.first = run(args, {"QT_QPA_PLATFORM=xcb"});
             // What parec still holds: 0.2 s more of recording, at 48 kHz in two floats.
-            const std::uintmax_t tail = std::filesystem::file_size(path) + kRate / 5 * 8;
+            const std::uintmax_t tail = std::filesystem::file_size(path) + std::uintmax_t{kRate} / 5 * 8;
             for (int i = 0; i < 100 && std::filesystem::file_size(path) < tail; ++i)
                 std::this_thread::sleep_for(20ms);
             parec.signal(SIGINT);
@@ -308,22 +308,22 @@ TEST_F(Play, SaysWhenTheOutputStopsUnderIt)
 
 // An output its idle server has suspended (as a desktop's is after a few
 // seconds of silence) may take a while to start: held suspended past the
-// second after which a playing output that stands still has failed, it
-// plays on once it resumes, until Ctrl+C.
+// second after which a playing output that stands still has failed, and
+// past --duration, it plays the whole tone once it resumes.
 TEST_F(Play, PlaysOnAnOutputTheIdleServerSuspended)
 {
     ASSERT_TRUE(server->suspendWhenIdle());
     ASSERT_TRUE(server->waitForOutputState("SUSPENDED", 10s));
     ASSERT_EQ(server->pactl("suspend-sink veltara_test_output 1"), 0);
-    Background playing(VELTARA_LEVEL_EXE, {"--play", "--", "0dBu"});
+    Background playing(VELTARA_LEVEL_EXE, {"--play", "--duration", "0.5", "--", "0dBu"});
     EXPECT_NE(playing.firstLine(), "");
     EXPECT_FALSE(playing.endsWithin(2s)) << playing.errors();
     server->pactl("suspend-sink veltara_test_output 0");
     EXPECT_TRUE(server->waitForOutputState("RUNNING", 5s));
-    playing.signal(SIGINT);
     const auto [status, took] = playing.wait();
     server->pactl("unload-module module-suspend-on-idle");
     EXPECT_EQ(status, 0);
+    EXPECT_GE(took, 300ms); // most of the tone's half second, counted from its first sound
     EXPECT_EQ(playing.errors(), "");
 }
 

@@ -31,4 +31,41 @@ TEST_P(Signal, ADeviceThatGoesAwayStopsCleanlyWithAMessage)
     EXPECT_EQ(title(), local(QStringLiteral("1.000 V <=> 2.2 dBu")));
 }
 
+// Devices that go and come back while nothing plays: the window follows
+// within two seconds, and plays and listens again without being reopened.
+TEST_P(Signal, TheListsFollowDevicesThatGoAndComeBack)
+{
+    setReading(QStringLiteral("0 dBu"));
+    ui::SignalWindow* window = openSignal();
+    ASSERT_NE(window, nullptr);
+    testsupport::PulseServer* server = testsupport::suiteServer();
+    ASSERT_NE(server, nullptr);
+    const auto listed = [this](bool shown) {
+        return QTest::qWaitFor(
+            [&] {
+                return part<QLabel>("lblNoOutput")->isVisible() != shown &&
+                       part<QLabel>("lblNoInput")->isVisible() != shown;
+            },
+            2000);
+    };
+    ASSERT_EQ(server->pactl("unload-module module-remap-source"), 0);
+    ASSERT_EQ(server->pactl("unload-module module-null-sink"), 0);
+    EXPECT_TRUE(listed(false));
+
+    ASSERT_EQ(server->pactl("load-module module-null-sink sink_name=veltara_test_output norewinds=1 "
+                            "format=float32le rate=48000 channels=2 "
+                            "sink_properties=device.description=Veltara-test-output"),
+              0);
+    ASSERT_EQ(server->pactl("load-module module-remap-source source_name=veltara_test_input "
+                            "master=veltara_test_output.monitor "
+                            "source_properties=device.description=Veltara-test-input"),
+              0);
+    EXPECT_TRUE(listed(true));
+    EXPECT_EQ(part<QComboBox>("cbOutputDevice")->currentText(), testsupport::PulseServer::kOutputName);
+    QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(comesTo(window, true, true)) << part<QLabel>("lblSignalMessage")->text().toStdString();
+    EXPECT_TRUE(meterComesTo(-20.0)) << part<QLabel>("lblMeterLevel")->text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Point, Signal, ::testing::Values(QLocale::c()));
