@@ -1,6 +1,7 @@
 #include "audio/TonePlayer.h"
 
 #include "audio/AudioFormats.h"
+#include "audio/ServerText.h"
 #include "audio/ToneStream.h"
 #include "measure/ToneFile.h"
 
@@ -65,7 +66,9 @@ void TonePlayer::play(const QAudioDevice& device, const measure::ToneShape& tone
     connect(m_sink.get(), &QAudioSink::stateChanged, this, &TonePlayer::sinkStateChanged);
     m_sink->start(m_stream.get());
     if (m_sink->error() != QAudio::NoError) {
-        const QString reason = failureText(m_sink->error());
+        // Fatal at once: Qt has no connection to the server.
+        const QString reason = m_sink->error() == QAudio::FatalError ? unreachableServerText()
+                                                                     : failureText(m_sink->error());
         release();
         emit stopped(reason);
         return;

@@ -38,6 +38,17 @@ protected:
         EXPECT_EQ(part<QPushButton>("btnListen")->text(), "&Listen");
         EXPECT_FALSE(part<QLabel>("lblSignalMessage")->text().isEmpty());
 
+        // Play and Listen again: each says at once why nothing plays, and
+        // its button reads as before.
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return part<QLabel>("lblSignalMessage")->text().contains("cannot be reached"); }, 3000))
+            << part<QLabel>("lblSignalMessage")->text().toStdString();
+        EXPECT_TRUE(comesTo(window, false, false));
+        EXPECT_FALSE(part<QPushButton>("btnPlayTone")->isChecked());
+        EXPECT_FALSE(part<QPushButton>("btnListen")->isChecked());
+
         // The main window works as before.
         setReading(QStringLiteral("1 V"));
         EXPECT_EQ(title(), local(QStringLiteral("1.000 V <=> 2.2 dBu")));
