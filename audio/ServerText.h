@@ -5,9 +5,10 @@
 
 namespace audio {
 
-// Why a stream does not open when Qt Multimedia has no sound server: 6.4
-// reaches the server once per process and never one started after it, nor
-// one killed and started again (it lists the old one's devices still).
+// Why a stream does not open when Qt Multimedia has no sound server. 6.4
+// connects once per process: after its server dies it tries again once,
+// three seconds later, and then never; it never finds a server started
+// after the program; and it keeps listing the dead server's devices.
 inline QString unreachableServerText()
 {
     return QCoreApplication::translate("audio", "The sound server cannot be reached; a sound server started after "

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -125,7 +125,7 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
     connect(&m_follow, &QTimer::timeout, this, &SignalWindow::followInput);
     // Qt 6.4 tells of a device that comes, not of one that goes, and a
     // stream on it may carry on as if it played: the lists are read again
-    // while the window is open (a copy of Qt's lists, a few microseconds).
+    // while the window is open (Qt's lists and the kept choices: about 0.1 ms).
     m_deviceCheck.setInterval(kDeviceCheckMilliseconds);
     connect(&m_deviceCheck, &QTimer::timeout, this, &SignalWindow::fillDevices);
 

@@ -40,14 +40,15 @@ protected:
 
         // Play and Listen again: each says at once why nothing plays, and
         // its button reads as before.
+        auto* play = part<QPushButton>("btnPlayTone");
+        auto* listen = part<QPushButton>("btnListen");
         QTest::keyClick(window, Qt::Key_Space);
-        QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return part<QLabel>("lblSignalMessage")->text().contains("cannot be reached"); }, 3000))
+        QTest::mouseClick(listen, Qt::LeftButton);
+        EXPECT_TRUE(play->isChecked() && listen->isChecked()); // starting
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isChecked() && !listen->isChecked(); }, 3000));
+        EXPECT_TRUE(part<QLabel>("lblSignalMessage")->text().contains("cannot be reached"))
             << part<QLabel>("lblSignalMessage")->text().toStdString();
         EXPECT_TRUE(comesTo(window, false, false));
-        EXPECT_FALSE(part<QPushButton>("btnPlayTone")->isChecked());
-        EXPECT_FALSE(part<QPushButton>("btnListen")->isChecked());
 
         // The main window works as before.
         setReading(QStringLiteral("1 V"));
