@@ -1,6 +1,7 @@
 #include "audio/InputMeter.h"
 
 #include "audio/AudioFormats.h"
+#include "audio/ServerText.h"
 
 #include <QAudioSource>
 #include <QTimer>
@@ -48,12 +49,14 @@ void InputMeter::listen(const QAudioDevice& device, measure::Ballistics ballisti
     connect(m_source.get(), &QAudioSource::stateChanged, this, &InputMeter::sourceStateChanged);
     m_input = m_source->start();
     if (!m_input || m_source->error() != QAudio::NoError) {
-        const QString reason = failureText(m_source->error());
+        // Fatal at once: Qt has no connection to the server.
+        const QString reason = m_source->error() == QAudio::FatalError ? unreachableServerText()
+                                                                       : failureText(m_source->error());
         release();
         emit stopped(reason.isEmpty() ? tr("The input could not be opened.") : reason);
         return;
     }
-    connect(m_input, &QIODevice::readyRead, this, &InputMeter::readAvailable);
+    connect(m_input.data(), &QIODevice::readyRead, this, &InputMeter::readAvailable);
     emit listening();
 }
 

@@ -7,6 +7,7 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -54,7 +55,8 @@ private:
 
     QAudioFormat m_format;
     std::unique_ptr<QAudioSource> m_source;
-    QIODevice* m_input = nullptr; // the source's, while it runs
+    // The source's, while it runs; Qt deletes it when the source fails.
+    QPointer<QIODevice> m_input;
     std::optional<measure::LevelMeter> m_meter;
     QByteArray m_pending; // a part of a frame, read before the rest of it
     std::vector<float> m_samples;

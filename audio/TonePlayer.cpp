@@ -1,6 +1,7 @@
 #include "audio/TonePlayer.h"
 
 #include "audio/AudioFormats.h"
+#include "audio/ServerText.h"
 #include "audio/ToneStream.h"
 #include "measure/ToneFile.h"
 
@@ -8,6 +9,8 @@
 
 namespace audio {
 namespace {
+
+constexpr int kFirstSoundCheckMilliseconds = 5;
 
 QString failureText(QAudio::Error error)
 {
@@ -39,7 +42,6 @@ TonePlayer::TonePlayer(QObject* parent)
         release();
         emit stopped(QString());
     });
-    m_watch.setInterval(kStallMilliseconds / 4);
     connect(&m_watch, &QTimer::timeout, this, &TonePlayer::checkProgress);
 }
 
@@ -64,14 +66,19 @@ void TonePlayer::play(const QAudioDevice& device, const measure::ToneShape& tone
     connect(m_sink.get(), &QAudioSink::stateChanged, this, &TonePlayer::sinkStateChanged);
     m_sink->start(m_stream.get());
     if (m_sink->error() != QAudio::NoError) {
-        const QString reason = failureText(m_sink->error());
+        // Fatal at once: Qt has no connection to the server.
+        const QString reason = m_sink->error() == QAudio::FatalError ? unreachableServerText()
+                                                                     : failureText(m_sink->error());
         release();
         emit stopped(reason);
         return;
     }
     m_playedUSecs = 0;
+    m_hasPlayed = false;
     m_sincePlayed.start();
-    m_watch.start();
+    // Often until the first sound, which sounding() tells within a few
+    // milliseconds; then four times in the second a stall may last.
+    m_watch.start(kFirstSoundCheckMilliseconds);
     emit started();
 }
 
@@ -115,16 +122,30 @@ void TonePlayer::checkProgress()
 {
     if (!m_sink)
         return;
+    // Qt counts what it has written to the server: the first buffer is
+    // written at once, and only what follows it shows that the server plays.
     const qint64 played = m_sink->processedUSecs();
     if (played != m_playedUSecs) {
         m_playedUSecs = played;
-        m_sincePlayed.start();
-        return;
+        if (played > qint64{kBufferMilliseconds} * 1000) {
+            m_sincePlayed.start();
+            if (!m_hasPlayed) {
+                m_hasPlayed = true;
+                m_watch.setInterval(kStallMilliseconds / 4);
+                emit sounding();
+            }
+        }
+        if (m_hasPlayed)
+            return;
     }
-    if (m_sincePlayed.elapsed() < kStallMilliseconds)
+    if (m_sincePlayed.elapsed() < (m_hasPlayed ? kStallMilliseconds : kStartMilliseconds))
         return;
+    const QString reason = m_hasPlayed
+                               ? tr("The device or the sound server went away (nothing played for a second).")
+                               : tr("The device or the sound server went away (nothing played in %n second(s)).",
+                                    nullptr, kStartMilliseconds / 1000);
     release();
-    emit stopped(tr("The device or the sound server went away (nothing played for a second)."));
+    emit stopped(reason);
 }
 
 void TonePlayer::release()

@@ -48,12 +48,20 @@ public:
     // stream never started, and nothing played. At 60 to 70 ms it played
     // with dropouts now and then.
     static constexpr int kBufferMilliseconds = 100;
-    // A sink whose played time stands still this long has failed, whether
-    // or not Qt says so (6.4 does not when PulseAudio kills the stream).
+    // A sink whose played time stands still this long, once it has played,
+    // has failed, whether or not Qt says so (6.4 does not when PulseAudio
+    // kills the stream).
     static constexpr int kStallMilliseconds = 1000;
+    // A sink that has not played yet may be waiting for its device: a
+    // suspended sink resumes, a loaded server takes its time. It has failed
+    // only when nothing has played this long after play().
+    static constexpr int kStartMilliseconds = 5000;
 
 signals:
     void started();
+    // The output has begun to play the tone (more than its first buffer has
+    // been taken): what it plays is heard from about now.
+    void sounding();
     // Played out after stop(), with an empty reason; else the device's failure.
     void stopped(const QString& reason);
 
@@ -69,6 +77,7 @@ private:
     QTimer m_playOut; // after the fade-out, until the buffer has played it
     QTimer m_watch;   // while it plays: is the sink still playing?
     qint64 m_playedUSecs = 0;
+    bool m_hasPlayed = false; // more than its first buffer has been taken
     QElapsedTimer m_sincePlayed;
 };
 

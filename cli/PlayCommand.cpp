@@ -138,7 +138,8 @@ int runPlay(const Options& options, const TextStyle& style, Sink& out, Sink& err
         }
         QCoreApplication::exit(status);
     });
-    // --duration counts from the first sound; then the tone fades out.
+    // --duration counts from the first sound, which a suspended output may
+    // be slow to give; then the tone fades out.
     QTimer end;
     end.setSingleShot(true);
     end.setTimerType(Qt::PreciseTimer);
@@ -153,6 +154,8 @@ int runPlay(const Options& options, const TextStyle& style, Sink& out, Sink& err
     QObject::connect(&player, &audio::TonePlayer::started, &app, [&] {
         out.write(playingLine(tone, options.duration, device.description().toStdString(), separator));
         out.flush();
+    });
+    QObject::connect(&player, &audio::TonePlayer::sounding, &app, [&] {
         if (!options.duration)
             return;
         // Past a thousand years it is as good as endless, and fits a qint64 of milliseconds.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -122,9 +123,9 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
     });
     m_follow.setInterval(kFollowMilliseconds);
     connect(&m_follow, &QTimer::timeout, this, &SignalWindow::followInput);
-    // Qt 6.4 does not always tell of a device that went away, and a stream
-    // on it may carry on as if it played: the lists are read again while
-    // something plays or listens.
+    // Qt 6.4 tells of a device that comes, not of one that goes, and a
+    // stream on it may carry on as if it played: the lists are read again
+    // while the window is open (Qt's lists and the kept choices: about 0.1 ms).
     m_deviceCheck.setInterval(kDeviceCheckMilliseconds);
     connect(&m_deviceCheck, &QTimer::timeout, this, &SignalWindow::fillDevices);
 
@@ -394,6 +395,8 @@ void SignalWindow::showTone()
     const measure::ToneShape shape = tone();
     const std::optional<QString> refusal = this->refusal(level);
     lblTone->setText(refusal ? *refusal : toneText(shape, *level, m_reading.fullScaleDbu, m_reading.decimalSeparator));
+    if (!refusal && m_refusalSaid)
+        say(QString()); // the reading is back in range
     if (!m_playing && !m_startingTone)
         return;
     if (refusal)
@@ -422,6 +425,7 @@ void SignalWindow::togglePlaying()
     if (refusal || chosenOutput().isNull()) {
         btnPlayTone->setChecked(false);
         say(refusal ? *refusal : tr("No audio output found"));
+        m_refusalSaid = refusal.has_value();
         return;
     }
     say(QString());
@@ -545,15 +549,14 @@ void SignalWindow::followInput()
 void SignalWindow::showPlayState()
 {
     const bool on = m_playing || m_startingTone;
-    watchDevices();
     btnPlayTone->setChecked(on);
-    btnPlayTone->setText(on ? tr("Stop &Tone") : tr("&Play Tone"));
+    // One access key for both, as for Listen.
+    btnPlayTone->setText(on ? tr("Sto&p Tone") : tr("&Play Tone"));
 }
 
 void SignalWindow::showListenState()
 {
     const bool on = m_listening || m_startingListen;
-    watchDevices();
     btnListen->setChecked(on);
     btnListen->setText(on ? tr("Stop &Listening") : tr("&Listen"));
     if (!on) {
@@ -564,17 +567,16 @@ void SignalWindow::showListenState()
     }
 }
 
-void SignalWindow::watchDevices()
+void SignalWindow::showEvent(QShowEvent* event)
 {
-    const bool inUse = m_playing || m_startingTone || m_listening || m_startingListen;
-    if (inUse && !m_deviceCheck.isActive())
-        m_deviceCheck.start();
-    else if (!inUse)
-        m_deviceCheck.stop();
+    ToolWindow::showEvent(event);
+    fillDevices();
+    m_deviceCheck.start();
 }
 
 void SignalWindow::say(const QString& message)
 {
+    m_refusalSaid = false;
     lblSignalMessage->setText(message);
 }
 
@@ -595,6 +597,7 @@ void SignalWindow::closeEvent(QCloseEvent* event)
     if (m_listening || m_startingListen)
         m_audio->stopListening();
     cbFollowInput->setChecked(false);
+    m_deviceCheck.stop();
     keepChoices();
     ToolWindow::closeEvent(event);
 }

@@ -58,6 +58,7 @@ signals:
     void faderTargetChosen(const level::FaderTarget& target);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // What plays and what the meter reads, a line each.
     QString textToCopy() const override;
@@ -85,7 +86,6 @@ private:
     void followInput();
     void showPlayState();
     void showListenState();
-    void watchDevices();
     void say(const QString& message);
 
     QStackedWidget* m_outputPages = nullptr;
@@ -110,12 +110,13 @@ private:
     QMediaDevices* m_devices = nullptr;
     SignalAudio* m_audio = nullptr;
     QTimer m_follow;      // at most ten fader steps a second
-    QTimer m_deviceCheck; // the device lists, read again while in use
+    QTimer m_deviceCheck; // the device lists, read again while the window is open
     WindowReading m_reading;
     bool m_playing = false;
     bool m_startingTone = false;
     bool m_listening = false;
     bool m_startingListen = false;
+    bool m_refusalSaid = false;                        // the message says why the tone may not play
     QByteArray m_playingOn;                            // the output's id while it plays
     QByteArray m_listeningTo;                          // the input's id while it is metered
     measure::SteadyLevel m_steady;                     // of the loudest channel's r.m.s.

@@ -18,15 +18,24 @@ namespace {
 using testsupport::testInput;
 using testsupport::testOutput;
 
-// The meter's reading after `milliseconds` of listening.
-std::optional<audio::MeterReading> readAfter(audio::InputMeter& meter, int milliseconds)
+// The meter's first reading within a few seconds whose `channel`'s level
+// passes `test`, or its last reading.
+template <typename Test>
+std::optional<audio::MeterReading> readingWhere(audio::InputMeter& meter, std::size_t channel, Test test)
 {
     std::optional<audio::MeterReading> last;
     const QMetaObject::Connection connection = QObject::connect(
         &meter, &audio::InputMeter::reading, &meter, [&last](const audio::MeterReading& reading) { last = reading; });
-    QTest::qWait(milliseconds);
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return last && last->channels.size() > channel && test(last->channels[channel].levelDbfs); }, 5000));
     QObject::disconnect(connection);
     return last;
+}
+
+// The first reading at `levelDbfs` (to 0.05 dB) on `channel`.
+std::optional<audio::MeterReading> readingAt(audio::InputMeter& meter, double levelDbfs, std::size_t channel = 0)
+{
+    return readingWhere(meter, channel, [levelDbfs](double level) { return std::abs(level - levelDbfs) < 0.05; });
 }
 
 measure::ToneShape sine(measure::ToneChannels channels = measure::ToneChannels::Both)
@@ -66,7 +75,7 @@ TEST(AudioLoop, ATonePlayedIsMeteredAtItsLevel)
         ASSERT_EQ(started.size(), 1);
         meter.listen(testInput(), measure::Ballistics::Fast);
         ASSERT_TRUE(meter.isListening());
-        const std::optional<audio::MeterReading> reading = readAfter(meter, 1200);
+        const std::optional<audio::MeterReading> reading = readingAt(meter, -18.0, c.left ? 0 : 1);
         ASSERT_TRUE(reading);
         ASSERT_EQ(reading->channels.size(), 2U);
         const bool on[] = {c.left, c.right};
@@ -96,9 +105,9 @@ TEST(AudioLoop, TheLevelFollowsAndStopFadesOut)
     audio::InputMeter meter;
     player.play(testOutput(), sine(), -30.0);
     meter.listen(testInput(), measure::Ballistics::Fast);
-    QTest::qWait(300);
+    ASSERT_TRUE(readingAt(meter, -30.0));
     player.setLevel(-12.0);
-    std::optional<audio::MeterReading> reading = readAfter(meter, 900);
+    std::optional<audio::MeterReading> reading = readingAt(meter, -12.0);
     ASSERT_TRUE(reading);
     EXPECT_NEAR(reading->channels[0].rmsDbfs, -12.0, 0.05);
 
@@ -108,7 +117,7 @@ TEST(AudioLoop, TheLevelFollowsAndStopFadesOut)
     ASSERT_TRUE(stopped.wait(1000));
     EXPECT_EQ(stopped.at(0).at(0).toString(), QString());
     EXPECT_FALSE(player.isPlaying());
-    reading = readAfter(meter, 600);
+    reading = readingWhere(meter, 0, [](double level) { return level < -100.0; });
     ASSERT_TRUE(reading);
     EXPECT_LT(reading->channels[0].levelDbfs, -100.0);
 }

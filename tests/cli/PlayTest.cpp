@@ -72,7 +72,7 @@ public:
     }
     ~Background()
     {
-        if (m_pid > 0) {
+        if (m_pid > 0 && !m_ended) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
@@ -103,18 +103,33 @@ public:
         return text;
     }
 
+    // Whether it ends within `within`; wait() then gives its status.
+    bool endsWithin(std::chrono::milliseconds within)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+                m_ended = true;
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
     // Its exit status once it has ended (-1 for a signal), and how long that took.
     std::pair<int, std::chrono::steady_clock::duration> wait()
     {
         const auto start = std::chrono::steady_clock::now();
-        int status = 0;
-        const bool ended = waitpid(m_pid, &status, 0) == m_pid;
+        const bool ended = m_ended || waitpid(m_pid, &m_status, 0) == m_pid;
         m_pid = -1;
-        return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::chrono::steady_clock::now() - start};
+        return {ended && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1, std::chrono::steady_clock::now() - start};
     }
 
 private:
     pid_t m_pid = -1;
+    bool m_ended = false; // reaped by endsWithin()
+    int m_status = 0;
     std::FILE* m_out = nullptr;
     std::FILE* m_err = nullptr;
 };
@@ -179,7 +194,10 @@ protected:
             args.insert(args.begin(), {"--play", "--duration", "1.5"});
             // QT_QPA_PLATFORM=xcb with no DISPLAY would stop any program that opens a window.
             result.first = run(args, {"QT_QPA_PLATFORM=xcb"});
-            std::this_thread::sleep_for(200ms);
+            // What parec still holds: 0.2 s more of recording, at 48 kHz in two floats.
+            const std::uintmax_t tail = std::filesystem::file_size(path) + std::uintmax_t{kRate} / 5 * 8;
+            for (int i = 0; i < 100 && std::filesystem::file_size(path) < tail; ++i)
+                std::this_thread::sleep_for(20ms);
             parec.signal(SIGINT);
             parec.wait();
         }
@@ -253,7 +271,7 @@ TEST_F(Play, StopsOnCtrlCOrTermWithStatusZero)
         Background playing(VELTARA_LEVEL_EXE, {"--play", "--", "0dBu"});
         EXPECT_EQ(playing.firstLine(), "Playing 997 Hz sine, -20.00 dBFS (0.00 dBu at 0 dBFS = +20 dBu) on " +
                                            std::string(testsupport::PulseServer::kOutputName) + "; Ctrl+C stops it");
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(server->waitForOutputState("RUNNING", 5s));
         playing.signal(number);
         const auto [status, took] = playing.wait();
         EXPECT_EQ(status, 0) << strsignal(number);
@@ -271,15 +289,42 @@ TEST_F(Play, SaysWhenTheOutputStopsUnderIt)
         ASSERT_TRUE(own.running()) << own.error();
         Background playing(VELTARA_LEVEL_EXE, {"--play", "--", "0dBu"});
         EXPECT_NE(playing.firstLine(), "");
+        EXPECT_TRUE(own.waitForOutputState("RUNNING", 5s));
         EXPECT_EQ(own.pactl("unload-module module-remap-source"), 0);
         EXPECT_EQ(own.pactl("unload-module module-null-sink"), 0);
         const auto [status, took] = playing.wait();
         EXPECT_EQ(status, 1);
-        EXPECT_LT(took, 3s);
-        EXPECT_EQ(playing.errors(), "veltara-level: the output stopped: the device or the sound server went away "
-                                    "(nothing played for a second)\n");
+        // A second once it has played; else the time an output may take to start.
+        EXPECT_LT(took, 7s);
+        const std::string errors = playing.errors();
+        EXPECT_EQ(errors.rfind("veltara-level: the output stopped: the device or the sound server went away "
+                               "(nothing played ",
+                               0),
+                  0U)
+            << errors;
     }
     setenv("PULSE_SERVER", suiteAddress.c_str(), 1);
+}
+
+// An output its idle server has suspended (as a desktop's is after a few
+// seconds of silence) may take a while to start: held suspended past the
+// second after which a playing output that stands still has failed, and
+// past --duration, it plays the whole tone once it resumes.
+TEST_F(Play, PlaysOnAnOutputTheIdleServerSuspended)
+{
+    ASSERT_TRUE(server->suspendWhenIdle());
+    ASSERT_TRUE(server->waitForOutputState("SUSPENDED", 10s));
+    ASSERT_EQ(server->pactl("suspend-sink veltara_test_output 1"), 0);
+    Background playing(VELTARA_LEVEL_EXE, {"--play", "--duration", "0.5", "--", "0dBu"});
+    EXPECT_NE(playing.firstLine(), "");
+    EXPECT_FALSE(playing.endsWithin(2s)) << playing.errors();
+    server->pactl("suspend-sink veltara_test_output 0");
+    EXPECT_TRUE(server->waitForOutputState("RUNNING", 5s));
+    const auto [status, took] = playing.wait();
+    server->pactl("unload-module module-suspend-on-idle");
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(took, 300ms); // most of the tone's half second, counted from its first sound
+    EXPECT_EQ(playing.errors(), "");
 }
 
 // Each refusal is one line and status 2, with nothing played.

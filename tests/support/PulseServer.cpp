@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -49,12 +51,17 @@ PulseServer::PulseServer()
 
 PulseServer::~PulseServer()
 {
-    if (m_address.empty()) {
-        std::remove(m_state.c_str()); // empty, or none
+    kill();
+    std::remove(m_state.c_str()); // empty, or none
+}
+
+void PulseServer::kill()
+{
+    if (m_address.empty())
         return;
-    }
     const std::string command = quoted(VELTARA_PULSE_SERVER_SCRIPT) + " stop " + quoted(m_state);
     (void)std::system(command.c_str());
+    m_address.clear();
 }
 
 int PulseServer::pactl(const std::string& arguments) const
@@ -62,6 +69,39 @@ int PulseServer::pactl(const std::string& arguments) const
     const std::string command = "PULSE_SERVER=" + quoted(m_address) + " pactl " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string PulseServer::pactlOutput(const std::string& arguments) const
+{
+    const std::string command = "PULSE_SERVER=" + quoted(m_address) + " pactl " + arguments + " 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {};
+    std::string text;
+    char block[4096];
+    // A few lines; the bound keeps a runaway command from filling the memory.
+    for (std::size_t got; text.size() < (1U << 20) && (got = std::fread(block, 1, sizeof block, pipe)) > 0;)
+        text.append(block, got);
+    return ::pclose(pipe) == 0 ? text : std::string();
+}
+
+bool PulseServer::waitForOutputState(const std::string& state, std::chrono::milliseconds within) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        std::istringstream sinks(pactlOutput("list sinks short"));
+        for (std::string line; std::getline(sinks, line);)
+            if (line.find("veltara_test_output") != std::string::npos && line.find(state) != std::string::npos)
+                return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool PulseServer::suspendWhenIdle() const
+{
+    return pactl("load-module module-suspend-on-idle timeout=1") == 0;
 }
 
 void pointAtNoServer()

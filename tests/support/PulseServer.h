@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // A private PulseAudio server for the tests that play and listen, started by
@@ -22,6 +23,16 @@ public:
 
     // Runs pactl on this server ("unload-module module-null-sink"); its exit status.
     int pactl(const std::string& arguments) const;
+    // What pactl writes on this server ("list sinks short"); empty if it fails.
+    std::string pactlOutput(const std::string& arguments) const;
+    // Whether its output ("veltara_test_output") comes to `state` ("SUSPENDED",
+    // "RUNNING") within `within`, as pactl lists it.
+    bool waitForOutputState(const std::string& state, std::chrono::milliseconds within) const;
+    // Suspends its output when nothing has played on it for a second, as a
+    // desktop's server does after its own timeout (module-suspend-on-idle).
+    bool suspendWhenIdle() const;
+    // Kills the server now, as a user or a crash would; running() is false after.
+    void kill();
 
     static constexpr const char* kOutputName = "Veltara-test-output";
     static constexpr const char* kInputName = "Veltara-test-input";
@@ -34,5 +45,8 @@ private:
 
 // PULSE_SERVER set to a socket nobody listens on: no server at all.
 void pointAtNoServer();
+
+// The server the test binary's main started for all its tests; null where it started none.
+PulseServer* suiteServer();
 
 } // namespace testsupport

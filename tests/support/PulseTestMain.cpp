@@ -7,6 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+testsupport::PulseServer* theSuiteServer = nullptr;
+} // namespace
+
+testsupport::PulseServer* testsupport::suiteServer()
+{
+    return theSuiteServer;
+}
+
 int main(int argc, char* argv[])
 {
 #ifdef VELTARA_NO_PULSE_SERVER
@@ -17,11 +26,12 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
             return runQtTests(argc, argv);
-    const testsupport::PulseServer server;
+    testsupport::PulseServer server;
     if (!server.running()) {
         std::fprintf(stderr, "%s\n", server.error().c_str());
         return 1;
     }
+    theSuiteServer = &server;
     return runQtTests(argc, argv);
 #endif
 }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 
+#include <cmath>
 #include <optional>
 
 class Signal : public ReadingActions {
@@ -17,9 +18,10 @@ protected:
     void TearDown() override
     {
         // Closed, the window stops what plays, before the next test's window.
-        if (ui::SignalWindow* window = signalWindow())
+        if (ui::SignalWindow* window = signalWindow()) {
             window->close();
-        QTest::qWait(150);
+            EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isPlaying() && !window->isListening(); }, 3000));
+        }
         ReadingActions::TearDown();
     }
 
@@ -64,5 +66,23 @@ protected:
             return std::nullopt;
         const auto number = [](QString text) { return text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
         return std::make_pair(number(match.captured(1)), number(match.captured(2)));
+    }
+
+    // Whether the meter comes to read `dBFS` (to 0.05 dB) while the window plays and listens.
+    bool meterComesTo(double dBFS, int milliseconds = 5000) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const std::optional<std::pair<double, double>> level = meterNumbers("lblMeterLevel");
+                return level && std::abs(level->first - dBFS) < 0.05;
+            },
+            milliseconds);
+    }
+
+    // Waits for the window to play and to listen as asked; whether it came to that.
+    static bool comesTo(const ui::SignalWindow* window, bool playing, bool listening, int milliseconds = 3000)
+    {
+        return QTest::qWaitFor([=] { return window->isPlaying() == playing && window->isListening() == listening; },
+                               milliseconds);
     }
 };

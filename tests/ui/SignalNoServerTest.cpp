@@ -11,7 +11,7 @@ TEST_P(Signal, WithoutAServerItSaysSoAndTheRestWorks)
     EXPECT_TRUE(part<QLabel>("lblNoInput")->isVisible());
     EXPECT_EQ(part<QLabel>("lblNoInput")->text(), "No audio input found");
     QTest::keyClick(window, Qt::Key_Space);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window->isPlaying());
 
     setReading(QStringLiteral("1 V"));

@@ -7,8 +7,10 @@
 #include "ui/ReadingActions.h"
 #include "ui/WindowReading.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -24,7 +26,7 @@ TEST_P(Signal, OpensByItsShortcutWithTheDevicesAndPlaysNothing)
     EXPECT_FALSE(part<QLabel>("lblNoInput")->isVisible());
     EXPECT_EQ(part<QSpinBox>("sbToneFrequency")->value(), 997);
     EXPECT_EQ(part<QComboBox>("cbToneChannels")->currentText(), "Both");
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window->isPlaying());
     EXPECT_FALSE(window->isListening());
 
@@ -47,31 +49,28 @@ TEST_P(Signal, PlaysTheReadingAtTheAlignmentAndMetersItInDbu)
 
     QTest::keyClick(part<QPushButton>("btnPlayTone"), Qt::Key_Space);
     QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
-    QTest::qWait(1200);
-    EXPECT_TRUE(window->isPlaying());
-    EXPECT_TRUE(window->isListening());
+    ASSERT_TRUE(comesTo(window, true, true));
+    EXPECT_TRUE(meterComesTo(-18.0)) << part<QLabel>("lblMeterLevel")->text().toStdString();
     std::optional<std::pair<double, double>> level = meterNumbers("lblMeterLevel");
-    ASSERT_TRUE(level) << part<QLabel>("lblMeterLevel")->text().toStdString();
-    EXPECT_NEAR(level->first, -18.0, 0.05);
+    ASSERT_TRUE(level);
     EXPECT_NEAR(level->second, 0.0, 0.05);
 
     setReading(QStringLiteral("+6 dBu"));
     window->activateWindow();
-    QTest::qWait(900);
+    EXPECT_TRUE(meterComesTo(-12.0)) << part<QLabel>("lblMeterLevel")->text().toStdString();
     level = meterNumbers("lblMeterLevel");
     ASSERT_TRUE(level);
-    EXPECT_NEAR(level->first, -12.0, 0.05);
     EXPECT_NEAR(level->second, 6.0, 0.05);
 
     // Space again stops it: after its fade, nothing plays.
     QTest::keyClick(part<QPushButton>("btnPlayTone"), Qt::Key_Space);
-    QTest::qWait(400);
-    EXPECT_FALSE(window->isPlaying());
+    EXPECT_TRUE(comesTo(window, false, true));
 }
 
 // A reading whose tone would pass full scale plays nothing and says why:
-// +8 dBu where 0 dBFS is +6 dBu is a sine whose peak is at +2 dBFS.
-TEST_P(Signal, RefusesATonePastFullScale)
+// +8 dBu where 0 dBFS is +6 dBu is a sine whose peak is at +2 dBFS. Back in
+// range, the reason goes, and the next Play plays at once.
+TEST_P(Signal, RefusesATonePastFullScaleThenPlaysBackInRange)
 {
     type("ser0dbFSRefdBu", QStringLiteral("6"));
     setReading(QStringLiteral("+8 dBu"));
@@ -80,11 +79,69 @@ TEST_P(Signal, RefusesATonePastFullScale)
     const QString why = part<QLabel>("lblTone")->text();
     EXPECT_TRUE(why.startsWith(QStringLiteral("Nothing plays: this tone would pass full scale"))) << why.toStdString();
     EXPECT_TRUE(why.contains(local(QStringLiteral("+2.00 dBFS")))) << why.toStdString();
-    QTest::mouseClick(part<QPushButton>("btnPlayTone"), Qt::LeftButton);
-    QTest::qWait(200);
+    QTest::keyClick(window, Qt::Key_Space);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window->isPlaying());
     EXPECT_FALSE(part<QPushButton>("btnPlayTone")->isChecked());
     EXPECT_FALSE(part<QLabel>("lblSignalMessage")->text().isEmpty());
+
+    // 0 dBu is -6 dBFS here.
+    setReading(QStringLiteral("0 dBu"));
+    EXPECT_EQ(part<QLabel>("lblSignalMessage")->text(), QString());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(comesTo(window, true, true));
+    EXPECT_TRUE(meterComesTo(-6.0)) << part<QLabel>("lblMeterLevel")->text().toStdString();
+    EXPECT_TRUE(window->isPlaying()) << part<QLabel>("lblSignalMessage")->text().toStdString();
+    EXPECT_EQ(part<QLabel>("lblSignalMessage")->text(), QString());
+}
+
+// Play and Stop are one button on one access key.
+TEST_P(Signal, PlayAndStopShareTheirAccessKey)
+{
+    ui::SignalWindow* window = openSignal();
+    ASSERT_NE(window, nullptr);
+    auto* button = part<QPushButton>("btnPlayTone");
+    EXPECT_EQ(button->text(), "&Play Tone");
+    QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(comesTo(window, true, false));
+    EXPECT_EQ(button->text(), "Sto&p Tone");
+    QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(comesTo(window, false, false));
+    EXPECT_EQ(button->text(), "&Play Tone");
+}
+
+// An output suspended by its idle server (as a desktop's is after a few
+// seconds of silence) may take a while to start: here it is held suspended
+// past the second after which a playing output that stands still has
+// failed. The first Play plays once it resumes.
+TEST_P(Signal, PlaysOnAnOutputTheIdleServerSuspended)
+{
+    testsupport::PulseServer* server = testsupport::suiteServer();
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(server->suspendWhenIdle());
+    const auto unload = qScopeGuard([server] {
+        server->pactl("suspend-sink veltara_test_output 0");
+        server->pactl("unload-module module-suspend-on-idle");
+    });
+    ASSERT_TRUE(server->waitForOutputState("SUSPENDED", std::chrono::seconds(10)));
+    ASSERT_EQ(server->pactl("suspend-sink veltara_test_output 1"), 0);
+
+    ui::SignalWindow* window = openSignal();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(comesTo(window, true, false));
+    const int stall = audio::TonePlayer::kStallMilliseconds;
+    EXPECT_FALSE(QTest::qWaitFor([window] { return !window->isPlaying(); }, 2 * stall))
+        << part<QLabel>("lblSignalMessage")->text().toStdString();
+
+    ASSERT_EQ(server->pactl("suspend-sink veltara_test_output 0"), 0);
+    QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
+    EXPECT_TRUE(meterComesTo(-20.0)) << part<QLabel>("lblMeterLevel")->text().toStdString();
+    EXPECT_TRUE(window->isPlaying()) << part<QLabel>("lblSignalMessage")->text().toStdString();
+    EXPECT_EQ(part<QLabel>("lblSignalMessage")->text(), QString());
 }
 
 // "Follow input": a tone of -12 dBFS played from elsewhere puts the fader
@@ -105,23 +162,20 @@ TEST_P(Signal, FollowInputPutsTheInputsLevelOnTheFader)
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
     QTest::mouseClick(part<QCheckBox>("cbFollowInput"), Qt::LeftButton);
-    // Once the level has held steady for 300 ms, the fader follows.
-    EXPECT_TRUE(QTest::qWaitFor([&reading] { return reading && ui::readingDbfs(*reading) > -12.5; }, 5000));
-    const std::optional<std::pair<double, double>> metered = meterNumbers("lblMeterLevel");
-    ASSERT_TRUE(metered);
-    ASSERT_TRUE(reading);
-    const std::optional<double> dBFS = ui::readingDbfs(*reading);
-    ASSERT_TRUE(dBFS);
-    EXPECT_NEAR(*dBFS, metered->first, 0.05);
-    EXPECT_NEAR(*dBFS, -12.0, 0.05);
+    const auto faderAt = [&reading](double dBFS) {
+        const std::optional<double> at = reading ? ui::readingDbfs(*reading) : std::nullopt;
+        return at && std::abs(*at - dBFS) < 0.05;
+    };
+    EXPECT_TRUE(meterComesTo(-12.0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return faderAt(-12.0); }, 3000));
     click("rbConv_dBu");
     EXPECT_TRUE(title().endsWith(local(QStringLiteral("6.0 dBu")))) << title().toStdString();
 
     // Unchecked, the fader stays where it is.
     QTest::mouseClick(part<QCheckBox>("cbFollowInput"), Qt::LeftButton);
     elsewhere.setLevel(-30.0);
-    QTest::qWait(600);
-    EXPECT_NEAR(*ui::readingDbfs(*reading), -12.0, 0.05);
+    EXPECT_TRUE(meterComesTo(-30.0));
+    EXPECT_TRUE(faderAt(-12.0));
 }
 
 // A tone of +4 dBu at EBU R68 (-14 dBFS) that ends: the fader follows it
@@ -176,13 +230,10 @@ TEST_P(Signal, ClosingStopsTheToneAndTheMeter)
     ASSERT_NE(window, nullptr);
     QTest::mouseClick(part<QPushButton>("btnPlayTone"), Qt::LeftButton);
     QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
-    QTest::qWait(300);
-    ASSERT_TRUE(window->isPlaying());
+    ASSERT_TRUE(comesTo(window, true, true));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
-    QTest::qWait(400);
-    EXPECT_FALSE(window->isPlaying());
-    EXPECT_FALSE(window->isListening());
+    EXPECT_TRUE(comesTo(window, false, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Signal, ::testing::Values(QLocale::c(), QLocale(QLocale::German, QLocale::Germany)),

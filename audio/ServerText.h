@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace audio {
+
+// Why a stream does not open when Qt Multimedia has no sound server. 6.4
+// connects once per process: after its server dies it tries again once,
+// three seconds later, and then never; it never finds a server started
+// after the program; and it keeps listing the dead server's devices.
+inline QString unreachableServerText()
+{
+    return QCoreApplication::translate("audio", "The sound server cannot be reached; a sound server started after "
+                                                "this program is reached once the program is started again.");
+}
+
+} // namespace audio
