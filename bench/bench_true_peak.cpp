@@ -186,7 +186,10 @@ void loudnessOfLibebur128(benchmark::State& state)
         ebur128_loudness_range(meter.get(), &range);
         benchmark::DoNotOptimize(range);
     }
-    state.counters["LUFS"] = loudness;
+    // A label, not a counter: the CSV report takes only counters every benchmark of the file has.
+    char label[32];
+    std::snprintf(label, sizeof label, "%.2f LUFS", loudness);
+    state.SetLabel(label);
 }
 BENCHMARK(loudnessOfLibebur128)->Unit(benchmark::kMillisecond);
 
