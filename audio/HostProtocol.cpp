@@ -10,10 +10,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kCommandNames[] = {"play",          "setLevel",  "setTone",   "stopTone",
-                                         "listen",        "setBallistics", "resetClip", "stopListening"};
-constexpr const char* kEventNames[] = {"devices",   "toneStarted",      "toneStopped", "listening",
-                                       "reading",   "listeningStopped", "serverLost"};
+constexpr const char* kCommandNames[] = {"play",   "setLevel",      "setTone",   "stopTone",
+                                         "listen", "setBallistics", "resetClip", "stopListening"};
+constexpr const char* kEventNames[] = {"devices", "toneStarted",      "toneStopped", "listening",
+                                       "reading", "listeningStopped", "serverLost"};
 
 template <typename Kind, std::size_t N>
 std::optional<Kind> kindNamed(const std::string& name, const char* const (&names)[N])
@@ -180,7 +180,8 @@ std::optional<Command> decodeCommand(const QByteArray& line)
 {
     try {
         const json value = parsed(line);
-        const std::optional<CommandKind> kind = kindNamed<CommandKind>(value.at("kind").get<std::string>(), kCommandNames);
+        const std::optional<CommandKind> kind = kindNamed<CommandKind>(value.at("kind").get<std::string>(),
+                                                                       kCommandNames);
         if (!kind)
             return std::nullopt;
         Command command;
@@ -217,8 +218,7 @@ std::optional<Event> decodeEvent(const QByteArray& line)
         if (*kind == EventKind::Reading)
             for (const json& channel : value.at("channels"))
                 event.reading.channels.push_back({levelOf(channel.at("rmsDbfs")), levelOf(channel.at("levelDbfs")),
-                                                  levelOf(channel.at("peakDbfs")),
-                                                  levelOf(channel.at("peakHoldDbfs")),
+                                                  levelOf(channel.at("peakDbfs")), levelOf(channel.at("peakHoldDbfs")),
                                                   channel.at("clipped").get<bool>()});
         return event;
     } catch (const std::exception&) {

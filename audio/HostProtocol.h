@@ -33,9 +33,9 @@ enum class CommandKind { Play, SetLevel, SetTone, StopTone, Listen, SetBallistic
 
 struct Command {
     CommandKind kind = CommandKind::StopTone;
-    QByteArray deviceId;      // Play, Listen
-    measure::ToneShape tone;  // Play, SetTone
-    double dbfs = 0.0;        // Play, SetLevel; -infinity is silence
+    QByteArray deviceId;                                        // Play, Listen
+    measure::ToneShape tone;                                    // Play, SetTone
+    double dbfs = 0.0;                                          // Play, SetLevel; -infinity is silence
     measure::Ballistics ballistics = measure::Ballistics::Fast; // Listen, SetBallistics
 };
 

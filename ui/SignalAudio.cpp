@@ -86,6 +86,9 @@ void SignalAudio::letHostGo()
         host->deleteLater();
         return;
     }
+    // Not deleted with this object, which would kill it and wait: it ends on
+    // its own, and an orphan's stdin closes with this process.
+    host->setParent(nullptr);
     connect(host, &QProcess::finished, host, &QObject::deleteLater);
     QTimer::singleShot(kHostEndMilliseconds, host, &QProcess::kill);
     host->closeWriteChannel();

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -102,9 +103,7 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
     createOutputControls();
     createInputControls();
     createLayout();
-    fillDevices({}, {});
-    m_devicesListed = false;
-    restoreChoices();
+    restoreChoices(); // the devices come from the sound host once it has started
 
     // The sound host lists the devices as it starts and whenever they change.
     connect(m_audio, &SignalAudio::devicesChanged, this, &SignalWindow::fillDevices);
@@ -317,6 +316,11 @@ void SignalWindow::fillDevices(const QList<audio::Device>& outputs, const QList<
         m_audio->stopListening();
         say(tr("The input went away: the meter stopped."));
     }
+    // Asked for before there were lists: done now.
+    if (std::exchange(m_playWhenListed, false))
+        togglePlaying();
+    if (std::exchange(m_listenWhenListed, false))
+        toggleListening();
 }
 
 void SignalWindow::restoreChoices()
@@ -409,6 +413,11 @@ void SignalWindow::toneChanged()
 
 void SignalWindow::togglePlaying()
 {
+    if (!m_devicesListed) {
+        m_playWhenListed = !m_playWhenListed;
+        showPlayState();
+        return;
+    }
     if (m_playing || m_startingTone) {
         m_audio->stopTone();
         btnPlayTone->setChecked(true); // until it has faded out
@@ -450,6 +459,11 @@ void SignalWindow::toneStopped(const QString& reason)
 
 void SignalWindow::toggleListening()
 {
+    if (!m_devicesListed) {
+        m_listenWhenListed = !m_listenWhenListed;
+        showListenState();
+        return;
+    }
     if (m_listening || m_startingListen) {
         m_audio->stopListening();
         return;
@@ -545,7 +559,7 @@ void SignalWindow::followInput()
 
 void SignalWindow::showPlayState()
 {
-    const bool on = m_playing || m_startingTone;
+    const bool on = m_playing || m_startingTone || m_playWhenListed;
     btnPlayTone->setChecked(on);
     // One access key for both, as for Listen.
     btnPlayTone->setText(on ? tr("Sto&p Tone") : tr("&Play Tone"));
@@ -553,7 +567,7 @@ void SignalWindow::showPlayState()
 
 void SignalWindow::showListenState()
 {
-    const bool on = m_listening || m_startingListen;
+    const bool on = m_listening || m_startingListen || m_listenWhenListed;
     btnListen->setChecked(on);
     btnListen->setText(on ? tr("Stop &Listening") : tr("&Listen"));
     if (!on) {
@@ -582,6 +596,8 @@ QString SignalWindow::textToCopy() const
 // Closed, it plays and meters nothing.
 void SignalWindow::closeEvent(QCloseEvent* event)
 {
+    m_playWhenListed = false;
+    m_listenWhenListed = false;
     if (m_playing || m_startingTone)
         m_audio->stopTone();
     if (m_listening || m_startingListen)

@@ -114,6 +114,8 @@ private:
     QList<audio::Device> m_outputs;
     QList<audio::Device> m_inputs;
     bool m_devicesListed = false;
+    bool m_playWhenListed = false;   // Play pressed before the sound host listed the devices
+    bool m_listenWhenListed = false; // the same for Listen
     WindowReading m_reading;
     bool m_playing = false;
     bool m_startingTone = false;

@@ -117,9 +117,9 @@ TEST(HostProtocol, WhatIsNoMessageDecodesToNone)
     const char* const lines[] = {
         "",
         "not json",
-        "{\"kind\":\"play\"}",                               // no device, tone or level
-        "{\"kind\":\"explode\"}",                            // no such kind
-        "{\"kind\":\"setBallistics\",\"ballistics\":7}",     // no such ballistics
+        "{\"kind\":\"play\"}",                           // no device, tone or level
+        "{\"kind\":\"explode\"}",                        // no such kind
+        "{\"kind\":\"setBallistics\",\"ballistics\":7}", // no such ballistics
         "{\"kind\":\"setTone\",\"tone\":{\"shape\":-1,\"frequency\":997,\"channels\":2}}",
         "[\"play\"]",
         "{\"kind\":\"toneStarted\"}", // an event, not a command

@@ -50,14 +50,14 @@ PulseServer::PulseServer(Start start)
 PulseServer::~PulseServer()
 {
     kill();
-    std::remove(m_state.c_str()); // empty, or none
+    std::remove(m_state.c_str());    // empty, or none
     (void)::rmdir(m_folder.c_str()); // empty, or removed by the script
 }
 
 bool PulseServer::startIn(const std::string& folder)
 {
-    const std::string command =
-        quoted(VELTARA_PULSE_SERVER_SCRIPT) + " start " + quoted(m_state) + " " + quoted(folder) + " 2>&1";
+    const std::string command = quoted(VELTARA_PULSE_SERVER_SCRIPT) + " start " + quoted(m_state) + " " +
+                                quoted(folder) + " 2>&1";
     if (std::system(command.c_str()) != 0) {
         m_error = "the private PulseAudio server did not start";
         return false;
