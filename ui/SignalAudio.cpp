@@ -11,16 +11,17 @@ namespace {
 constexpr const char* kHostName = "veltara-audio";
 // A host let go ends when its stdin closes; one that does not is killed.
 constexpr int kHostEndMilliseconds = 2000;
+constexpr qint64 kReadBytes = qint64{64} * 1024; // at a time, into the bounded line splitter
 
 // Beside the program in the build; in libexec/veltara when installed.
 // VELTARA_AUDIO_HOST names another (the tests' binaries stand elsewhere).
 QString hostProgram()
 {
-    const QString named = qEnvironmentVariable("VELTARA_AUDIO_HOST");
+    QString named = qEnvironmentVariable("VELTARA_AUDIO_HOST");
     if (!named.isEmpty())
         return named;
     const QString folder = QCoreApplication::applicationDirPath();
-    const QString installed = folder + QStringLiteral("/" VELTARA_HELPERS_FROM_BIN "/") + QLatin1String(kHostName);
+    QString installed = folder + QStringLiteral("/" VELTARA_HELPERS_FROM_BIN "/") + QLatin1String(kHostName);
     if (QFileInfo(installed).isExecutable())
         return installed;
     return folder + QLatin1Char('/') + QLatin1String(kHostName);
@@ -123,13 +124,15 @@ void SignalAudio::readEvents()
     if (!host)
         return;
     while (host->bytesAvailable() > 0) {
-        m_lines.append(host->read(64 * 1024));
-        while (const std::optional<QByteArray> line = m_lines.next())
-            if (const std::optional<audio::host::Event> event = audio::host::decodeEvent(*line)) {
-                handle(*event);
-                if (host != m_host)
-                    return; // replaced while handling
-            }
+        m_lines.append(host->read(kReadBytes));
+        while (const std::optional<QByteArray> line = m_lines.next()) {
+            const std::optional<audio::host::Event> event = audio::host::decodeEvent(*line);
+            if (!event)
+                continue;
+            handle(*event);
+            if (host != m_host)
+                return; // replaced while handling
+        }
         if (m_lines.failed()) {
             // A host that writes no lines is no host to keep.
             letHostGo();
@@ -146,10 +149,11 @@ void SignalAudio::handle(const audio::host::Event& event)
     switch (event.kind) {
     case EventKind::Devices:
         m_anyDevice = !event.outputs.isEmpty() || !event.inputs.isEmpty();
-        if (m_anyDevice)
+        if (m_anyDevice) {
             m_retry.stop();
-        else if (!m_retry.isActive())
+        } else if (!m_retry.isActive()) {
             m_retry.start();
+        }
         emit devicesChanged(event.outputs, event.inputs);
         break;
     case EventKind::ToneStarted:
