@@ -114,6 +114,8 @@ void SignalAudio::retry()
         m_retry.stop();
         return;
     }
+    if (m_host && !m_searching)
+        return;
     letHostGo();
     startHost();
 }

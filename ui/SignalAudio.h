@@ -37,6 +37,10 @@ public:
     void resetClip();
     void stopListening();
 
+    // Whether to look for a server while no device is listed (the window is
+    // open); when it is closed, the host there is keeps what it lists.
+    void setSearching(bool searching) { m_searching = searching; }
+
     // While no device is listed, a fresh host this often: a server started
     // later is listed within two seconds.
     static constexpr int kRetryMilliseconds = 1500;
@@ -63,6 +67,7 @@ private:
     QTimer m_retry;
     QElapsedTimer m_hostAge;
     bool m_anyDevice = false;
+    bool m_searching = true;
     bool m_toneOn = false;   // asked to play, not yet told it stopped
     bool m_listenOn = false; // asked to listen, not yet told it stopped
 };

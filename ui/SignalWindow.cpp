@@ -578,6 +578,12 @@ void SignalWindow::showListenState()
     }
 }
 
+void SignalWindow::showEvent(QShowEvent* event)
+{
+    ToolWindow::showEvent(event);
+    m_audio->setSearching(true);
+}
+
 void SignalWindow::say(const QString& message)
 {
     m_refusalSaid = false;
@@ -603,6 +609,7 @@ void SignalWindow::closeEvent(QCloseEvent* event)
     if (m_listening || m_startingListen)
         m_audio->stopListening();
     cbFollowInput->setChecked(false);
+    m_audio->setSearching(false);
     keepChoices();
     ToolWindow::closeEvent(event);
 }

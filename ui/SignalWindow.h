@@ -59,6 +59,7 @@ signals:
     void faderTargetChosen(const level::FaderTarget& target);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // What plays and what the meter reads, a line each.
     QString textToCopy() const override;
