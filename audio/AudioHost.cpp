@@ -2,6 +2,7 @@
 
 #include "audio/AudioFormats.h"
 #include "audio/InputMeter.h"
+#include "audio/ServerText.h"
 #include "audio/TonePlayer.h"
 
 #include <QCoreApplication>
@@ -143,10 +144,11 @@ void AudioHost::run(const host::Command& command)
 void AudioHost::streamStopped(host::EventKind kind, bool& started, bool& unreachable, const QString& reason)
 {
     const bool lost = !reason.isEmpty() && (started || unreachable);
+    host::Event out = hostEvent(kind);
+    // The window starts a fresh host, which reaches a server started since.
+    out.reason = unreachable ? lostServerText() : reason;
     started = false;
     unreachable = false;
-    host::Event out = hostEvent(kind);
-    out.reason = reason;
     send(out);
     if (lost)
         send(hostEvent(host::EventKind::ServerLost));

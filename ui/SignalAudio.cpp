@@ -68,7 +68,7 @@ void SignalAudio::startHost()
     });
     connect(host, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            hostLost(audio::unreachableServerText()); // tried again while no device is listed
+            hostLost(tr("The sound host could not be started.")); // tried again while no device is listed
     });
     host->start(hostProgram(), {});
     m_hostAge.start();
@@ -138,7 +138,7 @@ void SignalAudio::readEvents()
         if (m_lines.failed()) {
             // A host that writes no lines is no host to keep.
             letHostGo();
-            hostLost(audio::unreachableServerText());
+            hostLost(tr("The sound host stopped making sense; it is started again."));
             startHost();
             return;
         }
@@ -177,7 +177,7 @@ void SignalAudio::handle(const audio::host::Event& event)
         break;
     case EventKind::ServerLost:
         letHostGo();
-        hostLost(audio::unreachableServerText());
+        hostLost(audio::lostServerText());
         startHost();
         break;
     }
