@@ -52,7 +52,10 @@ void InputMeter::listen(const QAudioDevice& device, measure::Ballistics ballisti
         // Fatal at once: Qt has no connection to the server.
         const QString reason = m_source->error() == QAudio::FatalError ? unreachableServerText()
                                                                        : failureText(m_source->error());
+        const bool unreachable = m_source->error() == QAudio::FatalError;
         release();
+        if (unreachable)
+            emit serverUnreachable();
         emit stopped(reason.isEmpty() ? tr("The input could not be opened.") : reason);
         return;
     }

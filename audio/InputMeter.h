@@ -47,6 +47,9 @@ signals:
     void reading(const audio::MeterReading& reading);
     // After stop() with an empty reason; else the device's failure.
     void stopped(const QString& reason);
+    // Just before stopped(): Qt has no connection to its sound server, and
+    // this process will not get one again.
+    void serverUnreachable();
 
 private:
     void readAvailable();

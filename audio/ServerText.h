@@ -15,4 +15,12 @@ inline QString unreachableServerText()
                                                 "this program is reached once the program is started again.");
 }
 
+// The same in the "Signal" window, whose sound host is started again then
+// and so reaches a server started later.
+inline QString lostServerText()
+{
+    return QCoreApplication::translate("audio",
+                                       "The sound server cannot be reached; the devices are looked for again.");
+}
+
 } // namespace audio

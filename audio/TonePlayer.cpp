@@ -69,7 +69,10 @@ void TonePlayer::play(const QAudioDevice& device, const measure::ToneShape& tone
         // Fatal at once: Qt has no connection to the server.
         const QString reason = m_sink->error() == QAudio::FatalError ? unreachableServerText()
                                                                      : failureText(m_sink->error());
+        const bool unreachable = m_sink->error() == QAudio::FatalError;
         release();
+        if (unreachable)
+            emit serverUnreachable();
         emit stopped(reason);
         return;
     }

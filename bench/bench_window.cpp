@@ -127,6 +127,7 @@ void stepWhilePlayingAndMetering(benchmark::State& state, ui::TForm1& form)
     auto* chart = form.findChild<chart::LevelChart*>(QStringLiteral("Chart1"));
     form.findChild<QAction*>(QStringLiteral("ActShowSignal"))->trigger();
     auto* window = form.findChild<ui::SignalWindow*>(QStringLiteral("frmSignal"));
+    (void)QTest::qWaitFor([window] { return window->hasDeviceLists(); }, 5000); // from its sound host
     window->findChild<QPushButton*>(QStringLiteral("btnPlayTone"))->click();
     window->findChild<QPushButton*>(QStringLiteral("btnListen"))->click();
     QTest::qWait(500);
@@ -196,6 +197,7 @@ void registerBenchmarks(ui::TForm1& form)
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTARA_AUDIO_HOST", VELTARA_AUDIO_HOST_EXE); // built beside the program, not here
     QApplication app(argc, argv);
     {
         ui::TForm1 form;

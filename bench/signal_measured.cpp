@@ -5,7 +5,8 @@
 //
 //   1. CPU: the real window offscreen plays the reading and meters the
 //      input for 10 s; the process's user and system time over that wall
-//      time, as a share of one core (the sound server's own time apart).
+//      time, as a share of one core (the sound server's own time apart),
+//      for the window's process and for its sound host (veltara-audio).
 //   2. The meter alone, on synthetic buffers: from a step of 20 dB up, the
 //      time until each ballistics reads within 0.5 dB of the new level.
 //   3. Through the server: a tone stepped 20 dB up; the time until the
@@ -28,9 +29,13 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,6 +57,28 @@ double processCpuSeconds()
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The user and system time of this process's children (the sound host) so far.
+double childrenCpuSeconds()
+{
+    const std::string self = std::to_string(::getpid());
+    std::ifstream children("/proc/self/task/" + self + "/children");
+    double seconds = 0.0;
+    for (std::string pid; children >> pid;) {
+        std::ifstream statFile("/proc/" + pid + "/stat");
+        std::string stat;
+        std::getline(statFile, stat);
+        // Past the command's name in brackets: the 14th and 15th fields, in clock ticks.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        double ticks = 0.0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14)
+                ticks += std::stod(field);
+        seconds += ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    return seconds;
 }
 
 const char* nameOf(measure::Ballistics ballistics)
@@ -76,6 +103,7 @@ bool cpuWhilePlayingAndMetering()
     form.show();
     form.findChild<QAction*>(QStringLiteral("ActShowSignal"))->trigger();
     auto* window = form.findChild<ui::SignalWindow*>(QStringLiteral("frmSignal"));
+    (void)QTest::qWaitFor([window] { return window->hasDeviceLists(); }, 5000); // from its sound host
     window->findChild<QPushButton*>(QStringLiteral("btnPlayTone"))->click();
     window->findChild<QPushButton*>(QStringLiteral("btnListen"))->click();
     QTest::qWait(1000);
@@ -84,13 +112,17 @@ bool cpuWhilePlayingAndMetering()
         return false;
     }
     const double cpuBefore = processCpuSeconds();
+    const double hostBefore = childrenCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     runFor(10000);
     const double cpu = processCpuSeconds() - cpuBefore;
+    const double host = childrenCpuSeconds() - hostBefore;
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
     std::printf("%-40s %8.2f %% of one core (%.3f s CPU in %.1f s)\n", "play and meter, the window's process",
                 100.0 * cpu / seconds, cpu, seconds);
+    std::printf("%-40s %8.2f %% of one core (%.3f s CPU in %.1f s)\n", "play and meter, its sound host",
+                100.0 * host / seconds, host, seconds);
     window->close();
     QTest::qWait(300);
     return true;
@@ -161,6 +193,7 @@ void stepThroughServer()
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELTARA_AUDIO_HOST", VELTARA_AUDIO_HOST_EXE); // built beside the program, not here
     QApplication app(argc, argv);
     if (!cpuWhilePlayingAndMetering())
         return 1;

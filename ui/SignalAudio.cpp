@@ -1,73 +1,248 @@
 #include "ui/SignalAudio.h"
 
-#include "audio/InputMeter.h"
-#include "audio/TonePlayer.h"
+#include "audio/ServerText.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace ui {
+namespace {
 
-SignalAudio::SignalAudio(QObject* parent)
-    : QObject(parent), m_player(new audio::TonePlayer), m_meter(new audio::InputMeter)
+constexpr const char* kHostName = "veltara-audio";
+// A host let go ends when its stdin closes; one that does not is killed.
+constexpr int kHostEndMilliseconds = 2000;
+constexpr qint64 kReadBytes = qint64{64} * 1024; // at a time, into the bounded line splitter
+
+// Beside the program in the build; in libexec/veltara when installed.
+// VELTARA_AUDIO_HOST names another (the tests' binaries stand elsewhere).
+QString hostProgram()
+{
+    QString named = qEnvironmentVariable("VELTARA_AUDIO_HOST");
+    if (!named.isEmpty())
+        return named;
+    const QString folder = QCoreApplication::applicationDirPath();
+    QString installed = folder + QStringLiteral("/" VELTARA_HELPERS_FROM_BIN "/") + QLatin1String(kHostName);
+    if (QFileInfo(installed).isExecutable())
+        return installed;
+    return folder + QLatin1Char('/') + QLatin1String(kHostName);
+}
+
+audio::host::Command command(audio::host::CommandKind kind)
+{
+    audio::host::Command out;
+    out.kind = kind;
+    return out;
+}
+
+} // namespace
+
+SignalAudio::SignalAudio(QObject* parent) : QObject(parent), m_retry(this)
 {
     qRegisterMetaType<audio::MeterReading>();
-    m_thread.setObjectName(QStringLiteral("signal audio"));
-    m_player->moveToThread(&m_thread);
-    m_meter->moveToThread(&m_thread);
-    // Deleted on their thread as it ends, each stopping its stream first.
-    connect(&m_thread, &QThread::finished, m_player, &QObject::deleteLater);
-    connect(&m_thread, &QThread::finished, m_meter, &QObject::deleteLater);
-    connect(m_player, &audio::TonePlayer::started, this, &SignalAudio::toneStarted);
-    connect(m_player, &audio::TonePlayer::stopped, this, &SignalAudio::toneStopped);
-    connect(m_meter, &audio::InputMeter::listening, this, &SignalAudio::listening);
-    connect(m_meter, &audio::InputMeter::reading, this, &SignalAudio::reading);
-    connect(m_meter, &audio::InputMeter::stopped, this, &SignalAudio::listeningStopped);
-    m_thread.start();
+    m_retry.setInterval(kRetryMilliseconds);
+    connect(&m_retry, &QTimer::timeout, this, &SignalAudio::retry);
+    startHost();
 }
 
 SignalAudio::~SignalAudio()
 {
-    m_thread.quit();
-    m_thread.wait();
+    letHostGo();
 }
 
-void SignalAudio::play(const QAudioDevice& device, const measure::ToneShape& tone, double rmsDbfs)
+void SignalAudio::startHost()
 {
-    QMetaObject::invokeMethod(m_player,
-                              [player = m_player, device, tone, rmsDbfs] { player->play(device, tone, rmsDbfs); });
+    m_lines = {};
+    m_anyDevice = false;
+    auto* host = new QProcess(this);
+    host->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_host = host;
+    connect(host, &QProcess::readyReadStandardOutput, this, &SignalAudio::readEvents);
+    connect(host, &QProcess::finished, this, [this] {
+        letHostGo();
+        hostLost(tr("The sound host stopped; it is started again."));
+        // One that ends as it starts is tried again no faster than one with no devices.
+        if (m_hostAge.elapsed() >= kRetryMilliseconds)
+            startHost();
+        else
+            m_retry.start();
+    });
+    connect(host, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            hostLost(tr("The sound host could not be started.")); // tried again while no device is listed
+    });
+    host->start(hostProgram(), {});
+    m_hostAge.start();
+    m_retry.start();
+}
+
+// Its stdin closed, the host stops its streams and ends; it is deleted then.
+void SignalAudio::letHostGo()
+{
+    QProcess* host = m_host;
+    if (!host)
+        return;
+    m_host.clear();
+    host->disconnect(this);
+    if (host->state() == QProcess::NotRunning) {
+        host->deleteLater();
+        return;
+    }
+    // Not deleted with this object, which would kill it and wait: it ends on
+    // its own, and an orphan's stdin closes with this process.
+    host->setParent(nullptr);
+    connect(host, &QProcess::finished, host, &QObject::deleteLater);
+    QTimer::singleShot(kHostEndMilliseconds, host, &QProcess::kill);
+    host->closeWriteChannel();
+}
+
+// What ran in the host has stopped with it.
+void SignalAudio::hostLost(const QString& reason)
+{
+    if (m_toneOn) {
+        m_toneOn = false;
+        emit toneStopped(reason);
+    }
+    if (m_listenOn) {
+        m_listenOn = false;
+        emit listeningStopped(reason);
+    }
+}
+
+void SignalAudio::retry()
+{
+    if (m_host && m_anyDevice) {
+        m_retry.stop();
+        return;
+    }
+    if (m_host && !m_searching)
+        return;
+    letHostGo();
+    startHost();
+}
+
+void SignalAudio::readEvents()
+{
+    QProcess* host = m_host;
+    if (!host)
+        return;
+    while (host->bytesAvailable() > 0) {
+        m_lines.append(host->read(kReadBytes));
+        while (const std::optional<QByteArray> line = m_lines.next()) {
+            const std::optional<audio::host::Event> event = audio::host::decodeEvent(*line);
+            if (!event)
+                continue;
+            handle(*event);
+            if (host != m_host)
+                return; // replaced while handling
+        }
+        if (m_lines.failed()) {
+            // A host that writes no lines is no host to keep.
+            letHostGo();
+            hostLost(tr("The sound host stopped making sense; it is started again."));
+            startHost();
+            return;
+        }
+    }
+}
+
+void SignalAudio::handle(const audio::host::Event& event)
+{
+    using audio::host::EventKind;
+    switch (event.kind) {
+    case EventKind::Devices:
+        m_anyDevice = !event.outputs.isEmpty() || !event.inputs.isEmpty();
+        if (m_anyDevice) {
+            m_retry.stop();
+        } else if (!m_retry.isActive()) {
+            m_retry.start();
+        }
+        emit devicesChanged(event.outputs, event.inputs);
+        break;
+    case EventKind::ToneStarted:
+        emit toneStarted();
+        break;
+    case EventKind::ToneStopped:
+        m_toneOn = false;
+        emit toneStopped(event.reason);
+        break;
+    case EventKind::Listening:
+        emit listening();
+        break;
+    case EventKind::Reading:
+        emit reading(event.reading);
+        break;
+    case EventKind::ListeningStopped:
+        m_listenOn = false;
+        emit listeningStopped(event.reason);
+        break;
+    case EventKind::ServerLost:
+        letHostGo();
+        hostLost(audio::lostServerText());
+        startHost();
+        break;
+    }
+}
+
+void SignalAudio::send(const audio::host::Command& command)
+{
+    // Written once the host has started, if it has not yet.
+    if (m_host && m_host->state() != QProcess::NotRunning)
+        m_host->write(audio::host::encode(command));
+}
+
+void SignalAudio::play(const QByteArray& deviceId, const measure::ToneShape& tone, double rmsDbfs)
+{
+    audio::host::Command out = command(audio::host::CommandKind::Play);
+    out.deviceId = deviceId;
+    out.tone = tone;
+    out.dbfs = rmsDbfs;
+    m_toneOn = true;
+    send(out);
 }
 
 void SignalAudio::setLevel(double rmsDbfs)
 {
-    QMetaObject::invokeMethod(m_player, [player = m_player, rmsDbfs] { player->setLevel(rmsDbfs); });
+    audio::host::Command out = command(audio::host::CommandKind::SetLevel);
+    out.dbfs = rmsDbfs;
+    send(out);
 }
 
 void SignalAudio::setTone(const measure::ToneShape& tone)
 {
-    QMetaObject::invokeMethod(m_player, [player = m_player, tone] { player->setTone(tone); });
+    audio::host::Command out = command(audio::host::CommandKind::SetTone);
+    out.tone = tone;
+    send(out);
 }
 
 void SignalAudio::stopTone()
 {
-    QMetaObject::invokeMethod(m_player, [player = m_player] { player->stop(); });
+    send(command(audio::host::CommandKind::StopTone));
 }
 
-void SignalAudio::listen(const QAudioDevice& device, measure::Ballistics ballistics)
+void SignalAudio::listen(const QByteArray& deviceId, measure::Ballistics ballistics)
 {
-    QMetaObject::invokeMethod(m_meter, [meter = m_meter, device, ballistics] { meter->listen(device, ballistics); });
+    audio::host::Command out = command(audio::host::CommandKind::Listen);
+    out.deviceId = deviceId;
+    out.ballistics = ballistics;
+    m_listenOn = true;
+    send(out);
 }
 
 void SignalAudio::setBallistics(measure::Ballistics ballistics)
 {
-    QMetaObject::invokeMethod(m_meter, [meter = m_meter, ballistics] { meter->setBallistics(ballistics); });
+    audio::host::Command out = command(audio::host::CommandKind::SetBallistics);
+    out.ballistics = ballistics;
+    send(out);
 }
 
 void SignalAudio::resetClip()
 {
-    QMetaObject::invokeMethod(m_meter, [meter = m_meter] { meter->resetClip(); });
+    send(command(audio::host::CommandKind::ResetClip));
 }
 
 void SignalAudio::stopListening()
 {
-    QMetaObject::invokeMethod(m_meter, [meter = m_meter] { meter->stop(); });
+    send(command(audio::host::CommandKind::StopListening));
 }
 
 } // namespace ui

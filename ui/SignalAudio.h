@@ -1,43 +1,52 @@
 #pragma once
 
+#include "audio/HostProtocol.h"
 #include "audio/MeterReading.h"
 #include "measure/LevelMeter.h"
 #include "measure/ToneGenerator.h"
 
-#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QProcess>
 #include <QString>
-#include <QThread>
-
-namespace audio {
-class InputMeter;
-class TonePlayer;
-} // namespace audio
+#include <QTimer>
 
 namespace ui {
 
-// The tone player and the input meter of the "Signal" window, on a thread of
-// their own, so that nothing the windows do (a chart saved, a dialog opened)
-// holds up the sound card's buffers. Called from the window's thread; what
-// they report comes back there.
+// The tone player and the input meter of the "Signal" window, in a sound
+// host process of their own (veltara-audio): nothing the windows do holds up
+// the sound card's buffers, and a host whose Qt has lost the sound server is
+// replaced by a fresh one, which reaches the server there is now. Called
+// from the window's thread; what the host reports comes back there.
 class SignalAudio : public QObject {
     Q_OBJECT
 
 public:
     explicit SignalAudio(QObject* parent = nullptr);
-    ~SignalAudio() override; // stops both and ends the thread
+    ~SignalAudio() override; // lets the host go: it stops both and ends
 
-    void play(const QAudioDevice& device, const measure::ToneShape& tone, double rmsDbfs);
+    void play(const QByteArray& deviceId, const measure::ToneShape& tone, double rmsDbfs);
     void setLevel(double rmsDbfs);
     void setTone(const measure::ToneShape& tone);
     void stopTone();
 
-    void listen(const QAudioDevice& device, measure::Ballistics ballistics);
+    void listen(const QByteArray& deviceId, measure::Ballistics ballistics);
     void setBallistics(measure::Ballistics ballistics);
     void resetClip();
     void stopListening();
 
+    // Whether to look for a server while no device is listed (the window is
+    // open); when it is closed, the host there is keeps what it lists.
+    void setSearching(bool searching) { m_searching = searching; }
+
+    // While no device is listed, a fresh host this often: a server started
+    // later is listed within two seconds.
+    static constexpr int kRetryMilliseconds = 1500;
+
 signals:
+    void devicesChanged(const QList<audio::Device>& outputs, const QList<audio::Device>& inputs);
     void toneStarted();
     void toneStopped(const QString& reason);
     void listening();
@@ -45,9 +54,22 @@ signals:
     void listeningStopped(const QString& reason);
 
 private:
-    QThread m_thread;
-    audio::TonePlayer* m_player;
-    audio::InputMeter* m_meter;
+    void startHost();
+    void letHostGo();
+    void hostLost(const QString& reason);
+    void readEvents();
+    void handle(const audio::host::Event& event);
+    void send(const audio::host::Command& command);
+    void retry();
+
+    QPointer<QProcess> m_host;
+    audio::host::LineSplitter m_lines;
+    QTimer m_retry;
+    QElapsedTimer m_hostAge;
+    bool m_anyDevice = false;
+    bool m_searching = true;
+    bool m_toneOn = false;   // asked to play, not yet told it stopped
+    bool m_listenOn = false; // asked to listen, not yet told it stopped
 };
 
 } // namespace ui

@@ -1,6 +1,5 @@
 #include "ui/SignalWindow.h"
 
-#include "audio/AudioFormats.h"
 #include "level/NumberText.h"
 #include "level/Quantity.h"
 #include "ui/AppSettings.h"
@@ -16,9 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -26,13 +23,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ui {
 namespace {
 
 constexpr double kSilence = -std::numeric_limits<double>::infinity();
 constexpr int kFollowMilliseconds = 100; // ten fader steps a second at most
-constexpr int kDeviceCheckMilliseconds = 250;
 
 QComboBox* makeChoice(QWidget* parent, const char* name, const QString& accessibleName)
 {
@@ -64,36 +61,36 @@ QStackedWidget* makePages(QWidget* parent, QWidget* controls, QLabel* none)
 
 // Lists `devices` in `choice`, keeping the chosen one where it still is,
 // else the system's default.
-void fillChoice(QComboBox* choice, const QList<QAudioDevice>& devices, const QByteArray& kept,
-                const QAudioDevice& fallback)
+void fillChoice(QComboBox* choice, const QList<audio::Device>& devices, const QByteArray& kept)
 {
     bool same = choice->count() == devices.size();
     for (int i = 0; same && i < devices.size(); ++i)
-        same = choice->itemData(i).toByteArray() == devices.at(i).id();
+        same = choice->itemData(i).toByteArray() == devices.at(i).id;
     if (same)
         return;
     const QByteArray chosen = choice->count() > 0 ? choice->currentData().toByteArray() : kept;
     const QSignalBlocker blocker(choice);
     choice->clear();
-    for (const QAudioDevice& device : devices)
-        choice->addItem(device.description(), device.id());
+    for (const audio::Device& device : devices)
+        choice->addItem(device.description, device.id);
     int index = choice->findData(chosen);
-    if (index < 0)
-        index = choice->findData(fallback.id());
+    for (int i = 0; index < 0 && i < devices.size(); ++i)
+        if (devices.at(i).isDefault)
+            index = i;
     choice->setCurrentIndex(std::max(0, index));
 }
 
-QAudioDevice deviceWithId(const QList<QAudioDevice>& devices, const QVariant& id)
+const audio::Device* deviceWithId(const QList<audio::Device>& devices, const QVariant& id)
 {
-    for (const QAudioDevice& device : devices)
-        if (device.id() == id.toByteArray())
-            return device;
-    return {};
+    for (const audio::Device& device : devices)
+        if (device.id == id.toByteArray())
+            return &device;
+    return nullptr;
 }
 
-bool holds(const QList<QAudioDevice>& devices, const QByteArray& id)
+bool holds(const QList<audio::Device>& devices, const QByteArray& id)
 {
-    return std::any_of(devices.cbegin(), devices.cend(), [&](const QAudioDevice& d) { return d.id() == id; });
+    return std::any_of(devices.cbegin(), devices.cend(), [&](const audio::Device& d) { return d.id == id; });
 }
 
 } // namespace
@@ -101,17 +98,15 @@ bool holds(const QList<QAudioDevice>& devices, const QByteArray& id)
 SignalWindow::SignalWindow(QWidget* mainWindow)
     : ToolWindow(mainWindow, ToolWindowKey::Signal, QStringLiteral("frmSignal"), tr("Signal"))
 {
-    m_devices = new QMediaDevices(this);
     m_audio = new SignalAudio(this);
     m_shape = toneShapeOf(AppSettings().levelsWaveform());
     createOutputControls();
     createInputControls();
     createLayout();
-    fillDevices();
-    restoreChoices();
+    restoreChoices(); // the devices come from the sound host once it has started
 
-    connect(m_devices, &QMediaDevices::audioOutputsChanged, this, &SignalWindow::fillDevices);
-    connect(m_devices, &QMediaDevices::audioInputsChanged, this, &SignalWindow::fillDevices);
+    // The sound host lists the devices as it starts and whenever they change.
+    connect(m_audio, &SignalAudio::devicesChanged, this, &SignalWindow::fillDevices);
     connect(m_audio, &SignalAudio::toneStarted, this, &SignalWindow::toneStarted);
     connect(m_audio, &SignalAudio::toneStopped, this, &SignalWindow::toneStopped);
     connect(m_audio, &SignalAudio::listening, this, &SignalWindow::listeningStarted);
@@ -123,11 +118,6 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
     });
     m_follow.setInterval(kFollowMilliseconds);
     connect(&m_follow, &QTimer::timeout, this, &SignalWindow::followInput);
-    // Qt 6.4 tells of a device that comes, not of one that goes, and a
-    // stream on it may carry on as if it played: the lists are read again
-    // while the window is open (Qt's lists and the kept choices: about 0.1 ms).
-    m_deviceCheck.setInterval(kDeviceCheckMilliseconds);
-    connect(&m_deviceCheck, &QTimer::timeout, this, &SignalWindow::fillDevices);
 
     // Space plays and stops the tone from anywhere in the window, also on
     // its other buttons (their mnemonics press them); a field being typed
@@ -146,7 +136,7 @@ SignalWindow::SignalWindow(QWidget* mainWindow)
     restoreKeptGeometry();
 }
 
-// The audio thread stops its streams and ends before the window's parts go.
+// The sound host is let go (it stops its streams and ends) before the window's parts go.
 SignalWindow::~SignalWindow()
 {
     keepChoices();
@@ -181,12 +171,13 @@ void SignalWindow::createOutputControls()
     connect(cbToneChannels, &QComboBox::currentIndexChanged, this, &SignalWindow::toneChanged);
     connect(cbOutputDevice, &QComboBox::currentIndexChanged, this, [this] {
         // Another output while the tone plays: it moves there.
-        m_rate = audio::streamFormat(chosenOutput()).sampleRate();
+        const audio::Device* output = chosenOutput();
+        m_rate = output ? output->sampleRate : kDefaultRate;
         showTone();
-        if (m_playing || m_startingTone) {
+        if (output && (m_playing || m_startingTone)) {
             const std::optional<double> level = toneDbfs();
-            m_playingOn = chosenOutput().id();
-            m_audio->play(chosenOutput(), tone(), level.value_or(kSilence));
+            m_playingOn = output->id;
+            m_audio->play(output->id, tone(), level.value_or(kSilence));
         }
     });
 }
@@ -224,9 +215,10 @@ void SignalWindow::createInputControls()
         m_audio->setBallistics(static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
     });
     connect(cbInputDevice, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_listening || m_startingListen) {
-            m_listeningTo = chosenInput().id();
-            m_audio->listen(chosenInput(), static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
+        const audio::Device* input = chosenInput();
+        if (input && (m_listening || m_startingListen)) {
+            m_listeningTo = input->id;
+            m_audio->listen(input->id, static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
         }
     });
     connect(m_meter, &controls::LevelMeterBar::clipMarkClicked, this, [this] {
@@ -301,14 +293,16 @@ void SignalWindow::createLayout()
     resize(QSize(400, sizeHint().height()));
 }
 
-void SignalWindow::fillDevices()
+void SignalWindow::fillDevices(const QList<audio::Device>& outputs, const QList<audio::Device>& inputs)
 {
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    m_devicesListed = true;
+    m_outputs = outputs;
+    m_inputs = inputs;
     const AppSettings::SignalChoices kept = AppSettings().signalChoices();
-    fillChoice(cbOutputDevice, outputs, kept.outputId, QMediaDevices::defaultAudioOutput());
-    fillChoice(cbInputDevice, inputs, kept.inputId, QMediaDevices::defaultAudioInput());
-    m_rate = audio::streamFormat(chosenOutput()).sampleRate();
+    fillChoice(cbOutputDevice, outputs, kept.outputId);
+    fillChoice(cbInputDevice, inputs, kept.inputId);
+    const audio::Device* output = chosenOutput();
+    m_rate = output ? output->sampleRate : kDefaultRate;
     m_outputPages->setCurrentIndex(outputs.isEmpty() ? 1 : 0);
     m_inputPages->setCurrentIndex(inputs.isEmpty() ? 1 : 0);
 
@@ -322,6 +316,11 @@ void SignalWindow::fillDevices()
         m_audio->stopListening();
         say(tr("The input went away: the meter stopped."));
     }
+    // Asked for before there were lists: done now.
+    if (std::exchange(m_playWhenListed, false))
+        togglePlaying();
+    if (std::exchange(m_listenWhenListed, false))
+        toggleListening();
 }
 
 void SignalWindow::restoreChoices()
@@ -366,14 +365,14 @@ measure::ToneShape SignalWindow::tone() const
     return shape;
 }
 
-QAudioDevice SignalWindow::chosenOutput() const
+const audio::Device* SignalWindow::chosenOutput() const
 {
-    return deviceWithId(QMediaDevices::audioOutputs(), cbOutputDevice->currentData());
+    return deviceWithId(m_outputs, cbOutputDevice->currentData());
 }
 
-QAudioDevice SignalWindow::chosenInput() const
+const audio::Device* SignalWindow::chosenInput() const
 {
-    return deviceWithId(QMediaDevices::audioInputs(), cbInputDevice->currentData());
+    return deviceWithId(m_inputs, cbInputDevice->currentData());
 }
 
 // Why the tone cannot play at `level`, or none. Its peak at 0 dBFS is worked
@@ -414,6 +413,11 @@ void SignalWindow::toneChanged()
 
 void SignalWindow::togglePlaying()
 {
+    if (!m_devicesListed) {
+        m_playWhenListed = !m_playWhenListed;
+        showPlayState();
+        return;
+    }
     if (m_playing || m_startingTone) {
         m_audio->stopTone();
         btnPlayTone->setChecked(true); // until it has faded out
@@ -422,7 +426,8 @@ void SignalWindow::togglePlaying()
     showTone();
     const std::optional<double> level = toneDbfs();
     const std::optional<QString> refusal = this->refusal(level);
-    if (refusal || chosenOutput().isNull()) {
+    const audio::Device* output = chosenOutput();
+    if (refusal || !output) {
         btnPlayTone->setChecked(false);
         say(refusal ? *refusal : tr("No audio output found"));
         m_refusalSaid = refusal.has_value();
@@ -430,8 +435,8 @@ void SignalWindow::togglePlaying()
     }
     say(QString());
     m_startingTone = true;
-    m_playingOn = chosenOutput().id();
-    m_audio->play(chosenOutput(), tone(), *level);
+    m_playingOn = output->id;
+    m_audio->play(output->id, tone(), *level);
     showPlayState();
 }
 
@@ -454,19 +459,25 @@ void SignalWindow::toneStopped(const QString& reason)
 
 void SignalWindow::toggleListening()
 {
+    if (!m_devicesListed) {
+        m_listenWhenListed = !m_listenWhenListed;
+        showListenState();
+        return;
+    }
     if (m_listening || m_startingListen) {
         m_audio->stopListening();
         return;
     }
-    if (chosenInput().isNull()) {
+    const audio::Device* input = chosenInput();
+    if (!input) {
         btnListen->setChecked(false);
         say(tr("No audio input found"));
         return;
     }
     say(QString());
     m_startingListen = true;
-    m_listeningTo = chosenInput().id();
-    m_audio->listen(chosenInput(), static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
+    m_listeningTo = input->id;
+    m_audio->listen(input->id, static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
     showListenState();
 }
 
@@ -548,7 +559,7 @@ void SignalWindow::followInput()
 
 void SignalWindow::showPlayState()
 {
-    const bool on = m_playing || m_startingTone;
+    const bool on = m_playing || m_startingTone || m_playWhenListed;
     btnPlayTone->setChecked(on);
     // One access key for both, as for Listen.
     btnPlayTone->setText(on ? tr("Sto&p Tone") : tr("&Play Tone"));
@@ -556,7 +567,7 @@ void SignalWindow::showPlayState()
 
 void SignalWindow::showListenState()
 {
-    const bool on = m_listening || m_startingListen;
+    const bool on = m_listening || m_startingListen || m_listenWhenListed;
     btnListen->setChecked(on);
     btnListen->setText(on ? tr("Stop &Listening") : tr("&Listen"));
     if (!on) {
@@ -570,8 +581,7 @@ void SignalWindow::showListenState()
 void SignalWindow::showEvent(QShowEvent* event)
 {
     ToolWindow::showEvent(event);
-    fillDevices();
-    m_deviceCheck.start();
+    m_audio->setSearching(true);
 }
 
 void SignalWindow::say(const QString& message)
@@ -592,12 +602,14 @@ QString SignalWindow::textToCopy() const
 // Closed, it plays and meters nothing.
 void SignalWindow::closeEvent(QCloseEvent* event)
 {
+    m_playWhenListed = false;
+    m_listenWhenListed = false;
     if (m_playing || m_startingTone)
         m_audio->stopTone();
     if (m_listening || m_startingListen)
         m_audio->stopListening();
     cbFollowInput->setChecked(false);
-    m_deviceCheck.stop();
+    m_audio->setSearching(false);
     keepChoices();
     ToolWindow::closeEvent(event);
 }

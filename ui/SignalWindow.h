@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/HostProtocol.h"
 #include "audio/MeterReading.h"
 #include "level/FaderTarget.h"
 #include "level/Waveform.h"
@@ -9,7 +10,6 @@
 #include "ui/ToolWindow.h"
 #include "ui/WindowReading.h"
 
-#include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
@@ -19,7 +19,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QMediaDevices;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
@@ -50,6 +49,8 @@ public:
 
     bool isPlaying() const { return m_playing; }
     bool isListening() const { return m_listening; }
+    // Whether the sound host has listed the devices (none, or some) since the window was made.
+    bool hasDeviceLists() const { return m_devicesListed; }
     // The tone's level as it plays, or would, in dBFS; none when nothing can play.
     std::optional<double> toneDbfs() const;
 
@@ -64,15 +65,17 @@ protected:
     QString textToCopy() const override;
 
 private:
+    static constexpr int kDefaultRate = 48000; // with no output chosen
+
     void createOutputControls();
     void createInputControls();
     void createLayout();
-    void fillDevices();
+    void fillDevices(const QList<audio::Device>& outputs, const QList<audio::Device>& inputs);
     void restoreChoices();
     void keepChoices() const;
     measure::ToneShape tone() const;
-    QAudioDevice chosenOutput() const;
-    QAudioDevice chosenInput() const;
+    const audio::Device* chosenOutput() const;
+    const audio::Device* chosenInput() const;
     void togglePlaying();
     void toggleListening();
     std::optional<QString> refusal(std::optional<double> level);
@@ -107,10 +110,13 @@ private:
     QLabel* lblNoInput = nullptr;
     QLabel* lblSignalMessage = nullptr;
 
-    QMediaDevices* m_devices = nullptr;
     SignalAudio* m_audio = nullptr;
-    QTimer m_follow;      // at most ten fader steps a second
-    QTimer m_deviceCheck; // the device lists, read again while the window is open
+    QTimer m_follow; // at most ten fader steps a second
+    QList<audio::Device> m_outputs;
+    QList<audio::Device> m_inputs;
+    bool m_devicesListed = false;
+    bool m_playWhenListed = false;   // Play pressed before the sound host listed the devices
+    bool m_listenWhenListed = false; // the same for Listen
     WindowReading m_reading;
     bool m_playing = false;
     bool m_startingTone = false;
@@ -123,7 +129,7 @@ private:
     QElapsedTimer m_listenClock;                       // the readings' times
     std::optional<double> m_steadyInputDbfs;           // while the input holds steady
     level::WaveShape m_shape = level::WaveShape::Sine; // the levels window's waveform's tone
-    int m_rate = 48000;                                // the chosen output's
+    int m_rate = kDefaultRate;                         // the chosen output's
     struct PeakAtZero {
         measure::ToneShape tone;
         int rate = 0;

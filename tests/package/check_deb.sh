@@ -26,7 +26,8 @@ for library in libqt6widgets6 libsndfile1 libebur128 libqt6multimedia6; do
 done
 dpkg-deb -x "$deb" "$VELTARA_WORK/root"
 for f in usr/bin/veltara usr/bin/veltara-level usr/libexec/veltara/veltara-level-recordings \
-         usr/libexec/veltara/veltara-level-play usr/share/man/man1/veltara-level.1.gz \
+         usr/libexec/veltara/veltara-level-play usr/libexec/veltara/veltara-audio \
+         usr/share/man/man1/veltara-level.1.gz \
          usr/share/applications/org.veltara.Veltara.desktop \
          usr/share/icons/hicolor/scalable/apps/org.veltara.Veltara.svg usr/share/metainfo/org.veltara.Veltara.metainfo.xml \
          usr/share/bash-completion/completions/veltara-level usr/share/zsh/vendor-completions/_veltara-level \

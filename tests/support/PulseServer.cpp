@@ -21,38 +21,64 @@ std::string quoted(const std::string& text)
 
 } // namespace
 
-PulseServer::PulseServer()
+PulseServer::PulseServer(Start start)
 {
     // A state file of this server's own: a test may start a second server
     // beside its suite's, and each must stop its own.
     const char* temp = std::getenv("TMPDIR");
-    m_state = std::string(temp && *temp ? temp : "/tmp") + "/veltara-pulse-XXXXXX.env";
+    const std::string folder = temp && *temp ? temp : "/tmp";
+    m_state = folder + "/veltara-pulse-XXXXXX.env";
     const int file = ::mkstemps(m_state.data(), 4);
     if (file < 0) {
         m_error = "no state file for the private PulseAudio server in " + m_state;
         return;
     }
     ::close(file);
-    const std::string command = quoted(VELTARA_PULSE_SERVER_SCRIPT) + " start " + quoted(m_state) + " 2>&1";
+    m_folder = folder + "/veltara-pulse.XXXXXX";
+    if (::mkdtemp(m_folder.data()) == nullptr) {
+        m_error = "no folder for the private PulseAudio server in " + folder;
+        return;
+    }
+    if (start == Start::Now) {
+        startIn(m_folder);
+        return;
+    }
+    // The address pulse-server.sh gives a server in this folder.
+    ::setenv("PULSE_SERVER", ("unix:" + m_folder + "/runtime/native").c_str(), 1);
+}
+
+PulseServer::~PulseServer()
+{
+    kill();
+    std::remove(m_state.c_str());    // empty, or none
+    (void)::rmdir(m_folder.c_str()); // empty, or removed by the script
+}
+
+bool PulseServer::startIn(const std::string& folder)
+{
+    const std::string command = quoted(VELTARA_PULSE_SERVER_SCRIPT) + " start " + quoted(m_state) + " " +
+                                quoted(folder) + " 2>&1";
     if (std::system(command.c_str()) != 0) {
         m_error = "the private PulseAudio server did not start";
-        return;
+        return false;
     }
     std::ifstream state(m_state);
     std::string line;
     while (std::getline(state, line))
         if (line.rfind("PULSE_SERVER=", 0) == 0)
             m_address = line.substr(13);
-    if (m_address.empty())
+    if (m_address.empty()) {
         m_error = "the private PulseAudio server wrote no address";
-    else
-        ::setenv("PULSE_SERVER", m_address.c_str(), 1);
+        return false;
+    }
+    ::setenv("PULSE_SERVER", m_address.c_str(), 1);
+    return true;
 }
 
-PulseServer::~PulseServer()
+bool PulseServer::restart()
 {
     kill();
-    std::remove(m_state.c_str()); // empty, or none
+    return startIn(m_folder);
 }
 
 void PulseServer::kill()

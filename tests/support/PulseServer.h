@@ -12,7 +12,9 @@ namespace testsupport {
 
 class PulseServer {
 public:
-    PulseServer();
+    // Started now, or (NotYet) only given its address, for restart() to start it.
+    enum class Start { Now, NotYet };
+    explicit PulseServer(Start start = Start::Now);
     ~PulseServer();
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
@@ -33,12 +35,18 @@ public:
     bool suspendWhenIdle() const;
     // Kills the server now, as a user or a crash would; running() is false after.
     void kill();
+    // Starts a server (again) at the same address, as a user would after a
+    // kill; whether it runs.
+    bool restart();
 
     static constexpr const char* kOutputName = "Veltara-test-output";
     static constexpr const char* kInputName = "Veltara-test-input";
 
 private:
+    bool startIn(const std::string& folder);
+
     std::string m_state;
+    std::string m_folder; // its socket, runtime files and cookie
     std::string m_address;
     std::string m_error;
 };

@@ -5,6 +5,7 @@
 #include "tests/support/QtTests.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,6 +19,7 @@ testsupport::PulseServer* testsupport::suiteServer()
 
 int main(int argc, char* argv[])
 {
+    ::setenv("VELTARA_AUDIO_HOST", VELTARA_AUDIO_HOST_EXE, 1);
 #ifdef VELTARA_NO_PULSE_SERVER
     testsupport::pointAtNoServer();
     return runQtTests(argc, argv);

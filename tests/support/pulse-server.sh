@@ -5,8 +5,9 @@
 # comes back on an input Qt lists. It runs in a folder of its own (its
 # socket, runtime files and cookie), never touches the user's server, and is
 # stopped by its process id.
-#   pulse-server.sh start <state file>   writes PULSE_SERVER and PULSE_PID
+#   pulse-server.sh start <state file> [folder]   writes PULSE_SERVER and PULSE_PID
 #   pulse-server.sh stop <state file>
+# Started again in the folder of one stopped, a server has that one's address.
 set -euo pipefail
 action=${1:?start or stop}
 state=${2:?state file}
@@ -15,7 +16,12 @@ case "$action" in
 start)
   command -v pulseaudio >/dev/null || { echo "pulseaudio is not installed (scripts/install-deps.sh test)" >&2; exit 1; }
   mkdir -p "$(dirname "$state")"
-  dir=$(mktemp -d "${TMPDIR:-/tmp}/veltara-pulse.XXXXXX")
+  dir=${3:-}
+  if [ -n "$dir" ]; then
+    mkdir -m 700 -p "$dir"
+  else
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/veltara-pulse.XXXXXX")
+  fi
   mkdir -m 700 "$dir/runtime" "$dir/home"
   socket=$dir/runtime/native
   # -n: none of the system's modules (no sound card, no session bus); the

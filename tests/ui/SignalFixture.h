@@ -37,6 +37,8 @@ protected:
             EXPECT_TRUE(window->isVisible());
             window->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+            // Its sound host lists the devices once it has started.
+            EXPECT_TRUE(QTest::qWaitFor([window] { return window->hasDeviceLists(); }, 5000));
         }
         return window;
     }
