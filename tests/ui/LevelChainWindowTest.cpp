@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTableView>
@@ -542,8 +543,10 @@ TEST_P(LevelChain, ABadEditLeavesOneChainOnScreenBesideTheOneInForce)
             });
             chooser->start(10);
         }
+        const QPointer<QMessageBox> asked(question);
         question->button(c.answer)->click();
-        QApplication::processEvents();
+        // Gone before the next case looks for the next question.
+        EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked.isNull(); }, 5000));
         if (c.answer == QMessageBox::Save) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
