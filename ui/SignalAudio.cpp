@@ -88,8 +88,8 @@ void SignalAudio::letHostGo()
         return;
     }
     // Not deleted with this object, which would kill it and wait: it ends on
-    // its own, and an orphan's stdin closes with this process.
-    host->setParent(nullptr);
+    // its own once its stdin closes, or goes with the application.
+    host->setParent(QCoreApplication::instance());
     connect(host, &QProcess::finished, host, &QObject::deleteLater);
     QTimer::singleShot(kHostEndMilliseconds, host, &QProcess::kill);
     host->closeWriteChannel();

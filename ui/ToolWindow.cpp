@@ -175,6 +175,13 @@ void ToolWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void ToolWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible())
+        keepTitleBarOnScreen(*this);
+}
+
 // Closed by the user, the window stays closed at the next start; the program
 // ending with it open leaves it open.
 void ToolWindow::closeEvent(QCloseEvent* event)

@@ -151,6 +151,14 @@ void keepOnScreen(QWidget& window)
         window.move(at);
 }
 
+void keepTitleBarOnScreen(QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect screen = availableScreen(window);
+    if (frame.top() < screen.top() && frame.size() != window.size())
+        window.move(frame.left(), screen.top());
+}
+
 void showCentred(QWidget& window)
 {
     // Before it is shown, a window's position is that of its frame's corner.

@@ -37,6 +37,11 @@ void placeToolWindow(QWidget& tool, const QWidget& mainWindow, const QList<QRect
 // Moves a window that is shown again back on its screen where it would stand partly off it.
 void keepOnScreen(QWidget& window);
 
+// Moves a window whose title bar stands above its screen's top down to it.
+// A window that grows as it fills in, before the window manager has told
+// its frame, can be put there by its own position without the frame.
+void keepTitleBarOnScreen(QWidget& window);
+
 // Shows the window centred on the primary screen, frame included. The frame's
 // size is known only once the window manager has framed the window: until then
 // the window stands centred as if it had none, and it moves once when its
