@@ -18,7 +18,8 @@ start)
   mkdir -p "$(dirname "$state")"
   dir=${3:-}
   if [ -n "$dir" ]; then
-    mkdir -m 700 -p "$dir"
+    mkdir -p "$dir"
+    chmod 700 "$dir"
   else
     dir=$(mktemp -d "${TMPDIR:-/tmp}/veltara-pulse.XXXXXX")
   fi
