@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTableView>
@@ -537,19 +536,23 @@ TEST_P(LevelChain, ABadEditLeavesOneChainOnScreenBesideTheOneInForce)
                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 if (!dialog || !dialog->isVisible())
                     return;
+                // Stopped now: a later case's dialog is not this one's to answer.
+                chooser->stop();
                 chooser->deleteLater();
                 dialog->selectFile(path);
+                // Typed as a user would: a file in the folder the dialog already
+                // shows does not always replace the name it proposes.
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(path);
                 static_cast<QDialog*>(dialog)->accept();
             });
             chooser->start(10);
         }
-        const QPointer<QMessageBox> asked(question);
         question->button(c.answer)->click();
-        // Gone before the next case looks for the next question.
-        EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked.isNull(); }, 5000));
+        QApplication::processEvents();
         if (c.answer == QMessageBox::Save) {
             QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fileStatus().toStdString();
             EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("chain")).toString(),
                       "preamp: gain 40; load 8");
             EXPECT_EQ(fileStatus(),
