@@ -66,7 +66,8 @@ AudioHost::AudioHost(QObject* parent)
         send(out);
     });
     // Qt 6.4 tells of a device that comes, not of one that goes: the lists
-    // are read again four times a second.
+    // are read again four times a second, and a check that finds them as they
+    // were says the host is alive.
     m_deviceCheck.setInterval(kDeviceCheckMilliseconds);
     connect(&m_deviceCheck, &QTimer::timeout, this, &AudioHost::checkDevices);
 }
@@ -160,8 +161,10 @@ void AudioHost::checkDevices()
     out.outputs = listed(QMediaDevices::audioOutputs(), QMediaDevices::defaultAudioOutput());
     out.inputs = listed(QMediaDevices::audioInputs(), QMediaDevices::defaultAudioInput());
     const QByteArray line = host::encode(out);
-    if (line == m_listed)
+    if (line == m_listed) {
+        send(hostEvent(host::EventKind::Alive));
         return;
+    }
     m_listed = line;
     send(out);
 }

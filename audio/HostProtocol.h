@@ -39,7 +39,9 @@ struct Command {
     measure::Ballistics ballistics = measure::Ballistics::Fast; // Listen, SetBallistics
 };
 
-enum class EventKind { Devices, ToneStarted, ToneStopped, Listening, Reading, ListeningStopped, ServerLost };
+// Alive: sent four times a second when there is nothing else to say, so
+// that a host that has stopped answering is known by its silence.
+enum class EventKind { Devices, ToneStarted, ToneStopped, Listening, Reading, ListeningStopped, ServerLost, Alive };
 
 struct Event {
     EventKind kind = EventKind::ServerLost;

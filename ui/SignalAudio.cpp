@@ -36,11 +36,13 @@ audio::host::Command command(audio::host::CommandKind kind)
 
 } // namespace
 
-SignalAudio::SignalAudio(QObject* parent) : QObject(parent), m_retry(this)
+SignalAudio::SignalAudio(QObject* parent) : QObject(parent), m_retry(this), m_answering(this)
 {
     qRegisterMetaType<audio::MeterReading>();
     m_retry.setInterval(kRetryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, &SignalAudio::retry);
+    m_answering.setInterval(kSilentMilliseconds / 6);
+    connect(&m_answering, &QTimer::timeout, this, &SignalAudio::checkAnswering);
     startHost();
 }
 
@@ -72,6 +74,9 @@ void SignalAudio::startHost()
     });
     host->start(hostProgram(), {});
     m_hostAge.start();
+    m_lastHeard.start();
+    m_heard = false;
+    m_answering.start();
     m_retry.start();
 }
 
@@ -82,6 +87,7 @@ void SignalAudio::letHostGo()
     if (!host)
         return;
     m_host.clear();
+    m_answering.stop();
     host->disconnect(this);
     if (host->state() == QProcess::NotRunning) {
         host->deleteLater();
@@ -120,11 +126,27 @@ void SignalAudio::retry()
     startHost();
 }
 
+// A host that has stopped answering is killed, and what ran in it stopped.
+void SignalAudio::checkAnswering()
+{
+    QProcess* host = m_host;
+    if (!host || m_lastHeard.elapsed() < (m_heard ? kSilentMilliseconds : kStartingMilliseconds))
+        return;
+    host->kill();
+    letHostGo();
+    hostLost(tr("The sound host stopped answering; it is started again."));
+    startHost();
+}
+
 void SignalAudio::readEvents()
 {
     QProcess* host = m_host;
     if (!host)
         return;
+    if (host->bytesAvailable() > 0) {
+        m_lastHeard.start();
+        m_heard = true;
+    }
     while (host->bytesAvailable() > 0) {
         m_lines.append(host->read(kReadBytes));
         while (const std::optional<QByteArray> line = m_lines.next()) {
@@ -179,6 +201,8 @@ void SignalAudio::handle(const audio::host::Event& event)
         letHostGo();
         hostLost(audio::lostServerText());
         startHost();
+        break;
+    case EventKind::Alive:
         break;
     }
 }

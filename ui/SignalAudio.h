@@ -44,6 +44,11 @@ public:
     // While no device is listed, a fresh host this often: a server started
     // later is listed within two seconds.
     static constexpr int kRetryMilliseconds = 1500;
+    // A host silent this long has stopped answering (Qt's sound server code
+    // can deadlock in it as the server dies) and is replaced; one that has
+    // said nothing yet is given longer to start.
+    static constexpr int kSilentMilliseconds = 1500;
+    static constexpr int kStartingMilliseconds = 5000;
 
 signals:
     void devicesChanged(const QList<audio::Device>& outputs, const QList<audio::Device>& inputs);
@@ -61,11 +66,15 @@ private:
     void handle(const audio::host::Event& event);
     void send(const audio::host::Command& command);
     void retry();
+    void checkAnswering();
 
     QPointer<QProcess> m_host;
     audio::host::LineSplitter m_lines;
     QTimer m_retry;
     QElapsedTimer m_hostAge;
+    QTimer m_answering;
+    QElapsedTimer m_lastHeard; // since the host's start or its last line
+    bool m_heard = false;
     bool m_anyDevice = false;
     bool m_searching = true;
     bool m_toneOn = false;   // asked to play, not yet told it stopped

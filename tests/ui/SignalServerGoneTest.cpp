@@ -8,7 +8,35 @@
 #include "SignalFixture.h"
 #include "tests/support/PulseServer.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace {
+
+// The sound hosts this process has started and not yet reaped.
+QList<pid_t> soundHosts()
+{
+    QList<pid_t> out;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold spaces, so read from its last ')'.
+        const QByteArray line = stat.read(4096);
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (line.contains("(veltara-audio)") && rest.size() > 1 && rest[1].toInt() == getpid())
+            out << pid;
+    }
+    return out;
+}
 
 struct InUse {
     bool playing;
@@ -76,6 +104,33 @@ protected:
         }
     }
 };
+
+// A host that stops answering (Qt's sound code can deadlock in it as a server
+// dies) is killed and replaced: the tone stops with a message, and the next
+// Play plays on a fresh host.
+TEST_P(SignalServerGone, AHostThatStopsAnsweringIsReplaced)
+{
+    setReading(QStringLiteral("0 dBu"));
+    ui::SignalWindow* window = openSignal();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(comesTo(window, true, false));
+    const QList<pid_t> hosts = soundHosts();
+    ASSERT_EQ(hosts.size(), 1);
+    ASSERT_EQ(::kill(hosts[0], SIGSTOP), 0);
+
+    EXPECT_TRUE(comesTo(window, false, false, 5000));
+    EXPECT_EQ(part<QLabel>("lblSignalMessage")->text(),
+              "The tone stopped: The sound host stopped answering; it is started again.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !soundHosts().contains(hosts[0]); }, 3000)) << "the stopped host is gone";
+
+    testsupport::PulseServer* server = testsupport::suiteServer();
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return soundHosts().size() == 1 && window->hasDeviceLists(); }, 5000));
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(comesTo(window, true, false)) << part<QLabel>("lblSignalMessage")->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server->pactlOutput("list sink-inputs short").empty(); }, 3000));
+}
 
 TEST_P(SignalServerGone, WhilePlaying)
 {
