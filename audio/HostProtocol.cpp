@@ -13,7 +13,7 @@ using nlohmann::json;
 constexpr const char* kCommandNames[] = {"play",   "setLevel",      "setTone",   "stopTone",
                                          "listen", "setBallistics", "resetClip", "stopListening"};
 constexpr const char* kEventNames[] = {"devices", "toneStarted",      "toneStopped", "listening",
-                                       "reading", "listeningStopped", "serverLost", "alive"};
+                                       "reading", "listeningStopped", "serverLost",  "alive"};
 
 template <typename Kind, std::size_t N>
 std::optional<Kind> kindNamed(const std::string& name, const char* const (&names)[N])

@@ -75,8 +75,8 @@ TEST(HostProtocol, EventsComeBackAsTheyWent)
     reading.kind = EventKind::Reading;
     reading.reading.channels = {{-20.0, -19.5, -17.0, -3.0, false}, {kSilence, kSilence, kSilence, kSilence, true}};
     std::vector<Event> events = {devices, noDevices, stopped, reading};
-    for (const EventKind kind :
-         {EventKind::ToneStarted, EventKind::Listening, EventKind::ListeningStopped, EventKind::ServerLost, EventKind::Alive}) {
+    for (const EventKind kind : {EventKind::ToneStarted, EventKind::Listening, EventKind::ListeningStopped,
+                                 EventKind::ServerLost, EventKind::Alive}) {
         Event plain;
         plain.kind = kind;
         events.push_back(plain);
