@@ -60,12 +60,17 @@ if [ -x "$dir/startup_probe" ] && [ -x "$dir/startup_bare" ] && [ -x "$dir/start
   bare_spread=$(awk '{ print $1 }' "$bare" | quartiles)
   rm -f "$probe" "$bare"
   {
-    printf '%-28s %12.1f ms  (middle half %s)\n' "startup (to first frame)" "$ms" "$spread"
-    printf '%-28s %12.1f ms  (middle half %s)\n' "startup, bare Qt window" "$bare_ms" "$bare_spread"
-    printf '%-28s %12.2f x\n' "startup / bare window" "$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { print a / b }')"
-    printf '%-28s %12.1f MB\n' "startup (peak resident)" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
+    printf '%-28s %12.1f ms  (middle half %s)\n' "startup/first_frame" "$ms" "$spread"
+    printf '%-28s %12.1f ms  (middle half %s)\n' "startup/bare_window" "$bare_ms" "$bare_spread"
+    printf '%-28s %12.2f x\n' "startup/ratio_to_bare_window" "$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { print a / b }')"
+    printf '%-28s %12.1f MB\n' "startup/peak_resident" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')"
   } >>"$table"
 fi
+
+# One conversion by veltara-level as a share of the time GNU units takes for it.
+awk '$1 ~ /^process\/veltara-level/ { v = $2 } $1 ~ /^process\/units/ { u = $2 }
+     END { if (v > 0 && u > 0) printf "%-28s %12.2f x\n", "process/ratio_to_units", v / u }' "$table" >>"$table.units"
+cat "$table.units" >>"$table" && rm -f "$table.units"
 
 echo
 echo "Medians (wall clock${core:+, core $core}):"
@@ -81,9 +86,6 @@ awk 'NR == FNR { if ($1 !~ /^#/ && NF >= 3) { most[$1] = $2; unit[$1] = $3 } nex
      END { for (name in most) if (!(name in seen)) { printf "%s: not run, its budget unchecked\n", name; bad = 1 }
            exit bad }' "$(dirname "$0")/../bench/budgets.txt" "$table" || over=1
 
-# One conversion by veltara-level as a share of the time GNU units takes for it.
-awk '$1 ~ /^process\/veltara-level/ { v = $2 } $1 ~ /^process\/units/ { u = $2 }
-     END { if (v > 0 && u > 0) printf "%-28s %12.2f (goal: below 0.5)\n", "veltara-level / units", v / u }' "$table"
 
 # The "Signal" window's sound: its CPU, and how soon its meter follows a step.
 if [ -x "$dir/signal_measured" ]; then
