@@ -177,12 +177,14 @@ std::string checkOpened(const SF_INFO& sfInfo, const std::optional<DeclaredData>
     info.frames = sfInfo.frames;
     info.rate = sfInfo.samplerate;
     info.channels = sfInfo.channels;
+    info.format = sfInfo.format;
     info.container = containerName(sfInfo.format);
     const SampleFormat sample = sampleFormatOf(sfInfo.format);
     info.sampleFormat = sample.name;
     info.fullScale = sample.fullScale;
+    info.fixedFrameSize = fixedFrames(sfInfo.format);
     info.declaredFrames = info.frames;
-    if (declared && fixedFrames(sfInfo.format))
+    if (declared && info.fixedFrameSize)
         info.declaredFrames = std::max<std::int64_t>(
             info.frames, static_cast<std::int64_t>(
                              std::min<std::uint64_t>(declared->bytes / declared->frameBytes, std::uint64_t{1} << 62)));
