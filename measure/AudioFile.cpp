@@ -93,9 +93,11 @@ SampleFormat sampleFormatOf(int format)
 }
 
 // Whether the frames of a format are all of one size, so that the data's
-// bytes give their number.
+// bytes give their number. FLAC names the sample size it codes as a subtype.
 bool fixedFrames(int format)
 {
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
+        return false;
     switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:
     case SF_FORMAT_PCM_U8:
