@@ -71,7 +71,7 @@ QList<Device> devicesOf(const json& value)
     return devices;
 }
 
-json toneJson(const measure::ToneShape& tone)
+json toneJson(const dsp::Tone& tone)
 {
     return {{"shape", static_cast<int>(tone.shape)},
             {"frequency", tone.frequency},
@@ -87,12 +87,12 @@ Enum enumOf(const json& value, Enum last)
     return static_cast<Enum>(n);
 }
 
-measure::ToneShape toneOf(const json& value)
+dsp::Tone toneOf(const json& value)
 {
-    measure::ToneShape tone;
+    dsp::Tone tone;
     tone.shape = enumOf(value.at("shape"), level::WaveShape::CrestFactor);
     tone.frequency = value.at("frequency").get<double>();
-    tone.channels = enumOf(value.at("channels"), measure::ToneChannels::Both);
+    tone.channels = enumOf(value.at("channels"), dsp::ToneChannels::Both);
     return tone;
 }
 
@@ -159,7 +159,7 @@ QByteArray encode(const Event& event)
         break;
     case EventKind::Reading: {
         json channels = json::array();
-        for (const measure::ChannelLevel& channel : event.reading.channels)
+        for (const dsp::ChannelLevel& channel : event.reading.channels)
             channels.push_back({{"rmsDbfs", level(channel.rmsDbfs)},
                                 {"levelDbfs", level(channel.levelDbfs)},
                                 {"peakDbfs", level(channel.peakDbfs)},
@@ -194,7 +194,7 @@ std::optional<Command> decodeCommand(const QByteArray& line)
         if (*kind == CommandKind::Play || *kind == CommandKind::SetLevel)
             command.dbfs = levelOf(value.at("dbfs"));
         if (*kind == CommandKind::Listen || *kind == CommandKind::SetBallistics)
-            command.ballistics = enumOf(value.at("ballistics"), measure::Ballistics::Vu);
+            command.ballistics = enumOf(value.at("ballistics"), dsp::Ballistics::Vu);
         return command;
     } catch (const std::exception&) {
         return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/MeterReading.h"
-#include "measure/LevelMeter.h"
-#include "measure/ToneGenerator.h"
+#include "dsp/LevelMeter.h"
+#include "dsp/ToneGenerator.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,10 +33,10 @@ enum class CommandKind { Play, SetLevel, SetTone, StopTone, Listen, SetBallistic
 
 struct Command {
     CommandKind kind = CommandKind::StopTone;
-    QByteArray deviceId;                                        // Play, Listen
-    measure::ToneShape tone;                                    // Play, SetTone
-    double dbfs = 0.0;                                          // Play, SetLevel; -infinity is silence
-    measure::Ballistics ballistics = measure::Ballistics::Fast; // Listen, SetBallistics
+    QByteArray deviceId;                                // Play, Listen
+    dsp::Tone tone;                                     // Play, SetTone
+    double dbfs = 0.0;                                  // Play, SetLevel; -infinity is silence
+    dsp::Ballistics ballistics = dsp::Ballistics::Fast; // Listen, SetBallistics
 };
 
 // Alive: sent four times a second when there is nothing else to say, so

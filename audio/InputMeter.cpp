@@ -34,7 +34,7 @@ InputMeter::~InputMeter()
     release();
 }
 
-void InputMeter::listen(const QAudioDevice& device, measure::Ballistics ballistics)
+void InputMeter::listen(const QAudioDevice& device, dsp::Ballistics ballistics)
 {
     release();
     m_format = streamFormat(device);
@@ -63,7 +63,7 @@ void InputMeter::listen(const QAudioDevice& device, measure::Ballistics ballisti
     emit listening();
 }
 
-void InputMeter::setBallistics(measure::Ballistics ballistics)
+void InputMeter::setBallistics(dsp::Ballistics ballistics)
 {
     if (m_meter)
         m_meter->setBallistics(ballistics);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/MeterReading.h"
-#include "measure/LevelMeter.h"
+#include "dsp/LevelMeter.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -19,7 +19,7 @@ class QIODevice;
 
 namespace audio {
 
-// Meters an input device: its samples go through a measure::LevelMeter and
+// Meters an input device: its samples go through a dsp::LevelMeter and
 // the meter's reading is published 25 times a second of sound. A
 // device that fails or goes away stops it with the reason. Like the tone
 // player, it lives on one thread and is called there.
@@ -31,8 +31,8 @@ public:
     ~InputMeter() override;
 
     // Meters `device` in place of what was metered; listening() or stopped() tells how it went.
-    void listen(const QAudioDevice& device, measure::Ballistics ballistics);
-    void setBallistics(measure::Ballistics ballistics);
+    void listen(const QAudioDevice& device, dsp::Ballistics ballistics);
+    void setBallistics(dsp::Ballistics ballistics);
     void resetClip();
     void stop();
 
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<QAudioSource> m_source;
     // The source's, while it runs; Qt deletes it when the source fails.
     QPointer<QIODevice> m_input;
-    std::optional<measure::LevelMeter> m_meter;
+    std::optional<dsp::LevelMeter> m_meter;
     QByteArray m_pending; // a part of a frame, read before the rest of it
     std::vector<float> m_samples;
     qint64 m_framesSincePublished = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measure/LevelMeter.h"
+#include "dsp/LevelMeter.h"
 
 #include <QMetaType>
 
@@ -10,7 +10,7 @@ namespace audio {
 
 // What the input meter reads now, a channel at a time.
 struct MeterReading {
-    std::vector<measure::ChannelLevel> channels;
+    std::vector<dsp::ChannelLevel> channels;
 };
 
 } // namespace audio

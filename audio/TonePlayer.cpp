@@ -3,7 +3,7 @@
 #include "audio/AudioFormats.h"
 #include "audio/ServerText.h"
 #include "audio/ToneStream.h"
-#include "measure/ToneFile.h"
+#include "dsp/ToneTiming.h"
 
 #include <QAudioSink>
 
@@ -50,7 +50,7 @@ TonePlayer::~TonePlayer()
     release();
 }
 
-void TonePlayer::play(const QAudioDevice& device, const measure::ToneShape& tone, double rmsDbfs)
+void TonePlayer::play(const QAudioDevice& device, const dsp::Tone& tone, double rmsDbfs)
 {
     release();
     m_device = device;
@@ -91,7 +91,7 @@ void TonePlayer::setLevel(double rmsDbfs)
         m_stream->generator().setLevel(rmsDbfs);
 }
 
-void TonePlayer::setTone(const measure::ToneShape& tone)
+void TonePlayer::setTone(const dsp::Tone& tone)
 {
     if (m_stream)
         m_stream->generator().setTone(tone);
@@ -104,7 +104,7 @@ void TonePlayer::stop()
     m_stream->generator().stop();
     // The fade, and the buffer the sink holds before it, are played before
     // the sink stops: stopping at once would cut the fade off with a click.
-    m_playOut.start(static_cast<int>(measure::kToneFadeSeconds * 1000) + 2 * kBufferMilliseconds + 20);
+    m_playOut.start(static_cast<int>(dsp::kToneFadeSeconds * 1000) + 2 * kBufferMilliseconds + 20);
 }
 
 void TonePlayer::sinkStateChanged()

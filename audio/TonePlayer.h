@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measure/ToneGenerator.h"
+#include "dsp/ToneGenerator.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -32,10 +32,10 @@ public:
 
     // Plays `tone` at `rmsDbfs` (AES17) on `device`, in place of what plays.
     // started() or stopped() with the reason tells how it went.
-    void play(const QAudioDevice& device, const measure::ToneShape& tone, double rmsDbfs);
+    void play(const QAudioDevice& device, const dsp::Tone& tone, double rmsDbfs);
     // -infinity fades to silence and keeps playing it.
     void setLevel(double rmsDbfs);
-    void setTone(const measure::ToneShape& tone);
+    void setTone(const dsp::Tone& tone);
     void stop();
 
     bool isPlaying() const { return m_sink != nullptr; }

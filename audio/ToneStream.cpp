@@ -4,7 +4,7 @@
 
 namespace audio {
 
-ToneStream::ToneStream(const QAudioFormat& format, const measure::ToneShape& tone, double rmsDbfs, QObject* parent)
+ToneStream::ToneStream(const QAudioFormat& format, const dsp::Tone& tone, double rmsDbfs, QObject* parent)
     : QIODevice(parent), m_format(format), m_generator(tone, format.sampleRate(), format.channelCount())
 {
     m_generator.setLevel(rmsDbfs);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measure/ToneGenerator.h"
+#include "dsp/ToneGenerator.h"
 
 #include <QAudioFormat>
 #include <QIODevice>
@@ -16,9 +16,9 @@ class ToneStream : public QIODevice {
     Q_OBJECT
 
 public:
-    ToneStream(const QAudioFormat& format, const measure::ToneShape& tone, double rmsDbfs, QObject* parent = nullptr);
+    ToneStream(const QAudioFormat& format, const dsp::Tone& tone, double rmsDbfs, QObject* parent = nullptr);
 
-    measure::ToneGenerator& generator() { return m_generator; }
+    dsp::ToneGenerator& generator() { return m_generator; }
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
@@ -29,7 +29,7 @@ protected:
 
 private:
     QAudioFormat m_format;
-    measure::ToneGenerator m_generator;
+    dsp::ToneGenerator m_generator;
     std::vector<float> m_samples;
 };
 

@@ -2,7 +2,7 @@
 // sines of every phase against their analytic peak, then the time of both on
 // 10 minutes of stereo pink noise at 48 kHz, beside libebur128's integrated
 // loudness and loudness range of the same noise.
-#include "measure/TruePeak.h"
+#include "dsp/TruePeak.h"
 
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
@@ -44,7 +44,7 @@ std::vector<float> steadySine(double frequency, int rate, double phase)
 
 double oursOn(const std::vector<float>& x, int rate)
 {
-    measure::TruePeakMeter meter(1, rate);
+    dsp::TruePeakMeter meter(1, rate);
     meter.add(x.data(), x.size());
     meter.finish();
     return meter.peak(0);
@@ -132,7 +132,7 @@ void truePeakOfThisMeter(benchmark::State& state)
     const std::vector<float>& noise = pinkNoise();
     double peak = 0.0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
-        measure::TruePeakMeter meter(2, kNoiseRate);
+        dsp::TruePeakMeter meter(2, kNoiseRate);
         double plotted = 0.0;
         for (std::size_t at = 0; at < noiseFrames(); at += kChunk) {
             meter.add(noise.data() + 2 * at, std::min(kChunk, noiseFrames() - at));

@@ -14,8 +14,8 @@
 //      each ballistics (the sink's buffer and the server's take part).
 #include "audio/InputMeter.h"
 #include "audio/TonePlayer.h"
-#include "measure/LevelMeter.h"
-#include "measure/ToneGenerator.h"
+#include "dsp/LevelMeter.h"
+#include "dsp/ToneGenerator.h"
 #include "ui/SignalWindow.h"
 #include "ui/frmMain.h"
 
@@ -81,21 +81,20 @@ double childrenCpuSeconds()
     return seconds;
 }
 
-const char* nameOf(measure::Ballistics ballistics)
+const char* nameOf(dsp::Ballistics ballistics)
 {
     switch (ballistics) {
-    case measure::Ballistics::Fast:
+    case dsp::Ballistics::Fast:
         return "fast";
-    case measure::Ballistics::PpmType1:
+    case dsp::Ballistics::PpmType1:
         return "PPM";
-    case measure::Ballistics::Vu:
+    case dsp::Ballistics::Vu:
         return "VU";
     }
     return "";
 }
 
-constexpr measure::Ballistics kAll[] = {measure::Ballistics::Fast, measure::Ballistics::PpmType1,
-                                        measure::Ballistics::Vu};
+constexpr dsp::Ballistics kAll[] = {dsp::Ballistics::Fast, dsp::Ballistics::PpmType1, dsp::Ballistics::Vu};
 
 bool cpuWhilePlayingAndMetering()
 {
@@ -132,8 +131,8 @@ void meterAloneStep()
 {
     constexpr int kRate = 48000;
     constexpr double kPi = 3.14159265358979323846;
-    for (const measure::Ballistics ballistics : kAll) {
-        measure::LevelMeter meter(kRate, 1, ballistics);
+    for (const dsp::Ballistics ballistics : kAll) {
+        dsp::LevelMeter meter(kRate, 1, ballistics);
         std::vector<float> block(48); // 1 ms
         long frame = 0;
         const auto feed = [&](double dBFS) {
@@ -158,10 +157,10 @@ void meterAloneStep()
 
 void stepThroughServer()
 {
-    for (const measure::Ballistics ballistics : kAll) {
+    for (const dsp::Ballistics ballistics : kAll) {
         audio::TonePlayer player;
         audio::InputMeter meter;
-        player.play(QMediaDevices::defaultAudioOutput(), measure::ToneShape(), -40.0);
+        player.play(QMediaDevices::defaultAudioOutput(), dsp::Tone(), -40.0);
         meter.listen(QMediaDevices::defaultAudioInput(), ballistics);
         QTest::qWait(1500);
         QElapsedTimer sinceStep;

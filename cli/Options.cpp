@@ -449,11 +449,11 @@ struct Tasks {
 std::optional<std::string> readChannels(const std::string& typed, const Tasks& tasks, Options& options)
 {
     if (tasks.play) {
-        const std::map<std::string, PlayChannels> names{{"left", PlayChannels::Left},
-                                                        {"1", PlayChannels::Left},
-                                                        {"right", PlayChannels::Right},
-                                                        {"both", PlayChannels::Both},
-                                                        {"2", PlayChannels::Both}};
+        const std::map<std::string, dsp::ToneChannels> names{{"left", dsp::ToneChannels::Left},
+                                                             {"1", dsp::ToneChannels::Left},
+                                                             {"right", dsp::ToneChannels::Right},
+                                                             {"both", dsp::ToneChannels::Both},
+                                                             {"2", dsp::ToneChannels::Both}};
         const auto named = names.find(asciiLower(typed));
         if (named == names.end())
             return "--channels " + level::quoted(typed) + " is no channel for --play: use left, right or both";
@@ -464,7 +464,7 @@ std::optional<std::string> readChannels(const std::string& typed, const Tasks& t
         return "--channels goes with --write-tone or --play";
     if (typed != "1" && typed != "2")
         return "--channels " + level::quoted(typed) + " is no number of channels: use 1 or 2";
-    options.channels = typed == "1" ? 1 : 2;
+    options.channels = typed == "1" ? dsp::ToneChannels::Left : dsp::ToneChannels::Both;
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Tone.h"
 #include "level/Waveform.h"
 #include "measure/ToneFile.h"
 
@@ -12,9 +13,6 @@
 namespace cli {
 
 enum class OutputFormat { Text, Csv, Json };
-
-// Where --play plays its tone.
-enum class PlayChannels { Left, Right, Both };
 
 struct Options {
     std::string quantity;                     // the positional words joined by blanks; empty with --table or batch
@@ -41,8 +39,8 @@ struct Options {
     std::optional<double> duration;  // --duration S; with --play none plays until it is stopped
     std::optional<int> rate;         // --rate HZ
     std::optional<measure::ToneBits> bits;
-    std::optional<int> channels;              // --channels 1|2 of --write-tone
-    std::optional<PlayChannels> playChannels; // --channels left|right|both of --play
+    std::optional<dsp::ToneChannels> channels;     // --channels 1|2 of --write-tone: Left (one channel) or Both
+    std::optional<dsp::ToneChannels> playChannels; // --channels left|right|both of --play
 };
 
 // What the command line asks for: options to run, or a text to print and an

@@ -8,7 +8,7 @@
 #include "level/Alignments.h"
 #include "level/LevelSheet.h"
 #include "level/NumberText.h"
-#include "measure/ToneGenerator.h"
+#include "dsp/ToneGenerator.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -24,24 +24,11 @@ namespace {
 
 // The tone the options ask for.
 struct PlayTone {
-    measure::ToneShape shape;
+    dsp::Tone shape;
     double rmsDbfs = 0.0;
     double fullScaleDbu = 0.0;
     bool sineForCrestFactor = false; // --crest-factor names no shape to play
 };
-
-measure::ToneChannels toneChannels(PlayChannels channels)
-{
-    switch (channels) {
-    case PlayChannels::Left:
-        return measure::ToneChannels::Left;
-    case PlayChannels::Right:
-        return measure::ToneChannels::Right;
-    case PlayChannels::Both:
-        break;
-    }
-    return measure::ToneChannels::Both;
-}
 
 // The level as --write-tone reads it; refusals (0 V has no level) are thrown.
 PlayTone toneOf(const Options& options, std::string_view separator)
@@ -54,7 +41,7 @@ PlayTone toneOf(const Options& options, std::string_view separator)
     tone.sineForCrestFactor = settings.waveform.shape == level::WaveShape::CrestFactor;
     tone.shape.shape = tone.sineForCrestFactor ? level::WaveShape::Sine : settings.waveform.shape;
     tone.shape.frequency = options.frequency.value_or(tone.shape.frequency);
-    tone.shape.channels = toneChannels(options.playChannels.value_or(PlayChannels::Both));
+    tone.shape.channels = options.playChannels.value_or(dsp::ToneChannels::Both);
     return tone;
 }
 
@@ -62,9 +49,9 @@ PlayTone toneOf(const Options& options, std::string_view separator)
 std::string playingLine(const PlayTone& tone, std::optional<double> seconds, const std::string& device,
                         std::string_view separator)
 {
-    const char* side = tone.shape.channels == measure::ToneChannels::Left    ? " on the left"
-                       : tone.shape.channels == measure::ToneChannels::Right ? " on the right"
-                                                                             : "";
+    const char* side = tone.shape.channels == dsp::ToneChannels::Left    ? " on the left"
+                       : tone.shape.channels == dsp::ToneChannels::Right ? " on the right"
+                                                                         : "";
     std::string line = "Playing " + level::plainNumber(tone.shape.frequency, separator) + " Hz " +
                        std::string(level::waveformName(tone.shape.shape)) +
                        (tone.sineForCrestFactor ? " (a crest factor has no waveform to play)" : "") + ", " +
@@ -123,7 +110,7 @@ int runPlay(const Options& options, const TextStyle& style, Sink& out, Sink& err
     const QAudioFormat format = audio::streamFormat(device);
     if (device.isNull() || !format.isValid())
         return refuse("no audio output found");
-    const double peak = measure::tonePeak(tone.shape, tone.rmsDbfs, format.sampleRate());
+    const double peak = dsp::tonePeak(tone.shape, tone.rmsDbfs, format.sampleRate());
     if (peak > 1.0)
         return refuse("the tone would pass full scale: its peak would be " +
                       level::signedFixed(20.0 * std::log10(peak), 2, separator) + " dBFS");

@@ -28,12 +28,13 @@ std::string bitsText(measure::ToneBits bits)
 std::string wroteLine(const std::string& path, const measure::ToneRecipe& recipe, double fullScaleDbu,
                       std::string_view separator)
 {
+    const int channels = measure::fileChannels(recipe.channels);
     return "Wrote " + printable(path) + ": " + level::plainNumber(recipe.frequency, separator) + " Hz " +
            std::string(level::waveformName(recipe.shape)) + ", " + level::signedFixed(recipe.rmsDbfs, 2, separator) +
            " dBFS (" + level::signedFixed(recipe.rmsDbfs + fullScaleDbu, 2, separator) + " dBu at " +
            level::alignmentText(fullScaleDbu, separator) + "), " + level::plainNumber(recipe.seconds, separator) +
-           " s, " + std::to_string(recipe.rate) + " Hz, " + bitsText(recipe.bits) + ", " +
-           std::to_string(recipe.channels) + (recipe.channels == 1 ? " channel" : " channels") + "\n";
+           " s, " + std::to_string(recipe.rate) + " Hz, " + bitsText(recipe.bits) + ", " + std::to_string(channels) +
+           (channels == 1 ? " channel" : " channels") + "\n";
 }
 
 } // namespace

@@ -93,9 +93,11 @@ SampleFormat sampleFormatOf(int format)
 }
 
 // Whether the frames of a format are all of one size, so that the data's
-// bytes give their number.
+// bytes give their number. FLAC names the sample size it codes as a subtype.
 bool fixedFrames(int format)
 {
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
+        return false;
     switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:
     case SF_FORMAT_PCM_U8:
@@ -177,12 +179,14 @@ std::string checkOpened(const SF_INFO& sfInfo, const std::optional<DeclaredData>
     info.frames = sfInfo.frames;
     info.rate = sfInfo.samplerate;
     info.channels = sfInfo.channels;
+    info.format = sfInfo.format;
     info.container = containerName(sfInfo.format);
     const SampleFormat sample = sampleFormatOf(sfInfo.format);
     info.sampleFormat = sample.name;
     info.fullScale = sample.fullScale;
+    info.fixedFrameSize = fixedFrames(sfInfo.format);
     info.declaredFrames = info.frames;
-    if (declared && fixedFrames(sfInfo.format))
+    if (declared && info.fixedFrameSize)
         info.declaredFrames = std::max<std::int64_t>(
             info.frames, static_cast<std::int64_t>(
                              std::min<std::uint64_t>(declared->bytes / declared->frameBytes, std::uint64_t{1} << 62)));

@@ -23,8 +23,15 @@ struct AudioInfo {
     std::int64_t frames = 0;
     int rate = 0;
     int channels = 0;
+    // libsndfile's SF_FORMAT_* of the file (container | sample format |
+    // byte order): what decisions on the format read. The names below are
+    // for display only.
+    int format = 0;
     std::string container;    // "WAV", "FLAC", "Ogg"...
     std::string sampleFormat; // "16-bit", "24-bit", "32-bit float", "Vorbis"...
+    // Every frame of the data has the same size (PCM, float, A-law, u-law),
+    // so that a frame's place in the file follows from its number.
+    bool fixedFrameSize = false;
     // The least magnitude of a sample read as a float that stands at full
     // scale: the largest positive code of an integer format (32767/32768 for
     // 16 bits), 1 for the others.

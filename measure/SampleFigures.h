@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measure/Measurement.h"
-#include "measure/TruePeak.h"
+#include "dsp/TruePeak.h"
 
 #include <cstddef>
 #include <vector>
@@ -41,7 +41,7 @@ private:
     std::vector<OpenRun> m_runs;
     std::vector<ClipRun> m_clipRuns; // every run, by its end
     std::vector<TimelinePoint> m_timeline;
-    TruePeakMeter m_truePeak;
+    dsp::TruePeakMeter m_truePeak;
 };
 
 } // namespace measure

@@ -2,7 +2,8 @@
 
 #include "level/NumberText.h"
 #include "measure/MemoryFile.h"
-#include "measure/ToneHarmonics.h"
+#include "dsp/ToneHarmonics.h"
+#include "dsp/ToneTiming.h"
 
 #include <sndfile.h>
 
@@ -66,9 +67,9 @@ std::string dbText(double dB)
 
 } // namespace
 
-double tonePeak(const ToneRecipe& recipe)
+int fileChannels(dsp::ToneChannels channels)
 {
-    return harmonicPeak(recipe.shape, harmonicsOf(recipe.shape, recipe.frequency, recipe.rate, recipe.rmsDbfs));
+    return channels == dsp::ToneChannels::Left ? 1 : 2;
 }
 
 ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
@@ -78,22 +79,19 @@ ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
         result.error = "the rate must be from 8000 to 384000 Hz";
         return result;
     }
-    if (!(recipe.frequency > 0.0 && recipe.frequency < kHarmonicLimit * recipe.rate)) {
+    if (!(recipe.frequency > 0.0 && recipe.frequency < dsp::kHarmonicLimit * recipe.rate)) {
         result.error = "the frequency must be above 0 Hz and below " +
-                       level::formatFixed(kHarmonicLimit * recipe.rate, 0, ".") + " Hz, 0.45 of the rate";
+                       level::formatFixed(dsp::kHarmonicLimit * recipe.rate, 0, ".") + " Hz, 0.45 of the rate";
         return result;
     }
-    if (recipe.channels != 1 && recipe.channels != 2) {
-        result.error = "a tone has 1 or 2 channels";
-        return result;
-    }
-    if (!(recipe.seconds >= 2 * kToneFadeSeconds)) {
+    const int channels = fileChannels(recipe.channels);
+    if (!(recipe.seconds >= 2 * dsp::kToneFadeSeconds)) {
         result.error = "a tone lasts at least 0.02 s, for its fades";
         return result;
     }
     const int bytesPerSample = recipe.bits == ToneBits::Pcm16 ? 2 : recipe.bits == ToneBits::Pcm24 ? 3 : 4;
     const double frames = std::round(recipe.seconds * recipe.rate);
-    if (frames * recipe.channels * bytesPerSample > static_cast<double>(kMaxToneBytes)) {
+    if (frames * channels * bytesPerSample > static_cast<double>(kMaxToneBytes)) {
         result.error = "a tone file is at most " + std::to_string(kMaxToneBytes >> 20) + " MB: make it shorter";
         return result;
     }
@@ -102,7 +100,7 @@ ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
         result.error = container.error;
         return result;
     }
-    const double peak = tonePeak(recipe);
+    const double peak = dsp::tonePeak(recipe, recipe.rmsDbfs, recipe.rate);
     if (peak > 1.0) {
         result.error = "its samples would pass full scale: its peak is " + dbText(20.0 * std::log10(peak)) + " dBFS";
         return result;
@@ -110,7 +108,7 @@ ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
 
     SF_INFO info{};
     info.samplerate = recipe.rate;
-    info.channels = recipe.channels;
+    info.channels = channels;
     info.format = container.major | (recipe.bits == ToneBits::Pcm16   ? SF_FORMAT_PCM_16
                                      : recipe.bits == ToneBits::Pcm24 ? SF_FORMAT_PCM_24
                                                                       : SF_FORMAT_FLOAT);
@@ -121,9 +119,11 @@ ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
         return result;
     }
 
-    const std::vector<Harmonic> harmonics = harmonicsOf(recipe.shape, recipe.frequency, recipe.rate, recipe.rmsDbfs);
+    const dsp::HarmonicSum sum(dsp::harmonicsOf(recipe.shape, recipe.frequency, recipe.rate, recipe.rmsDbfs));
+    // Right alone leaves the left channel silent: no tone and no dither.
+    const int silent = recipe.channels == dsp::ToneChannels::Right ? 0 : -1;
     const auto total = static_cast<std::int64_t>(frames);
-    const auto fade = static_cast<std::int64_t>(std::round(kToneFadeSeconds * recipe.rate));
+    const auto fade = static_cast<std::int64_t>(std::round(dsp::kToneFadeSeconds * recipe.rate));
     const double step = 2.0 * kPi * recipe.frequency / recipe.rate;
     std::mt19937 random(1); // the same file every time
     std::uniform_real_distribution<double> uniform(-0.5, 0.5);
@@ -136,17 +136,19 @@ ToneFileResult toneFile(const ToneRecipe& recipe, std::string_view fileName)
     bool written = true;
     for (std::int64_t first = 0; first < total && written; first += kBlock) {
         const std::int64_t count = std::min(kBlock, total - first);
-        floats.assign(static_cast<std::size_t>(count * recipe.channels), 0.0f);
-        ints.assign(static_cast<std::size_t>(count * recipe.channels), 0);
+        floats.assign(static_cast<std::size_t>(count * channels), 0.0f);
+        ints.assign(static_cast<std::size_t>(count * channels), 0);
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t n = first + i;
             // The phase counted from the start each time, so that a long tone keeps its frequency.
-            double value = harmonicValueAt(harmonics, std::fmod(step * static_cast<double>(n), 2.0 * kPi));
+            double value = sum.at(std::fmod(step * static_cast<double>(n), 2.0 * kPi));
             const std::int64_t fromEdge = std::min(n, total - 1 - n);
             if (fromEdge < fade)
                 value *= 0.5 * (1.0 - std::cos(kPi * static_cast<double>(fromEdge) / static_cast<double>(fade)));
-            for (int c = 0; c < recipe.channels; ++c) {
-                const auto at = static_cast<std::size_t>(i * recipe.channels + c);
+            for (int c = 0; c < channels; ++c) {
+                if (c == silent)
+                    continue;
+                const auto at = static_cast<std::size_t>(i * channels + c);
                 if (!integer) {
                     floats[at] = static_cast<float>(value);
                     continue;

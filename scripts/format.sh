@@ -10,7 +10,7 @@ clang_format=${CLANG_FORMAT:-clang-format-14}
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files '*.cpp' '*.h')
 else
-  mapfile -t files < <(find app audio bench chart cli level measure tests ui \( -name '*.cpp' -o -name '*.h' \) | sort)
+  mapfile -t files < <(find app audio bench chart cli dsp level measure tests ui \( -name '*.cpp' -o -name '*.h' \) | sort)
 fi
 if [ ${#files[@]} -eq 0 ]; then
   echo "no C++ files found" >&2

@@ -129,8 +129,8 @@ std::optional<int> intIn(const QVariant& value, int low, int high)
 
 constexpr int kLowestFrequency = 20;
 constexpr int kHighestFrequency = 20000;
-constexpr int kLastToneChannels = static_cast<int>(measure::ToneChannels::Both);
-constexpr int kLastBallistics = static_cast<int>(measure::Ballistics::Vu);
+constexpr int kLastToneChannels = static_cast<int>(dsp::ToneChannels::Both);
+constexpr int kLastBallistics = static_cast<int>(dsp::Ballistics::Vu);
 
 } // namespace
 
@@ -285,9 +285,9 @@ AppSettings::SignalChoices AppSettings::signalChoices() const
         choices.inputId = input.toByteArray();
     choices.frequency = intIn(read(kSignalFrequency), kLowestFrequency, kHighestFrequency).value_or(choices.frequency);
     if (const std::optional<int> channels = intIn(read(kSignalChannels), 0, kLastToneChannels))
-        choices.channels = static_cast<measure::ToneChannels>(*channels);
+        choices.channels = static_cast<dsp::ToneChannels>(*channels);
     if (const std::optional<int> ballistics = intIn(read(kSignalBallistics), 0, kLastBallistics))
-        choices.ballistics = static_cast<measure::Ballistics>(*ballistics);
+        choices.ballistics = static_cast<dsp::Ballistics>(*ballistics);
     return choices;
 }
 

@@ -3,8 +3,8 @@
 #include "chart/ChartFile.h"
 #include "level/Chain.h"
 #include "level/Waveform.h"
-#include "measure/LevelMeter.h"
-#include "measure/ToneGenerator.h"
+#include "dsp/LevelMeter.h"
+#include "dsp/ToneGenerator.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -66,8 +66,8 @@ public:
         QByteArray outputId;
         QByteArray inputId;
         int frequency = 997;
-        measure::ToneChannels channels = measure::ToneChannels::Both;
-        measure::Ballistics ballistics = measure::Ballistics::Fast;
+        dsp::ToneChannels channels = dsp::ToneChannels::Both;
+        dsp::Ballistics ballistics = dsp::Ballistics::Fast;
     };
     SignalChoices signalChoices() const;
     void setSignalChoices(const SignalChoices& choices);

@@ -214,7 +214,7 @@ void SignalAudio::send(const audio::host::Command& command)
         m_host->write(audio::host::encode(command));
 }
 
-void SignalAudio::play(const QByteArray& deviceId, const measure::ToneShape& tone, double rmsDbfs)
+void SignalAudio::play(const QByteArray& deviceId, const dsp::Tone& tone, double rmsDbfs)
 {
     audio::host::Command out = command(audio::host::CommandKind::Play);
     out.deviceId = deviceId;
@@ -231,7 +231,7 @@ void SignalAudio::setLevel(double rmsDbfs)
     send(out);
 }
 
-void SignalAudio::setTone(const measure::ToneShape& tone)
+void SignalAudio::setTone(const dsp::Tone& tone)
 {
     audio::host::Command out = command(audio::host::CommandKind::SetTone);
     out.tone = tone;
@@ -243,7 +243,7 @@ void SignalAudio::stopTone()
     send(command(audio::host::CommandKind::StopTone));
 }
 
-void SignalAudio::listen(const QByteArray& deviceId, measure::Ballistics ballistics)
+void SignalAudio::listen(const QByteArray& deviceId, dsp::Ballistics ballistics)
 {
     audio::host::Command out = command(audio::host::CommandKind::Listen);
     out.deviceId = deviceId;
@@ -252,7 +252,7 @@ void SignalAudio::listen(const QByteArray& deviceId, measure::Ballistics ballist
     send(out);
 }
 
-void SignalAudio::setBallistics(measure::Ballistics ballistics)
+void SignalAudio::setBallistics(dsp::Ballistics ballistics)
 {
     audio::host::Command out = command(audio::host::CommandKind::SetBallistics);
     out.ballistics = ballistics;

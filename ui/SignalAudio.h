@@ -2,8 +2,8 @@
 
 #include "audio/HostProtocol.h"
 #include "audio/MeterReading.h"
-#include "measure/LevelMeter.h"
-#include "measure/ToneGenerator.h"
+#include "dsp/LevelMeter.h"
+#include "dsp/ToneGenerator.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -27,13 +27,13 @@ public:
     explicit SignalAudio(QObject* parent = nullptr);
     ~SignalAudio() override; // lets the host go: it stops both and ends
 
-    void play(const QByteArray& deviceId, const measure::ToneShape& tone, double rmsDbfs);
+    void play(const QByteArray& deviceId, const dsp::Tone& tone, double rmsDbfs);
     void setLevel(double rmsDbfs);
-    void setTone(const measure::ToneShape& tone);
+    void setTone(const dsp::Tone& tone);
     void stopTone();
 
-    void listen(const QByteArray& deviceId, measure::Ballistics ballistics);
-    void setBallistics(measure::Ballistics ballistics);
+    void listen(const QByteArray& deviceId, dsp::Ballistics ballistics);
+    void setBallistics(dsp::Ballistics ballistics);
     void resetClip();
     void stopListening();
 

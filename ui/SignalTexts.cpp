@@ -29,7 +29,7 @@ level::WaveShape toneShapeOf(const level::Waveform& waveform)
     return waveform.shape == level::WaveShape::CrestFactor ? level::WaveShape::Sine : waveform.shape;
 }
 
-QString toneText(const measure::ToneShape& tone, double rmsDbfs, double fullScaleDbu, const QString& decimalSeparator)
+QString toneText(const dsp::Tone& tone, double rmsDbfs, double fullScaleDbu, const QString& decimalSeparator)
 {
     const std::string separator = decimalSeparator.toStdString();
     return tr("%1 Hz %2, %3 dBFS = %4 dBu at %5")
@@ -57,14 +57,14 @@ QString meterLevelText(double dBFS, double fullScaleDbu, const QString& decimalS
         .arg(signedFixed(dBFS, decimalSeparator), signedFixed(dBFS + fullScaleDbu, decimalSeparator));
 }
 
-QString ballisticsName(measure::Ballistics ballistics)
+QString ballisticsName(dsp::Ballistics ballistics)
 {
     switch (ballistics) {
-    case measure::Ballistics::Fast:
+    case dsp::Ballistics::Fast:
         return tr("Fast (r.m.s., 300 ms)");
-    case measure::Ballistics::PpmType1:
+    case dsp::Ballistics::PpmType1:
         return tr("PPM (IEC 60268-10 Type I)");
-    case measure::Ballistics::Vu:
+    case dsp::Ballistics::Vu:
         return tr("VU (IEC 60268-17)");
     }
     return {};

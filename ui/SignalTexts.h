@@ -1,8 +1,8 @@
 #pragma once
 
 #include "level/Waveform.h"
-#include "measure/LevelMeter.h"
-#include "measure/ToneGenerator.h"
+#include "dsp/LevelMeter.h"
+#include "dsp/ToneGenerator.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ namespace ui {
 level::WaveShape toneShapeOf(const level::Waveform& waveform);
 
 // "997 Hz sine, -18.00 dBFS = 0.00 dBu at EBU R68"
-QString toneText(const measure::ToneShape& tone, double rmsDbfs, double fullScaleDbu, const QString& decimalSeparator);
+QString toneText(const dsp::Tone& tone, double rmsDbfs, double fullScaleDbu, const QString& decimalSeparator);
 
 // Why the tone cannot play at `rmsDbfs`, or none when it can: no level
 // (0 V), or a peak past full scale, which it gives.
@@ -27,6 +27,6 @@ std::optional<QString> toneRefusal(std::optional<double> rmsDbfs, double peak, c
 QString meterLevelText(double dBFS, double fullScaleDbu, const QString& decimalSeparator);
 
 // The meter's name for each ballistics, as the choice lists them.
-QString ballisticsName(measure::Ballistics ballistics);
+QString ballisticsName(dsp::Ballistics ballistics);
 
 } // namespace ui

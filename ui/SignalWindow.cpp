@@ -155,9 +155,9 @@ void SignalWindow::createOutputControls()
     sbToneFrequency->setAccelerated(true);
     cbToneChannels = makeChoice(this, "cbToneChannels", tr("Tone channels"));
     cbToneChannels->setMinimumContentsLength(8);
-    cbToneChannels->addItem(tr("Left"), static_cast<int>(measure::ToneChannels::Left));
-    cbToneChannels->addItem(tr("Right"), static_cast<int>(measure::ToneChannels::Right));
-    cbToneChannels->addItem(tr("Both"), static_cast<int>(measure::ToneChannels::Both));
+    cbToneChannels->addItem(tr("Left"), static_cast<int>(dsp::ToneChannels::Left));
+    cbToneChannels->addItem(tr("Right"), static_cast<int>(dsp::ToneChannels::Right));
+    cbToneChannels->addItem(tr("Both"), static_cast<int>(dsp::ToneChannels::Both));
     cbToneChannels->setCurrentIndex(2);
     btnPlayTone = makeButton(tr("&Play Tone"), "btnPlayTone", tr("Play or stop the tone"));
     btnPlayTone->setCheckable(true);
@@ -186,8 +186,7 @@ void SignalWindow::createInputControls()
 {
     cbInputDevice = makeChoice(this, "cbInputDevice", tr("Input device"));
     cbMeterBallistics = makeChoice(this, "cbMeterBallistics", tr("Meter ballistics"));
-    for (const measure::Ballistics ballistics :
-         {measure::Ballistics::Fast, measure::Ballistics::PpmType1, measure::Ballistics::Vu})
+    for (const dsp::Ballistics ballistics : {dsp::Ballistics::Fast, dsp::Ballistics::PpmType1, dsp::Ballistics::Vu})
         cbMeterBallistics->addItem(ballisticsName(ballistics), static_cast<int>(ballistics));
     btnListen = makeButton(tr("&Listen"), "btnListen", tr("Listen to the input or stop"));
     btnListen->setCheckable(true);
@@ -211,14 +210,13 @@ void SignalWindow::createInputControls()
     lblNoInput->setAlignment(Qt::AlignCenter);
 
     connect(btnListen, &QPushButton::clicked, this, &SignalWindow::toggleListening);
-    connect(cbMeterBallistics, &QComboBox::currentIndexChanged, this, [this] {
-        m_audio->setBallistics(static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
-    });
+    connect(cbMeterBallistics, &QComboBox::currentIndexChanged, this,
+            [this] { m_audio->setBallistics(static_cast<dsp::Ballistics>(cbMeterBallistics->currentData().toInt())); });
     connect(cbInputDevice, &QComboBox::currentIndexChanged, this, [this] {
         const audio::Device* input = chosenInput();
         if (input && (m_listening || m_startingListen)) {
             m_listeningTo = input->id;
-            m_audio->listen(input->id, static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
+            m_audio->listen(input->id, static_cast<dsp::Ballistics>(cbMeterBallistics->currentData().toInt()));
         }
     });
     connect(m_meter, &controls::LevelMeterBar::clipMarkClicked, this, [this] {
@@ -340,8 +338,8 @@ void SignalWindow::keepChoices() const
     choices.outputId = cbOutputDevice->currentData().toByteArray();
     choices.inputId = cbInputDevice->currentData().toByteArray();
     choices.frequency = sbToneFrequency->value();
-    choices.channels = static_cast<measure::ToneChannels>(cbToneChannels->currentData().toInt());
-    choices.ballistics = static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt());
+    choices.channels = static_cast<dsp::ToneChannels>(cbToneChannels->currentData().toInt());
+    choices.ballistics = static_cast<dsp::Ballistics>(cbMeterBallistics->currentData().toInt());
     AppSettings().setSignalChoices(choices);
 }
 
@@ -356,12 +354,12 @@ std::optional<double> SignalWindow::toneDbfs() const
     return readingDbfs(m_reading);
 }
 
-measure::ToneShape SignalWindow::tone() const
+dsp::Tone SignalWindow::tone() const
 {
-    measure::ToneShape shape;
+    dsp::Tone shape;
     shape.shape = m_shape;
     shape.frequency = sbToneFrequency->value();
-    shape.channels = static_cast<measure::ToneChannels>(cbToneChannels->currentData().toInt());
+    shape.channels = static_cast<dsp::ToneChannels>(cbToneChannels->currentData().toInt());
     return shape;
 }
 
@@ -379,10 +377,10 @@ const audio::Device* SignalWindow::chosenInput() const
 // out once for each tone and rate, and scaled: a fader step costs no more.
 std::optional<QString> SignalWindow::refusal(std::optional<double> level)
 {
-    const measure::ToneShape shape = tone();
+    const dsp::Tone shape = tone();
     if (!m_peakAtZero || m_peakAtZero->tone.shape != shape.shape || m_peakAtZero->tone.frequency != shape.frequency ||
         m_peakAtZero->rate != m_rate)
-        m_peakAtZero = PeakAtZero{shape, m_rate, measure::tonePeak(shape, 0.0, m_rate)};
+        m_peakAtZero = PeakAtZero{shape, m_rate, dsp::tonePeak(shape, 0.0, m_rate)};
     const double peak = level ? m_peakAtZero->peak * std::pow(10.0, *level / 20.0) : 0.0;
     return toneRefusal(level, peak, m_reading.decimalSeparator);
 }
@@ -391,7 +389,7 @@ std::optional<QString> SignalWindow::refusal(std::optional<double> level)
 void SignalWindow::showTone()
 {
     const std::optional<double> level = toneDbfs();
-    const measure::ToneShape shape = tone();
+    const dsp::Tone shape = tone();
     const std::optional<QString> refusal = this->refusal(level);
     lblTone->setText(refusal ? *refusal : toneText(shape, *level, m_reading.fullScaleDbu, m_reading.decimalSeparator));
     if (!refusal && m_refusalSaid)
@@ -477,7 +475,7 @@ void SignalWindow::toggleListening()
     say(QString());
     m_startingListen = true;
     m_listeningTo = input->id;
-    m_audio->listen(input->id, static_cast<measure::Ballistics>(cbMeterBallistics->currentData().toInt()));
+    m_audio->listen(input->id, static_cast<dsp::Ballistics>(cbMeterBallistics->currentData().toInt()));
     showListenState();
 }
 
@@ -512,8 +510,8 @@ void SignalWindow::showReading(const audio::MeterReading& reading)
     QList<double> levels;
     QList<double> holds;
     bool clipped = false;
-    const measure::ChannelLevel* loudest = nullptr;
-    for (const measure::ChannelLevel& channel : reading.channels) {
+    const dsp::ChannelLevel* loudest = nullptr;
+    for (const dsp::ChannelLevel& channel : reading.channels) {
         levels << channel.levelDbfs;
         holds << channel.peakHoldDbfs;
         clipped = clipped || channel.clipped;

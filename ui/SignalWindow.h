@@ -4,9 +4,9 @@
 #include "audio/MeterReading.h"
 #include "level/FaderTarget.h"
 #include "level/Waveform.h"
-#include "measure/LevelMeter.h"
-#include "measure/SteadyLevel.h"
-#include "measure/ToneGenerator.h"
+#include "dsp/LevelMeter.h"
+#include "dsp/SteadyLevel.h"
+#include "dsp/ToneGenerator.h"
 #include "ui/ToolWindow.h"
 #include "ui/WindowReading.h"
 
@@ -73,7 +73,7 @@ private:
     void fillDevices(const QList<audio::Device>& outputs, const QList<audio::Device>& inputs);
     void restoreChoices();
     void keepChoices() const;
-    measure::ToneShape tone() const;
+    dsp::Tone tone() const;
     const audio::Device* chosenOutput() const;
     const audio::Device* chosenInput() const;
     void togglePlaying();
@@ -125,13 +125,13 @@ private:
     bool m_refusalSaid = false;                        // the message says why the tone may not play
     QByteArray m_playingOn;                            // the output's id while it plays
     QByteArray m_listeningTo;                          // the input's id while it is metered
-    measure::SteadyLevel m_steady;                     // of the loudest channel's r.m.s.
+    dsp::SteadyLevel m_steady;                         // of the loudest channel's r.m.s.
     QElapsedTimer m_listenClock;                       // the readings' times
     std::optional<double> m_steadyInputDbfs;           // while the input holds steady
     level::WaveShape m_shape = level::WaveShape::Sine; // the levels window's waveform's tone
     int m_rate = kDefaultRate;                         // the chosen output's
     struct PeakAtZero {
-        measure::ToneShape tone;
+        dsp::Tone tone;
         int rate = 0;
         double peak = 0.0;
     };

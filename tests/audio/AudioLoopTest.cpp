@@ -38,9 +38,9 @@ std::optional<audio::MeterReading> readingAt(audio::InputMeter& meter, double le
     return readingWhere(meter, channel, [levelDbfs](double level) { return std::abs(level - levelDbfs) < 0.05; });
 }
 
-measure::ToneShape sine(measure::ToneChannels channels = measure::ToneChannels::Both)
+dsp::Tone sine(dsp::ToneChannels channels = dsp::ToneChannels::Both)
 {
-    measure::ToneShape tone;
+    dsp::Tone tone;
     tone.channels = channels;
     return tone;
 }
@@ -58,14 +58,14 @@ TEST(AudioLoop, TheServerListsItsOutputAndInput)
 TEST(AudioLoop, ATonePlayedIsMeteredAtItsLevel)
 {
     struct Case {
-        measure::ToneChannels channels;
+        dsp::ToneChannels channels;
         bool left;
         bool right;
     };
     const Case cases[] = {
-        {measure::ToneChannels::Both, true, true},
-        {measure::ToneChannels::Left, true, false},
-        {measure::ToneChannels::Right, false, true},
+        {dsp::ToneChannels::Both, true, true},
+        {dsp::ToneChannels::Left, true, false},
+        {dsp::ToneChannels::Right, false, true},
     };
     for (const Case& c : cases) {
         audio::TonePlayer player;
@@ -73,14 +73,14 @@ TEST(AudioLoop, ATonePlayedIsMeteredAtItsLevel)
         QSignalSpy started(&player, &audio::TonePlayer::started);
         player.play(testOutput(), sine(c.channels), -18.0);
         ASSERT_EQ(started.size(), 1);
-        meter.listen(testInput(), measure::Ballistics::Fast);
+        meter.listen(testInput(), dsp::Ballistics::Fast);
         ASSERT_TRUE(meter.isListening());
         const std::optional<audio::MeterReading> reading = readingAt(meter, -18.0, c.left ? 0 : 1);
         ASSERT_TRUE(reading);
         ASSERT_EQ(reading->channels.size(), 2U);
         const bool on[] = {c.left, c.right};
         for (std::size_t channel = 0; channel < 2; ++channel) {
-            const measure::ChannelLevel& level = reading->channels[channel];
+            const dsp::ChannelLevel& level = reading->channels[channel];
             if (on[channel]) {
                 EXPECT_NEAR(level.rmsDbfs, -18.0, 0.05) << channel;
                 EXPECT_NEAR(level.peakDbfs, -18.0, 0.05) << channel;
@@ -104,7 +104,7 @@ TEST(AudioLoop, TheLevelFollowsAndStopFadesOut)
     audio::TonePlayer player;
     audio::InputMeter meter;
     player.play(testOutput(), sine(), -30.0);
-    meter.listen(testInput(), measure::Ballistics::Fast);
+    meter.listen(testInput(), dsp::Ballistics::Fast);
     ASSERT_TRUE(readingAt(meter, -30.0));
     player.setLevel(-12.0);
     std::optional<audio::MeterReading> reading = readingAt(meter, -12.0);
@@ -132,7 +132,7 @@ TEST(AudioLoop, NoDeviceIsRefusedWithAReason)
     EXPECT_FALSE(stopped.at(0).at(0).toString().isEmpty());
     audio::InputMeter meter;
     QSignalSpy meterStopped(&meter, &audio::InputMeter::stopped);
-    meter.listen(QAudioDevice(), measure::Ballistics::Fast);
+    meter.listen(QAudioDevice(), dsp::Ballistics::Fast);
     ASSERT_EQ(meterStopped.size(), 1);
     EXPECT_FALSE(meter.isListening());
 }

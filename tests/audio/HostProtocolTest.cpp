@@ -27,21 +27,21 @@ bool sameLevel(double a, double b)
 
 TEST(HostProtocol, CommandsComeBackAsTheyWent)
 {
-    measure::ToneShape square;
+    dsp::Tone square;
     square.shape = level::WaveShape::Square;
     square.frequency = 1234.5;
-    square.channels = measure::ToneChannels::Right;
+    square.channels = dsp::ToneChannels::Right;
     const Command commands[] = {
-        {CommandKind::Play, "veltara_test_output", square, -18.25, measure::Ballistics::Fast},
-        {CommandKind::Play, "sink \"with\" quotes \xc3\xa4", {}, kSilence, measure::Ballistics::Fast},
-        {CommandKind::SetLevel, {}, {}, kSilence, measure::Ballistics::Fast},
-        {CommandKind::SetLevel, {}, {}, -0.1, measure::Ballistics::Fast},
-        {CommandKind::SetTone, {}, square, 0.0, measure::Ballistics::Fast},
-        {CommandKind::StopTone, {}, {}, 0.0, measure::Ballistics::Fast},
-        {CommandKind::Listen, "veltara_test_input", {}, 0.0, measure::Ballistics::Vu},
-        {CommandKind::SetBallistics, {}, {}, 0.0, measure::Ballistics::PpmType1},
-        {CommandKind::ResetClip, {}, {}, 0.0, measure::Ballistics::Fast},
-        {CommandKind::StopListening, {}, {}, 0.0, measure::Ballistics::Fast},
+        {CommandKind::Play, "veltara_test_output", square, -18.25, dsp::Ballistics::Fast},
+        {CommandKind::Play, "sink \"with\" quotes \xc3\xa4", {}, kSilence, dsp::Ballistics::Fast},
+        {CommandKind::SetLevel, {}, {}, kSilence, dsp::Ballistics::Fast},
+        {CommandKind::SetLevel, {}, {}, -0.1, dsp::Ballistics::Fast},
+        {CommandKind::SetTone, {}, square, 0.0, dsp::Ballistics::Fast},
+        {CommandKind::StopTone, {}, {}, 0.0, dsp::Ballistics::Fast},
+        {CommandKind::Listen, "veltara_test_input", {}, 0.0, dsp::Ballistics::Vu},
+        {CommandKind::SetBallistics, {}, {}, 0.0, dsp::Ballistics::PpmType1},
+        {CommandKind::ResetClip, {}, {}, 0.0, dsp::Ballistics::Fast},
+        {CommandKind::StopListening, {}, {}, 0.0, dsp::Ballistics::Fast},
     };
     for (const Command& sent : commands) {
         const QByteArray line = audio::host::encode(sent);
@@ -103,8 +103,8 @@ TEST(HostProtocol, EventsComeBackAsTheyWent)
         }
         ASSERT_EQ(got->reading.channels.size(), sent.reading.channels.size());
         for (std::size_t i = 0; i < sent.reading.channels.size(); ++i) {
-            const measure::ChannelLevel& a = got->reading.channels[i];
-            const measure::ChannelLevel& b = sent.reading.channels[i];
+            const dsp::ChannelLevel& a = got->reading.channels[i];
+            const dsp::ChannelLevel& b = sent.reading.channels[i];
             EXPECT_TRUE(sameLevel(a.rmsDbfs, b.rmsDbfs) && sameLevel(a.levelDbfs, b.levelDbfs) &&
                         sameLevel(a.peakDbfs, b.peakDbfs) && sameLevel(a.peakHoldDbfs, b.peakHoldDbfs));
             EXPECT_EQ(a.clipped, b.clipped);

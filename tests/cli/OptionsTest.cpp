@@ -37,17 +37,17 @@ TEST(Options, ChannelsAreReadForTheirTask)
     struct Case {
         const char* task;
         const char* typed;
-        std::optional<int> channels;
-        std::optional<cli::PlayChannels> side;
+        std::optional<dsp::ToneChannels> channels;
+        std::optional<dsp::ToneChannels> side;
     };
     const Case cases[] = {
-        {"--play", "left", std::nullopt, cli::PlayChannels::Left},
-        {"--play", "1", std::nullopt, cli::PlayChannels::Left},
-        {"--play", "Right", std::nullopt, cli::PlayChannels::Right},
-        {"--play", "both", std::nullopt, cli::PlayChannels::Both},
-        {"--play", "2", std::nullopt, cli::PlayChannels::Both},
-        {"--write-tone", "1", 1, std::nullopt},
-        {"--write-tone", "2", 2, std::nullopt},
+        {"--play", "left", std::nullopt, dsp::ToneChannels::Left},
+        {"--play", "1", std::nullopt, dsp::ToneChannels::Left},
+        {"--play", "Right", std::nullopt, dsp::ToneChannels::Right},
+        {"--play", "both", std::nullopt, dsp::ToneChannels::Both},
+        {"--play", "2", std::nullopt, dsp::ToneChannels::Both},
+        {"--write-tone", "1", dsp::ToneChannels::Left, std::nullopt},
+        {"--write-tone", "2", dsp::ToneChannels::Both, std::nullopt},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{c.task};

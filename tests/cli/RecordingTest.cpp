@@ -235,7 +235,7 @@ TEST(Recording, WritesEachFileInTheOrderGivenInEveryForm)
 {
     const TempFolder folder;
     measure::ToneRecipe mono = toneAt(-6.0, 1.0);
-    mono.channels = 1;
+    mono.channels = dsp::ToneChannels::Left;
     mono.bits = measure::ToneBits::Pcm16;
     const std::string second = folder.write("b-mono.wav", toneBytes(mono, "b-mono.wav"));
     const std::string first = folder.write("a-stereo.wav", toneBytes(toneAt(-20.0, 4.0), "a-stereo.wav"));

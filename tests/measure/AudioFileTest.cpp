@@ -7,6 +7,8 @@
 #include "tests/measure/Signals.h"
 #include "tests/measure/TempFolder.h"
 
+#include <sndfile.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,6 +121,20 @@ TEST(AudioFile, AFileCutShortIsMeasuredAsFarAsItGoes)
     EXPECT_FALSE(result.measurement->info.truncated());
     EXPECT_EQ(result.measurement->info.declaredFrames, 480000);
     EXPECT_EQ(truncationText(result.measurement->info, "."), "");
+
+    // A whole file whose RIFF size is wrong: the reading library notes that
+    // it "should be" another, yet every frame its data chunk declares is there.
+    std::string misdeclared = readBytes(folder.file("whole.wav"));
+    misdeclared[4] = static_cast<char>(0xF0);
+    misdeclared[5] = static_cast<char>(0xFF);
+    misdeclared[6] = static_cast<char>(0xFF);
+    misdeclared[7] = static_cast<char>(0x0F);
+    writeBytes(folder.file("misdeclared.wav"), misdeclared);
+    const MeasureResult whole = measureFile(folder.file("misdeclared.wav"));
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    EXPECT_FALSE(whole.measurement->info.truncated());
+    EXPECT_EQ(whole.measurement->info.frames, 480000);
+    EXPECT_EQ(whole.measurement->info.declaredFrames, 480000);
 }
 
 TEST(AudioFile, OneToneReadsAlikeInEveryFormat)
@@ -131,11 +147,13 @@ TEST(AudioFile, OneToneReadsAlikeInEveryFormat)
         const char* name;
         ToneBits bits;
         const char* format;
+        int sndfileFormat;
+        bool fixedFrameSize;
     } formats[] = {
-        {"tone16.wav", ToneBits::Pcm16, "16-bit"},
-        {"tone24.wav", ToneBits::Pcm24, "24-bit"},
-        {"tonef.wav", ToneBits::Float32, "32-bit float"},
-        {"tone.flac", ToneBits::Pcm24, "24-bit"},
+        {"tone16.wav", ToneBits::Pcm16, "16-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {"tone24.wav", ToneBits::Pcm24, "24-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24, true},
+        {"tonef.wav", ToneBits::Float32, "32-bit float", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
+        {"tone.flac", ToneBits::Pcm24, "24-bit", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, false},
     };
     std::optional<double> first;
     for (const auto& f : formats) {
@@ -146,6 +164,9 @@ TEST(AudioFile, OneToneReadsAlikeInEveryFormat)
         const MeasureResult result = measureFile(folder.file(f.name));
         ASSERT_TRUE(result.ok()) << f.name << ": " << result.error;
         EXPECT_EQ(result.measurement->info.sampleFormat, f.format);
+        // The same, as data: a 24-bit FLAC's label is a 24-bit WAV's, its frames are not of one size.
+        EXPECT_EQ(result.measurement->info.format & (SF_FORMAT_TYPEMASK | SF_FORMAT_SUBMASK), f.sndfileFormat);
+        EXPECT_EQ(result.measurement->info.fixedFrameSize, f.fixedFrameSize) << f.name;
         const double peak = *dbfs(result.measurement->file.samplePeak);
         if (!first)
             first = peak;

@@ -205,5 +205,36 @@ TEST(ToneFile, LevelShapesAndRefusals)
     EXPECT_TRUE(toneFile(fullScale, "full.wav").ok());
 }
 
+// The tone sounds on the channels it is given, as it does when it plays: a
+// file holds the channels up to the last one it sounds on, and a channel
+// without it is digital silence, not dither.
+TEST(ToneFile, ChannelsFollowTheTonesChannels)
+{
+    const struct {
+        dsp::ToneChannels channels;
+        std::vector<bool> sounding;
+    } cases[] = {
+        {dsp::ToneChannels::Left, {true}},
+        {dsp::ToneChannels::Right, {false, true}},
+        {dsp::ToneChannels::Both, {true, true}},
+    };
+    for (const auto& c : cases) {
+        ToneRecipe recipe;
+        recipe.rmsDbfs = -12.0;
+        recipe.seconds = 1.0;
+        recipe.bits = ToneBits::Pcm16;
+        recipe.channels = c.channels;
+        const Measurement m = measuredTone(recipe);
+        ASSERT_EQ(m.channels.size(), c.sounding.size()) << static_cast<int>(c.channels);
+        for (std::size_t i = 0; i < c.sounding.size(); ++i) {
+            if (c.sounding[i])
+                EXPECT_NEAR(*rmsDbfs(m.channels[i]), -12.055, 0.01) // its fades cost 0.055 dB in 1 s
+                    << static_cast<int>(c.channels) << " " << i;
+            else
+                EXPECT_EQ(m.channels[i].samplePeak, 0.0) << static_cast<int>(c.channels) << " " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace measure

@@ -155,7 +155,7 @@ TEST_P(Signal, FollowInputPutsTheInputsLevelOnTheFader)
     QObject::connect(actions, &ui::ReadingActions::readingChanged, actions,
                      [&reading](const ui::WindowReading& r) { reading = r; });
     audio::TonePlayer elsewhere;
-    elsewhere.play(testsupport::testOutput(), measure::ToneShape(), -12.0);
+    elsewhere.play(testsupport::testOutput(), dsp::Tone(), -12.0);
     ASSERT_TRUE(elsewhere.isPlaying());
 
     ui::SignalWindow* window = openSignal();
@@ -192,7 +192,7 @@ TEST_P(Signal, FollowInputKeepsTheLastSteadyLevelWhenTheInputEnds)
             fader.push_back(*dBFS);
     });
     audio::TonePlayer elsewhere;
-    elsewhere.play(testsupport::testOutput(), measure::ToneShape(), -14.0);
+    elsewhere.play(testsupport::testOutput(), dsp::Tone(), -14.0);
     ASSERT_TRUE(elsewhere.isPlaying());
 
     ui::SignalWindow* window = openSignal();

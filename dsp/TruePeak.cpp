@@ -1,11 +1,11 @@
-#include "measure/TruePeak.h"
+#include "dsp/TruePeak.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-namespace measure {
+namespace dsp {
 namespace {
 
 constexpr int kPhases = 16; // points per sample interval
@@ -369,4 +369,4 @@ float TruePeakMeter::segmentPeak(const float* x, int segment) const
     return largest(larger(magnitude(first), magnitude(second)));
 }
 
-} // namespace measure
+} // namespace dsp

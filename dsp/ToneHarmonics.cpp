@@ -1,10 +1,10 @@
-#include "measure/ToneHarmonics.h"
+#include "dsp/ToneHarmonics.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace measure {
+namespace dsp {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -35,14 +35,6 @@ std::vector<Harmonic> harmonicsOf(level::WaveShape shape, double frequency, int 
     return harmonics;
 }
 
-double harmonicValueAt(const std::vector<Harmonic>& harmonics, double phase)
-{
-    double value = 0.0;
-    for (const Harmonic& h : harmonics)
-        value += h.amplitude * std::sin(h.number * phase);
-    return value;
-}
-
 double harmonicPeak(level::WaveShape shape, const std::vector<Harmonic>& harmonics)
 {
     switch (shape) {
@@ -61,7 +53,7 @@ double harmonicPeak(level::WaveShape shape, const std::vector<Harmonic>& harmoni
         // its turns at m pi / 2N, and the lobes between them shrink towards
         // the middle of the half period, so the first crest is the highest.
         const double at = kPi / (2.0 * static_cast<double>(std::max<std::size_t>(1, harmonics.size())));
-        return std::fabs(harmonicValueAt(harmonics, at));
+        return std::fabs(HarmonicSum(harmonics).at(at));
     }
     }
     return 0.0;
@@ -115,4 +107,4 @@ double HarmonicSum::at(double phase) const
     return total;
 }
 
-} // namespace measure
+} // namespace dsp

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "level/Waveform.h"
-#include "measure/ToneHarmonics.h"
+#include "dsp/Tone.h"
+#include "dsp/ToneHarmonics.h"
+#include "dsp/ToneTiming.h"
 
 #include <atomic>
 #include <cstddef>
@@ -15,23 +16,13 @@
 // setLevel(), setTone() and stop() may be called from any thread while
 // another renders; render() never waits for them (no lock it must wait for,
 // no allocation).
-namespace measure {
-
-enum class ToneChannels { Left, Right, Both };
-
-struct ToneShape {
-    level::WaveShape shape = level::WaveShape::Sine;
-    double frequency = 997.0;
-    ToneChannels channels = ToneChannels::Both;
-};
-
-inline constexpr double kToneRampSeconds = 0.020;
+namespace dsp {
 
 class ToneGenerator {
 public:
     // `rate` in Hz, `channels` the stream's interleaved channels (1 or more;
     // with 1 the channel choice is moot, with more than 2 the others are silent).
-    ToneGenerator(const ToneShape& tone, int rate, int channels);
+    ToneGenerator(const Tone& tone, int rate, int channels);
 
     // The tone's r.m.s. (AES17) in dBFS; -infinity (and NaN) for silence, the
     // level until the first call. Reached over kToneRampSeconds from wherever
@@ -42,7 +33,7 @@ public:
     // the phase where the old one stands, at the same level (a sweep keeps its
     // level). Another shape or channel: the tone fades out, changes and fades
     // back in.
-    void setTone(const ToneShape& tone);
+    void setTone(const Tone& tone);
     // Fades out; finished() once the fade has been rendered. For good: a
     // later setTone() is not played.
     void stop();
@@ -61,7 +52,7 @@ private:
         ToneChannels channels = ToneChannels::Both;
     };
 
-    Voice voiceOf(const ToneShape& tone) const;
+    Voice voiceOf(const Tone& tone) const;
     // The tone setTone() left, if the lock is free at once.
     void takePendingTone();
     // Follows a new target level, from the gain where it stands.
@@ -99,6 +90,5 @@ private:
 
 // The largest magnitude of `tone` at `rmsDbfs` at `rate` (a band-limited
 // square overshoots its level): above 1 it would pass full scale.
-double tonePeak(const ToneShape& tone, double rmsDbfs, int rate);
 
-} // namespace measure
+} // namespace dsp

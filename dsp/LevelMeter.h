@@ -15,7 +15,7 @@
 // The windows move in steps of 10 ms blocks (the r.m.s.: the last 30 blocks
 // and the one being filled), so the readings are the same however the frames
 // are cut into calls. One thread feeds and reads it; another must lock.
-namespace measure {
+namespace dsp {
 
 enum class Ballistics {
     Fast,     // the r.m.s. over a 300 ms window
@@ -89,4 +89,4 @@ private:
     std::array<double, 6> m_vuStep{};
 };
 
-} // namespace measure
+} // namespace dsp

@@ -1,10 +1,10 @@
-#include "measure/LevelMeter.h"
+#include "dsp/LevelMeter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace measure {
+namespace dsp {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -269,4 +269,4 @@ std::vector<ChannelLevel> LevelMeter::levels()
     return levels;
 }
 
-} // namespace measure
+} // namespace dsp

@@ -1,9 +1,9 @@
-#include "measure/SteadyLevel.h"
+#include "dsp/SteadyLevel.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace measure {
+namespace dsp {
 
 SteadyLevel::SteadyLevel(const SteadyRule& rule) : m_rule(rule) {}
 
@@ -49,4 +49,4 @@ std::optional<double> SteadyLevel::add(double seconds, double levelDbfs)
     return high;
 }
 
-} // namespace measure
+} // namespace dsp

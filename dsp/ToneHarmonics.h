@@ -8,7 +8,7 @@
 // The harmonic content of a test tone, shared by the tone files and the tone
 // made as it plays: a sine, or a square or a triangle built from its odd
 // harmonics below 0.45 of the rate, so that nothing aliases.
-namespace measure {
+namespace dsp {
 
 // The harmonics of a square or a triangle stop below this part of the rate.
 inline constexpr double kHarmonicLimit = 0.45;
@@ -23,10 +23,6 @@ struct Harmonic {
 // AES17 level).
 std::vector<Harmonic> harmonicsOf(level::WaveShape shape, double frequency, int rate, double rmsDbfs);
 
-// The tone at `phase` (radians of its fundamental), each harmonic's sine
-// computed on its own: exact, and slow for many harmonics.
-double harmonicValueAt(const std::vector<Harmonic>& harmonics, double phase);
-
 // The largest magnitude over one period of harmonicsOf(shape, ...), worked
 // out from where it falls rather than by sampling: a sine's amplitude; a
 // triangle's at a quarter period, where every harmonic has its crest; a
@@ -34,8 +30,9 @@ double harmonicValueAt(const std::vector<Harmonic>& harmonics, double phase);
 // A few microseconds for the most harmonics a tone has.
 double harmonicPeak(level::WaveShape shape, const std::vector<Harmonic>& harmonics);
 
-// The same sum as harmonicValueAt() at a cost of a few multiplications per
-// harmonic: the sines of the odd multiples of the phase follow from one
+// The tone at a phase (radians of its fundamental): the sum of its
+// harmonics' sines, at a cost of a few multiplications per harmonic rather
+// than a sine each: the sines of the odd multiples of the phase follow from one
 // sine by sin((k + 2n)x) = 2 cos(2nx) sin(kx) - sin((k - 2n)x), in n = kChains
 // chains (k = 1, 3 ... 2n - 1 modulo 2n) that the processor runs side by side.
 class HarmonicSum {
@@ -54,4 +51,4 @@ private:
     std::vector<double> m_amplitudes;
 };
 
-} // namespace measure
+} // namespace dsp

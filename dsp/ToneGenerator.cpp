@@ -1,13 +1,11 @@
-#include "measure/ToneGenerator.h"
-
-#include "measure/ToneFile.h"
+#include "dsp/ToneGenerator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
-namespace measure {
+namespace dsp {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -28,14 +26,14 @@ int framesOf(double seconds, int rate)
 
 } // namespace
 
-ToneGenerator::ToneGenerator(const ToneShape& tone, int rate, int channels)
+ToneGenerator::ToneGenerator(const Tone& tone, int rate, int channels)
     : m_rate(std::max(1, rate)), m_channels(std::max(1, channels)), m_fadeFrames(framesOf(kToneFadeSeconds, m_rate)),
       m_rampFrames(framesOf(kToneRampSeconds, m_rate)), m_targetDbfs(kSilence), m_voice(voiceOf(tone)),
       m_seenDbfs(kSilence)
 {
 }
 
-ToneGenerator::Voice ToneGenerator::voiceOf(const ToneShape& tone) const
+ToneGenerator::Voice ToneGenerator::voiceOf(const Tone& tone) const
 {
     Voice voice;
     voice.sum = HarmonicSum(harmonicsOf(tone.shape, tone.frequency, m_rate, 0.0));
@@ -52,7 +50,7 @@ void ToneGenerator::setLevel(double rmsDbfs)
     m_targetDbfs.store(rmsDbfs, std::memory_order_relaxed);
 }
 
-void ToneGenerator::setTone(const ToneShape& tone)
+void ToneGenerator::setTone(const Tone& tone)
 {
     Voice voice = voiceOf(tone); // made here, so that render() never allocates
     const std::lock_guard<std::mutex> lock(m_pendingMutex);
@@ -173,9 +171,4 @@ void ToneGenerator::render(float* interleaved, std::size_t frames)
     }
 }
 
-double tonePeak(const ToneShape& tone, double rmsDbfs, int rate)
-{
-    return harmonicPeak(tone.shape, harmonicsOf(tone.shape, tone.frequency, rate, rmsDbfs));
-}
-
-} // namespace measure
+} // namespace dsp

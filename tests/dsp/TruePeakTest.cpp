@@ -1,7 +1,7 @@
 // The true peak meter: steady sines against their analytic peak, the EBU
 // Tech 3341 cases between the samples, and noise against every point of the
 // meter's grid computed here in doubles, however the signal is cut into calls.
-#include "measure/TruePeak.h"
+#include "dsp/TruePeak.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace measure {
+namespace dsp {
 namespace {
 
 const double kPi = std::acos(-1.0);
@@ -281,4 +281,4 @@ TEST(TruePeak, TheEndsReadTheirSamplesOnly)
 }
 
 } // namespace
-} // namespace measure
+} // namespace dsp

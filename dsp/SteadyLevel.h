@@ -7,7 +7,7 @@
 // band (±0.5 dB by default) for a span of time (300 ms), above a floor
 // (-60 dBFS). Fed with readings in time order; a fade or a stop is not
 // steady, and what the level was when last steady is left to the caller.
-namespace measure {
+namespace dsp {
 
 struct SteadyRule {
     double seconds = 0.3;     // how long the level must hold
@@ -38,4 +38,4 @@ private:
     std::deque<Reading> m_readings;
 };
 
-} // namespace measure
+} // namespace dsp

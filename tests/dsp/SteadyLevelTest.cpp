@@ -1,7 +1,7 @@
 // The rule by which "Follow input" moves the fader, on readings made here
 // 25 times a second: a level that holds within ±0.5 dB for 300 ms above
 // -60 dBFS is steady; a fade, a stop, a jump or a level too low is not.
-#include "measure/SteadyLevel.h"
+#include "dsp/SteadyLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace measure {
+namespace dsp {
 namespace {
 
 constexpr double kReadingSeconds = 0.04;
@@ -89,4 +89,4 @@ TEST(SteadyLevel, AfterAChangeTheSpanStartsAgain)
 }
 
 } // namespace
-} // namespace measure
+} // namespace dsp

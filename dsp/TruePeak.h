@@ -20,7 +20,7 @@
 // computed everywhere, and the others only where a bound from the grid points
 // and samples around them exceeds the largest value found so far. The results
 // are those of computing every point.
-namespace measure {
+namespace dsp {
 
 class TruePeakMeter {
 public:
@@ -84,4 +84,4 @@ private:
     double m_lastPeak = 0.0;
 };
 
-} // namespace measure
+} // namespace dsp

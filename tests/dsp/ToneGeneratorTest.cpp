@@ -1,9 +1,8 @@
 // The tone made as it plays, read from rendered buffers: its level and
 // frequency for each shape, its fades, its level ramps, the channels it
 // plays on, and the same samples however the buffers are cut.
-#include "measure/ToneFile.h"
-#include "measure/ToneGenerator.h"
-#include "measure/ToneHarmonics.h"
+#include "dsp/ToneGenerator.h"
+#include "dsp/ToneHarmonics.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace measure {
+namespace dsp {
 namespace {
 
 using level::WaveShape;
@@ -90,9 +89,9 @@ double fadeAt(int n)
     return 0.5 - 0.5 * std::cos(kPi * std::clamp(n, 0, kFade) / kFade);
 }
 
-ToneShape toneOf(WaveShape shape, double frequency, ToneChannels channels = ToneChannels::Both)
+Tone toneOf(WaveShape shape, double frequency, ToneChannels channels = ToneChannels::Both)
 {
-    ToneShape tone;
+    Tone tone;
     tone.shape = shape;
     tone.frequency = frequency;
     tone.channels = channels;
@@ -131,15 +130,12 @@ TEST(ToneGenerator, LevelAndFrequencyOfEachShape)
     }
 }
 
-TEST(ToneGenerator, PeakIsTheToneFilesPeak)
+// A square at +3 dBFS has its flat top at full scale: its overshoot passes
+// it, where a sine at 0 dBFS just reaches it.
+TEST(ToneGenerator, ASquaresOvershootPassesFullScale)
 {
-    ToneRecipe recipe;
-    recipe.shape = WaveShape::Square;
-    recipe.frequency = 50.0;
-    recipe.rmsDbfs = 3.0;
-    recipe.rate = 44100;
-    EXPECT_EQ(tonePeak(toneOf(recipe.shape, recipe.frequency), recipe.rmsDbfs, recipe.rate), tonePeak(recipe));
-    EXPECT_GT(tonePeak(recipe), 1.0); // the square's overshoot passes full scale
+    EXPECT_GT(tonePeak(toneOf(WaveShape::Square, 50.0), 3.0, 44100), 1.0);
+    EXPECT_NEAR(tonePeak(toneOf(WaveShape::Sine, 50.0), 0.0, 44100), 1.0, 1e-12);
 }
 
 // The peak worked out from where it falls, against the tone sampled at
@@ -206,19 +202,34 @@ TEST(ToneGenerator, AFrequencySweepKeepsItsLevel)
     }
 }
 
-// The fast sum against each harmonic's sine, for the most harmonics a tone
-// has (a 20 Hz square at 48 kHz: 540) and at phases all round.
+// The sum the tones are made of against each harmonic's sine taken on its
+// own, at phases all round: from the most harmonics a tone has (a 20 Hz
+// square at 48 kHz: 540) to a few, and with fewer than a chain's worth.
 TEST(ToneGenerator, HarmonicSumIsTheSumOfTheSines)
 {
-    for (const WaveShape shape : {WaveShape::Sine, WaveShape::Square, WaveShape::Triangle}) {
-        const std::vector<Harmonic> harmonics = harmonicsOf(shape, 20.0, kRate, 0.0);
+    const struct {
+        WaveShape shape;
+        double frequency;
+        int rate;
+    } cases[] = {
+        {WaveShape::Sine, 997, 48000},     {WaveShape::Sine, 20000, 44100},   {WaveShape::Square, 20, 48000},
+        {WaveShape::Square, 20, 384000},   {WaveShape::Square, 997, 44100},   {WaveShape::Square, 3000, 48000},
+        {WaveShape::Square, 7000, 48000},  {WaveShape::Triangle, 20, 48000},  {WaveShape::Triangle, 1000, 96000},
+        {WaveShape::Triangle, 5000, 8000}, {WaveShape::Triangle, 997, 44100},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Harmonic> harmonics = harmonicsOf(c.shape, c.frequency, c.rate, 0.0);
         const HarmonicSum sum(harmonics);
         double error = 0.0;
         for (int i = 0; i < 4000; ++i) {
             const double phase = 2.0 * kPi * (i + 0.37) / 4000.0;
-            error = std::max(error, std::fabs(sum.at(phase) - harmonicValueAt(harmonics, phase)));
+            double exact = 0.0;
+            for (const Harmonic& h : harmonics)
+                exact += h.amplitude * std::sin(h.number * phase);
+            error = std::max(error, std::fabs(sum.at(phase) - exact));
         }
-        EXPECT_LT(error, 1e-9) << level::waveformName(shape);
+        EXPECT_LT(error, 1e-9) << level::waveformName(c.shape) << " " << c.frequency << " Hz at " << c.rate << ", "
+                               << harmonics.size() << " harmonics";
     }
 }
 
@@ -289,7 +300,7 @@ TEST(ToneGenerator, SetToneFadesOutChangesAndFadesIn)
     generator.setLevel(-10.0);
     render(generator, 4800, 2);
 
-    const ToneShape square = toneOf(WaveShape::Square, 500.0, ToneChannels::Left);
+    const Tone square = toneOf(WaveShape::Square, 500.0, ToneChannels::Left);
     generator.setTone(square);
     const std::vector<float> x = render(generator, 48000, 2);
     const std::vector<float> left = channelOf(x, 2, 0);
@@ -343,8 +354,8 @@ TEST(ToneGenerator, PlaysOnTheChosenChannels)
 
 TEST(ToneGenerator, BuffersOfAnySizeGiveTheSameSamples)
 {
-    const ToneShape first = toneOf(WaveShape::Square, 997.0);
-    const ToneShape second = toneOf(WaveShape::Triangle, 20.0, ToneChannels::Right);
+    const Tone first = toneOf(WaveShape::Square, 997.0);
+    const Tone second = toneOf(WaveShape::Triangle, 20.0, ToneChannels::Right);
     ToneGenerator whole(first, kRate, 2);
     ToneGenerator cut(first, kRate, 2);
     const std::size_t chunks[] = {1, 7, 33, 479, 1001, 2, 4801};
@@ -408,4 +419,4 @@ TEST(ToneGenerator, AnHourLaterTheToneIsInPhase)
 }
 
 } // namespace
-} // namespace measure
+} // namespace dsp

@@ -1,7 +1,7 @@
 // The level meter on signals made here: steady sines under each ballistics,
 // the PPM's bursts and fall, the VU's rise, the peak hold, the clip mark,
 // silence, and the same readings however the frames come.
-#include "measure/LevelMeter.h"
+#include "dsp/LevelMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace measure {
+namespace dsp {
 namespace {
 
 const double kPi = std::acos(-1.0);
@@ -365,4 +365,4 @@ TEST(LevelMeter, ReadingsDoNotDependOnHowTheFramesCome)
 }
 
 } // namespace
-} // namespace measure
+} // namespace dsp
