@@ -16,18 +16,11 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 
 namespace cli {
 namespace {
-
-// CLI11 reads an argument such as "-.5dBV" or "-inf dBV" as a short option.
-// Every argument that starts with one '-' and no letter, or with "-inf" or
-// "-nan", is a number here (there are no such options), so it is masked with
-// a leading byte that no typed text holds and unmasked after parsing. After
-// "--" every argument that starts with '-' is masked too: CLI11 takes the
-// "--" that ends the files of --measure, --calibrate or --write-tone as the
-// end of their list only, and would read the words after it as options.
-constexpr char kNegativeMark = '\x1f';
 
 std::string asciiLower(std::string text)
 {
@@ -36,27 +29,20 @@ std::string asciiLower(std::string text)
     return text;
 }
 
-bool looksNegative(const std::string& arg)
+// A word as typed: a line from a file written on Windows ends in a carriage return.
+std::string typedWord(std::string text)
 {
-    if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-')
-        return false;
-    const std::string word = asciiLower(arg.substr(1, 3));
-    return !std::isalpha(static_cast<unsigned char>(arg[1])) || word == "inf" || word == "nan";
-}
-
-std::string unmask(std::string text)
-{
-    if (!text.empty() && text[0] == kNegativeMark)
-        text.erase(0, 1);
-    // A line from a file written on Windows ends in a carriage return.
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
     return text;
 }
 
-// A refusal of one of CLI11's checks, as a whole line of this program's own,
-// marked so that it is told from CLI11's words.
-constexpr char kOwnWords = '\x1e';
+// A refusal of one of CLI11's checks as a whole line of this program's own.
+// CLI11 lets it through its parse as it is; it is caught in parseCommandLine.
+class OwnRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // `check` of CLI11, its refusal said in this program's words: `words` makes
 // the message from the value refused.
@@ -65,9 +51,9 @@ CLI::Validator inOwnWords(const CLI::Validator& check, std::function<std::string
     return CLI::Validator(
         [check, words = std::move(words)](std::string& value) {
             const std::string typed = value;
-            if (check(value).empty())
-                return std::string();
-            return kOwnWords + words(typed);
+            if (!check(value).empty())
+                throw OwnRefusal(words(typed));
+            return std::string();
         },
         ""); // the help says what the option takes in its own words
 }
@@ -77,13 +63,13 @@ std::string withHelp(const std::string& message)
     return errorLine(message + " (see --help)");
 }
 
-// The value as typed. CLI11 runs transforms from the last added to the
-// first, before the checks: this one is added last.
-CLI::Validator unmasked()
+// The value as typed (typedWord). CLI11 runs transforms from the last added
+// to the first, before the checks: this one is added last.
+CLI::Validator asTyped()
 {
     return CLI::Validator(
         [](std::string& value) {
-            value = unmask(value);
+            value = typedWord(value);
             return std::string();
         },
         "");
@@ -125,9 +111,35 @@ CLI::Validator crestFactorNumber(std::string separator)
         "");
 }
 
-// CLI11's help, with the two values of --table named as one.
+constexpr const char* kQuantityHelp =
+    "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, -18 dBFS, 60 dBuV, "
+    "0 dBmV, 1 W @ 8, 1 kW @ 50. Voltages are r.m.s. unless written Vpk (Vp), Vpp or Vavg; prefixes n, u (or the "
+    "micro sign), m, k, and M for watts. Any letter case that names one unit is taken (+4 dbu). A load for dBm, dBW "
+    "and power: dBm50, dBm75, dBm600, or @ ohms after the unit.";
+
+// CLI11's help, with the two values of --table named as one, and the words
+// of QUANTITY, which CLI11 leaves to the program (allow_extras: a quantity
+// such as -.5dBV or -inf dBV is no option to it).
 class Formatter : public CLI::Formatter {
 public:
+    std::string make_usage(const CLI::App* /*app*/, std::string name) const override
+    {
+        return get_label("Usage") + ": " + name + " [" + get_label("OPTIONS") + "] [QUANTITY...]\n";
+    }
+    std::string make_positionals(const CLI::App* /*app*/) const override
+    {
+        std::ostringstream out;
+        out << "\n" << get_label("Positionals") << ":\n";
+        CLI::detail::format_help(out, "QUANTITY TEXT ...", kQuantityHelp, get_column_width());
+        return out.str();
+    }
+    // --measure's "{}" (no file of its own when given alone) is left out.
+    std::string make_option_name(const CLI::Option* option, bool positional) const override
+    {
+        if (!positional && option->get_name() == "--measure")
+            return option->get_name();
+        return CLI::Formatter::make_option_name(option, positional);
+    }
     std::string make_option_opts(const CLI::Option* option) const override
     {
         if (option->get_name() == "--table")
@@ -156,7 +168,6 @@ std::map<std::string, OutputFormat> formatNames()
 
 // What CLI11 fills in, before it becomes Options.
 struct RawArgs {
-    std::vector<std::string> words;
     std::vector<std::string> table;
     std::string to;
     std::string fsRef;
@@ -251,12 +262,11 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                     "alignment from a recorded tone (--calibrate), writes test tones (--write-tone) and plays\n"
                     "them (--play).");
     app.set_version_flag("--version", std::string(kProgramName) + " " + ::app::kVersion, "Print the version and exit");
-    app.add_option("QUANTITY", raw.words,
-                   "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, "
-                   "-18 dBFS, 60 dBuV, 0 dBmV, 1 W @ 8, 1 kW @ 50. Voltages are r.m.s. unless written Vpk (Vp), "
-                   "Vpp or Vavg; prefixes n, u (or the micro sign), m, k, and M for watts. Any letter case that "
-                   "names one unit is taken (+4 dbu). A load for dBm, dBW and power: dBm50, dBm75, dBm600, or "
-                   "@ ohms after the unit.");
+    // The words no option takes (QUANTITY, the files of a task) come back in
+    // the order typed from remaining(); CLI11 takes a word that starts with
+    // '-' and a digit as one of them, and with allow_extras every other
+    // word it does not know as well: "-.5dBV", "-inf", an unknown option.
+    app.allow_extras();
     app.add_option("--to", raw.to, "Print only the number in UNIT (for example dBu, mV, Vpp, dBm@8, mW).")
         ->type_name("UNIT");
     app.add_option("--fs-ref", raw.fsRef,
@@ -267,7 +277,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
     app.add_option("--waveform", raw.waveform,
                    "sine (the default), square or triangle: what peak, peak-to-peak and average mean.")
         ->type_name("WAVEFORM")
-        ->transform(unmasked())
+        ->transform(asTyped())
         ->check(inOwnWords(CLI::IsMember(waveformNames()), [](const std::string& typed) {
             return errorLine("--waveform " + level::quoted(typed) +
                              " is no waveform: use sine, square or triangle, or give --crest-factor");
@@ -283,7 +293,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                  " is no crest factor: give the peak over the r.m.s. value in dB, from 0 (a "
                                  "square) to 100, as in --crest-factor 12");
             }))
-        ->transform(unmasked());
+        ->transform(asTyped());
     app.add_option("--load", raw.load,
                    "The load in ohms for dBm, dBW and power without a load of their own (default 600; a load "
                    "typed with the quantity, as in 0dBm50 or 1 W @ 8, becomes the default, or adds its own rows "
@@ -293,7 +303,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                    "Decimals of levels and significant digits of voltages and powers (0 to 17; default: "
                    "2 and 4 in text, every digit of the double in CSV and JSON).")
         ->type_name("N")
-        ->transform(unmasked())
+        ->transform(asTyped())
         ->check(
             inOwnWords(wholeNumber(), [](const std::string& typed) { return digitsFault(typed, "is not a number"); }))
         ->check(inOwnWords(CLI::Range(0, kMaxDigits),
@@ -327,15 +337,16 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                    return withHelp("--format " + level::quoted(typed) +
                                                    " is no output format: use text, csv or json");
                                }))
-        ->transform(unmasked());
-    app.add_option("--measure", raw.measure,
+        ->transform(asTyped());
+    // A switch, so that the files after it stay words in the order typed;
+    // --measure=FILE gives one as its value.
+    app.add_flag("--measure{}", raw.measure,
                    "Measure audio files (WAV, FLAC, AIFF, Ogg, MP3 and more), two at a time, written in the order "
                    "given: per channel and for the file the sample and true peak, the r.m.s. level (AES17), crest "
                    "factor, DC offset and clipped samples; the loudness (EBU R128); and at the alignment of --fs-ref "
                    "the r.m.s. and peaks in dBu and volts. With --chain each recording is followed through the chain; "
                    "with --fail-on-clip the status is 3 when one clips.")
-        ->type_name("FILE")
-        ->expected(0, CLI::detail::expected_max_vector_size);
+        ->type_name("FILE");
     app.add_option("--calibrate", raw.calibrate,
                    "Find a converter's alignment from a recording of a steady sine of a known analog level "
                    "(--tone): the dBu level of 0 dBFS, and how far it lies from each named alignment.")
@@ -362,7 +373,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                        "--frequency " + level::quoted(typed) +
                                        " is no frequency: give a number of Hz above 0, as in --frequency 1000");
                                }))
-        ->transform(unmasked());
+        ->transform(asTyped());
     app.add_option("--duration", raw.duration,
                    "With --write-tone: the length in seconds (default 10); with --play: how long it plays "
                    "(default: until Ctrl+C).")
@@ -373,10 +384,10 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                        "--duration " + level::quoted(typed) +
                                        " is no duration: give a number of seconds above 0, as in --duration 30");
                                }))
-        ->transform(unmasked());
+        ->transform(asTyped());
     app.add_option("--rate", raw.rate, "With --write-tone: the sample rate in Hz, 8000 to 384000 (default 48000).")
         ->type_name("HZ")
-        ->transform(unmasked())
+        ->transform(asTyped())
         ->check(inOwnWords(wholeNumber() & CLI::Range(8000, 384000), [](const std::string& typed) {
             return withHelp("--rate " + level::quoted(typed) +
                             " is no sample rate: give a whole number of Hz from 8000 to 384000, as in --rate 44100");
@@ -388,13 +399,13 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                    return withHelp("--bits " + level::quoted(typed) +
                                                    " is no sample format: use 16, 24 or 32f");
                                }))
-        ->transform(unmasked());
+        ->transform(asTyped());
     // Read once the task is known (channelsOf).
     app.add_option("--channels", raw.channels,
                    "With --write-tone: 1 or 2 (the default) channels; with --play: left, right or both (the "
                    "default; 1 is left, 2 both).")
         ->type_name("CHANNELS")
-        ->transform(unmasked());
+        ->transform(asTyped());
     app.footer("References: 0 dBu = 0.7746 V (the square root of 0.6: 1 mW into 600 ohms, so 0 dBu = 0 dBm "
                "into 600 ohms),\n"
                "0 dBV = 1 V, 0 dBm = 1 mW and 0 dBW = 1 W into the load, 0 dBuV = 1 uV, 0 dBmV = 1 mV.\n"
@@ -563,24 +574,20 @@ std::vector<OptionShape> shapesOf(const CLI::App& app)
     return shapes;
 }
 
-// The words no option took and the files typed after --measure, in the
-// order typed.
-std::vector<std::string> freeWords(const CLI::App& app)
+// The words no option took, in the order typed, after the file of
+// --measure=FILE, and without the "--" that ends the options.
+std::vector<std::string> freeWords(const CLI::App& app, const RawArgs& raw)
 {
-    const CLI::Option* quantity = app.get_option("QUANTITY");
-    const CLI::Option* measure = app.get_option("--measure");
     std::vector<std::string> words;
-    std::size_t quantityAt = 0;
-    std::size_t measureAt = 0;
-    for (const CLI::Option* option : app.parse_order()) {
-        if (option == quantity && quantityAt < quantity->results().size()) {
-            words.push_back(unmask(quantity->results()[quantityAt++]));
-        } else if (option == measure && measureAt < measure->results().size()) {
-            // --measure with nothing after it holds an empty value.
-            const std::string& file = measure->results()[measureAt++];
-            if (!file.empty())
-                words.push_back(unmask(file));
-        }
+    for (const std::string& file : raw.measure)
+        if (!file.empty())
+            words.push_back(typedWord(file));
+    bool optionsEnded = false;
+    for (const std::string& word : app.remaining()) {
+        if (word == "--" && !optionsEnded)
+            optionsEnded = true;
+        else
+            words.push_back(typedWord(word));
     }
     return words;
 }
@@ -593,7 +600,7 @@ std::optional<std::string> typedFile(FileTask task, const RawArgs& raw)
                                                              : std::string();
     if (typed.empty())
         return std::nullopt;
-    return unmask(typed);
+    return typedWord(typed);
 }
 
 // What CLI11 refused, in this program's words: never its own.
@@ -623,39 +630,32 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     };
 
     const std::vector<OptionShape> shapes = shapesOf(app);
-    if (const std::optional<std::string> unknown = unknownLongOption(shapes, args))
-        return usage(*unknown);
-    bool positionalOnly = false;
-    for (std::string& arg : args) {
-        if (positionalOnly ? !arg.empty() && arg[0] == '-' : looksNegative(arg))
-            arg.insert(arg.begin(), kNegativeMark);
-        positionalOnly = positionalOnly || arg == "--";
-    }
-    std::vector<std::string> lastFirst(args.rbegin(), args.rend()); // CLI11 takes them last first
+    const std::string program(kProgramName);
+    std::vector<const char*> argv{program.c_str()};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
     try {
-        app.parse(lastFirst);
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const OwnRefusal& refusal) {
+        result.text = refusal.what();
+        result.exitCode = 2;
+        return result;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();
         return result;
     } catch (const CLI::CallForVersion& e) {
         result.text = std::string(e.what()) + "\n";
         return result;
-    } catch (const CLI::ValidationError& e) {
-        const std::string what = e.what();
-        const std::size_t own = what.find(kOwnWords);
-        if (own == std::string::npos)
-            return usage(refusalMessage(refusalOf(e), shapes, args));
-        result.text = what.substr(own + 1);
-        result.exitCode = 2;
-        return result;
     } catch (const CLI::ParseError& e) {
         return usage(refusalMessage(refusalOf(e), shapes, args));
     }
+    if (const std::optional<std::string> unknown = unknownOption(shapes, app.remaining()))
+        return usage(*unknown);
 
-    const Tasks tasks{app.count("--measure") > 0, app.count("--calibrate") > 0, app.count("--write-tone") > 0,
+    const Tasks tasks{!raw.measure.empty(), app.count("--calibrate") > 0, app.count("--write-tone") > 0,
                       raw.play};
     const FileTask fileTask = tasks.fileTask();
-    const TaskWords words = splitTaskWords(fileTask, typedFile(fileTask, raw), freeWords(app), decimalSeparator);
+    const TaskWords words = splitTaskWords(fileTask, typedFile(fileTask, raw), freeWords(app, raw), decimalSeparator);
     Options options;
     for (const std::string& word : words.quantity) {
         if (!options.quantity.empty())
@@ -663,9 +663,9 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.quantity += word;
     }
     if (app.count("--to"))
-        options.to = unmask(raw.to);
+        options.to = typedWord(raw.to);
     if (app.count("--fs-ref"))
-        options.fsRef = unmask(raw.fsRef);
+        options.fsRef = typedWord(raw.fsRef);
     if (app.count("--waveform"))
         options.waveform = level::waveShapeNamed(raw.waveform);
     if (app.count("--crest-factor")) {
@@ -674,16 +674,16 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.crestFactorDb = dB;
     }
     if (app.count("--load"))
-        options.load = unmask(raw.load);
+        options.load = typedWord(raw.load);
     if (app.count("--digits"))
         options.digits = raw.digits;
     options.alignments = raw.alignments;
     if (app.count("--chain"))
-        options.chain = unmask(raw.chain);
+        options.chain = typedWord(raw.chain);
     options.failOnClip = raw.failOnClip;
     if (raw.table.size() == 2) {
-        options.tableRange = unmask(raw.table[0]);
-        options.tableUnit = unmask(raw.table[1]);
+        options.tableRange = typedWord(raw.table[0]);
+        options.tableUnit = typedWord(raw.table[1]);
     }
     options.format = raw.format;
     if (fileTask == FileTask::Measure)
@@ -693,7 +693,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     else if (fileTask == FileTask::WriteTone && !words.files.empty())
         options.writeTone = words.files.front();
     if (app.count("--tone"))
-        options.tone = unmask(raw.tone);
+        options.tone = typedWord(raw.tone);
     if (app.count("--frequency"))
         options.frequency = numberOf(raw.frequency);
     if (app.count("--duration"))
