@@ -128,8 +128,7 @@ std::vector<Fault> faultsOf(const std::vector<OptionShape>& shapes, const std::v
 
 } // namespace
 
-std::optional<std::string> unknownOption(const std::vector<OptionShape>& shapes,
-                                         const std::vector<std::string>& unread)
+std::optional<std::string> unknownOption(const std::vector<OptionShape>& shapes, const std::vector<std::string>& unread)
 {
     for (const std::string& word : unread) {
         if (word == "--")

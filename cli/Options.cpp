@@ -188,7 +188,8 @@ struct RawArgs {
     std::string duration;  // the same
     int rate = 0;
     measure::ToneBits bits = measure::ToneBits::Pcm24;
-    std::string channels; // as typed: what it takes depends on the task
+    std::string channels; // as typed: a number for --write-tone, or --side's older name with --play
+    std::string side;
 };
 
 std::map<std::string, measure::ToneBits> bitsNames()
@@ -341,11 +342,11 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
     // A switch, so that the files after it stay words in the order typed;
     // --measure=FILE gives one as its value.
     app.add_flag("--measure{}", raw.measure,
-                   "Measure audio files (WAV, FLAC, AIFF, Ogg, MP3 and more), two at a time, written in the order "
-                   "given: per channel and for the file the sample and true peak, the r.m.s. level (AES17), crest "
-                   "factor, DC offset and clipped samples; the loudness (EBU R128); and at the alignment of --fs-ref "
-                   "the r.m.s. and peaks in dBu and volts. With --chain each recording is followed through the chain; "
-                   "with --fail-on-clip the status is 3 when one clips.")
+                 "Measure audio files (WAV, FLAC, AIFF, Ogg, MP3 and more), two at a time, written in the order "
+                 "given: per channel and for the file the sample and true peak, the r.m.s. level (AES17), crest "
+                 "factor, DC offset and clipped samples; the loudness (EBU R128); and at the alignment of --fs-ref "
+                 "the r.m.s. and peaks in dBu and volts. With --chain each recording is followed through the chain; "
+                 "with --fail-on-clip the status is 3 when one clips.")
         ->type_name("FILE");
     app.add_option("--calibrate", raw.calibrate,
                    "Find a converter's alignment from a recording of a steady sine of a known analog level "
@@ -364,7 +365,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
     app.add_flag("--play", raw.play,
                  "Play the tone of QUANTITY (any level or voltage, in dBFS at --fs-ref) on the default audio "
                  "output until --duration ends or Ctrl+C stops it, with a 10 ms fade out; --waveform sine, square or "
-                 "triangle gives its shape, --frequency (20 to 20000 Hz) and --channels the rest.");
+                 "triangle gives its shape, --frequency (20 to 20000 Hz) and --side the rest.");
     app.add_option("--frequency", raw.frequency, "With --write-tone or --play: the frequency in Hz (default 997).")
         ->type_name("HZ")
         ->transform(inOwnWords(positiveNumber(decimalSeparator),
@@ -400,12 +401,18 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                                    " is no sample format: use 16, 24 or 32f");
                                }))
         ->transform(asTyped());
-    // Read once the task is known (channelsOf).
-    app.add_option("--channels", raw.channels,
-                   "With --write-tone: 1 or 2 (the default) channels; with --play: left, right or both (the "
-                   "default; 1 is left, 2 both).")
-        ->type_name("CHANNELS")
-        ->transform(asTyped());
+    // Read once the task is known (readChannels).
+    CLI::Option* channels =
+        app.add_option("--channels", raw.channels,
+                       "With --write-tone: the number of channels, 1 or 2 (the default). (With --play it is the "
+                       "older name of --side, and 1 stands for left, 2 for both.)")
+            ->type_name("1|2")
+            ->transform(asTyped());
+    app.add_option("--side", raw.side, "With --play: the side it plays on: left, right or both (the default).")
+        ->type_name("SIDE")
+        ->transform(asTyped())
+        ->needs("--play")
+        ->excludes(channels);
     app.footer("References: 0 dBu = 0.7746 V (the square root of 0.6: 1 mW into 600 ohms, so 0 dBu = 0 dBm "
                "into 600 ohms),\n"
                "0 dBV = 1 V, 0 dBm = 1 mW and 0 dBW = 1 W into the load, 0 dBuV = 1 uV, 0 dBmV = 1 mV.\n"
@@ -455,22 +462,28 @@ struct Tasks {
     }
 };
 
-// --channels as the task reads it: a number of channels for --write-tone,
-// where the tone plays for --play.
+// Where --play plays: --side, or --channels, its older name, which takes 1
+// and 2 as well. `typed` and `option` as given.
+std::optional<std::string> readSide(const std::string& typed, const std::string& option, Options& options)
+{
+    std::map<std::string, PlayChannels> names{{"left", PlayChannels::Left},
+                                              {"right", PlayChannels::Right},
+                                              {"both", PlayChannels::Both}};
+    if (option == "--channels")
+        names.insert({{"1", PlayChannels::Left}, {"2", PlayChannels::Both}});
+    const auto named = names.find(asciiLower(typed));
+    if (named == names.end())
+        return option + " " + level::quoted(typed) + " is no channel for --play: use left, right or both";
+    options.playChannels = named->second;
+    return std::nullopt;
+}
+
+// --channels as the task reads it: the number of channels of --write-tone,
+// or with --play --side's older name.
 std::optional<std::string> readChannels(const std::string& typed, const Tasks& tasks, Options& options)
 {
-    if (tasks.play) {
-        const std::map<std::string, PlayChannels> names{{"left", PlayChannels::Left},
-                                                        {"1", PlayChannels::Left},
-                                                        {"right", PlayChannels::Right},
-                                                        {"both", PlayChannels::Both},
-                                                        {"2", PlayChannels::Both}};
-        const auto named = names.find(asciiLower(typed));
-        if (named == names.end())
-            return "--channels " + level::quoted(typed) + " is no channel for --play: use left, right or both";
-        options.playChannels = named->second;
-        return std::nullopt;
-    }
+    if (tasks.play)
+        return readSide(typed, "--channels", options);
     if (!tasks.writeTone)
         return "--channels goes with --write-tone or --play";
     if (typed != "1" && typed != "2")
@@ -646,14 +659,17 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     } catch (const CLI::CallForVersion& e) {
         result.text = std::string(e.what()) + "\n";
         return result;
+    } catch (const CLI::ExcludesError& e) {
+        return usage(e.what());
+    } catch (const CLI::RequiresError& e) {
+        return usage(e.what());
     } catch (const CLI::ParseError& e) {
         return usage(refusalMessage(refusalOf(e), shapes, args));
     }
     if (const std::optional<std::string> unknown = unknownOption(shapes, app.remaining()))
         return usage(*unknown);
 
-    const Tasks tasks{!raw.measure.empty(), app.count("--calibrate") > 0, app.count("--write-tone") > 0,
-                      raw.play};
+    const Tasks tasks{!raw.measure.empty(), app.count("--calibrate") > 0, app.count("--write-tone") > 0, raw.play};
     const FileTask fileTask = tasks.fileTask();
     const TaskWords words = splitTaskWords(fileTask, typedFile(fileTask, raw), freeWords(app, raw), decimalSeparator);
     Options options;
@@ -712,6 +728,9 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     }
     if (app.count("--channels"))
         if (const std::optional<std::string> problem = readChannels(raw.channels, tasks, options))
+            return usage(*problem);
+    if (app.count("--side"))
+        if (const std::optional<std::string> problem = readSide(raw.side, "--side", options))
             return usage(*problem);
     if (const std::optional<std::string> problem = taskProblem(options, tasks, words,
                                                                app.count("--format") + app.count("--digits") > 0))

@@ -42,7 +42,7 @@ struct Options {
     std::optional<int> rate;         // --rate HZ
     std::optional<measure::ToneBits> bits;
     std::optional<int> channels;              // --channels 1|2 of --write-tone
-    std::optional<PlayChannels> playChannels; // --channels left|right|both of --play
+    std::optional<PlayChannels> playChannels; // --side left|right|both of --play (or --channels, its older name)
 };
 
 // What the command line asks for: options to run, or a text to print and an

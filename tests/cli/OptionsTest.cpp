@@ -61,6 +61,39 @@ TEST(Options, ChannelsAreReadForTheirTask)
     }
 }
 
+// --side names where --play plays; --channels, its older name there, and it
+// are one setting: given both, or --side without --play, they are refused.
+TEST(Options, SideIsWherePlayPlays)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<cli::PlayChannels> side; // unset: refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{"--play", "--side", "left", "--", "0dBu"}, cli::PlayChannels::Left, ""},
+        {{"--side", "RIGHT", "--play", "--", "0dBu"}, cli::PlayChannels::Right, ""},
+        {{"--play", "--side=both", "--", "0dBu"}, cli::PlayChannels::Both, ""},
+        {{"--play", "--side", "1", "--", "0dBu"}, std::nullopt, "--side \"1\" is no channel for --play"},
+        {{"--play", "--side", "left", "--channels", "2", "--", "0dBu"}, std::nullopt, "--channels excludes --side"},
+        {{"--side", "left", "0dBu"}, std::nullopt, "--side requires --play"},
+        {{"--write-tone", "t.wav", "--side", "left", "--", "0dBu"}, std::nullopt, "--side requires --play"},
+    };
+    for (const Case& c : cases) {
+        const cli::CommandLine line = cli::parseCommandLine(c.args, true);
+        SCOPED_TRACE(c.args[1]);
+        if (c.side) {
+            ASSERT_TRUE(line.options) << line.text;
+            EXPECT_EQ(line.options->playChannels, c.side);
+            EXPECT_EQ(line.options->channels, std::nullopt);
+        } else {
+            EXPECT_FALSE(line.options);
+            EXPECT_EQ(line.exitCode, 2);
+            EXPECT_NE(line.text.find(c.refusal), std::string::npos) << line.text;
+        }
+    }
+}
+
 // What a command line asks a task to do, as one line to compare orders by:
 // the fields set, or why it is refused.
 std::string asked(const std::vector<std::string>& args)
