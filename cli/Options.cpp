@@ -117,7 +117,8 @@ constexpr const char* kQuantityHelp =
     "micro sign), m, k, and M for watts. Any letter case that names one unit is taken (+4 dbu). A load for dBm, dBW "
     "and power: dBm50, dBm75, dBm600, or @ ohms after the unit.";
 
-// CLI11's help, with the two values of --table named as one, and the words
+// CLI11's help, with the two values of --table named as one, each option's
+// value named without the lists of the options it needs or excludes, and the words
 // of QUANTITY, which CLI11 leaves to the program (allow_extras: a quantity
 // such as -.5dBV or -inf dBV is no option to it).
 class Formatter : public CLI::Formatter {
@@ -148,7 +149,10 @@ public:
             return " CHAIN|@FILE";
         if (option->get_name() == "--measure")
             return " FILE...";
-        return CLI::Formatter::make_option_opts(option);
+        // The value's name alone: what goes with what the descriptions say in words.
+        if (option->get_type_size() == 0 || option->get_type_name().empty())
+            return {};
+        return " " + option->get_type_name();
     }
 };
 
@@ -438,6 +442,67 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                "written or the audio output fails while a tone plays.");
 }
 
+// Which options go together, for CLI11 to check and word: a task at a time,
+// and the options that ask for what a task does not do. What depends on the
+// words typed (a quantity, the files) is checked once they are read.
+void relateOptions(CLI::App& app)
+{
+    const auto option = [&app](const char* name) { return app.get_option(name); };
+    CLI::Option* const measure = option("--measure");
+    CLI::Option* const calibrate = option("--calibrate");
+    CLI::Option* const writeTone = option("--write-tone");
+    CLI::Option* const play = option("--play");
+    measure->excludes(calibrate, writeTone, play);
+    calibrate->excludes(writeTone, play);
+    writeTone->excludes(play);
+    // Each task writes its own figures or none: no one level, table or alignment rows.
+    for (CLI::Option* task : {measure, calibrate, writeTone, play})
+        task->excludes(option("--to"), option("--table"), option("--alignments"));
+    // A recording has its own crest factor; a tone file has a named shape.
+    measure->excludes(option("--waveform"), option("--crest-factor"));
+    calibrate->excludes(option("--waveform"), option("--crest-factor"), option("--chain"), option("--fail-on-clip"));
+    writeTone->excludes(option("--chain"), option("--fail-on-clip"), option("--crest-factor"));
+    play->excludes(option("--chain"), option("--fail-on-clip"), option("--format"), option("--digits"));
+    // Both say what peak means; a table writes every level, a chain every point.
+    option("--waveform")->excludes(option("--crest-factor"));
+    option("--table")->excludes(option("--to"), option("--chain"));
+    option("--chain")->excludes(option("--to"), option("--alignments"));
+    option("--tone")->needs(calibrate);
+    option("--rate")->needs(writeTone);
+    option("--bits")->needs(writeTone);
+}
+
+bool isTask(const CLI::Option* option)
+{
+    const std::string& name = option->get_name();
+    return name == "--measure" || name == "--calibrate" || name == "--write-tone" || name == "--play";
+}
+
+// The options given that CLI11 refused together (relateOptions), found as
+// it finds them, in this program's words.
+std::string misfitOf(const CLI::App& app)
+{
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() == 0)
+            continue;
+        for (const CLI::Option* needed : option->get_needs())
+            if (needed->count() == 0)
+                return option->get_name() + " goes with " + needed->get_name();
+        for (const CLI::Option* other : option->get_excludes()) {
+            if (other->count() == 0)
+                continue;
+            if (isTask(option) && isTask(other))
+                return "--measure, --calibrate, --write-tone and --play are four tasks; give one of them";
+            if (isTask(option) || isTask(other)) {
+                const CLI::Option* task = isTask(option) ? option : other;
+                return task->get_name() + " takes no " + (task == option ? other : option)->get_name();
+            }
+            return option->get_name() + " and " + other->get_name() + " do not go together: give one of them";
+        }
+    }
+    return "the command line is not understood";
+}
+
 // The tasks given, each of them for itself.
 struct Tasks {
     bool measure = false;
@@ -497,52 +562,29 @@ std::string neededFile(const std::string& task)
     return task + " needs a value: " + task + " FILE";
 }
 
-// What is wrong with the options of --measure, --calibrate, --write-tone and
-// --play, and with their own options given without them. `words`: the task's
-// files and the words of a QUANTITY (or "-"); `textOptions`: --format or
-// --digits was typed.
-std::optional<std::string> taskProblem(const Options& options, const Tasks& tasks, const TaskWords& words,
-                                       bool textOptions)
+// What is wrong with the words of a task, with the values of its options, and
+// with --frequency or --duration given without a tone (the options that do
+// not go together CLI11 refuses: relateOptions). `words`: the task's files
+// and the words of a QUANTITY (or "-").
+std::optional<std::string> taskProblem(const Options& options, const Tasks& tasks, const TaskWords& words)
 {
-    if (options.tone && !tasks.calibrate)
-        return "--tone goes with --calibrate";
-    if ((options.rate || options.bits) && !tasks.writeTone)
-        return "--rate and --bits go with --write-tone";
     if ((options.frequency || options.duration) && !tasks.writeTone && !tasks.play)
         return "--frequency and --duration go with --write-tone or --play";
     if (tasks.count() == 0)
         return std::nullopt;
-    if (tasks.count() > 1)
-        return "--measure, --calibrate, --write-tone and --play are four tasks; give one of them";
     const bool quantity = !words.quantity.empty();
     const std::string task = tasks.measure     ? "--measure"
                              : tasks.calibrate ? "--calibrate"
                              : tasks.writeTone ? "--write-tone"
                                                : "--play";
-    if (options.to)
-        return task + " takes no --to";
-    if (options.tableRange)
-        return task + " takes no --table";
-    if (options.alignments)
-        return task + " takes no --alignments";
     if (tasks.writeTone) {
         if (!options.writeTone)
             return neededFile(task);
-        if (options.chain || options.failOnClip)
-            return "--write-tone takes no --chain or --fail-on-clip: measure the tone it writes with --measure";
-        if (options.crestFactorDb)
-            return "--write-tone writes a sine, a square or a triangle (--waveform); it takes no --crest-factor";
         if (!quantity || options.quantity == "-")
             return "--write-tone needs the tone's level, as in --write-tone tone.wav -- -18dBFS";
         return std::nullopt;
     }
     if (tasks.play) {
-        if (options.chain || options.failOnClip)
-            return "--play takes no --chain or --fail-on-clip: it plays the level it is given";
-        if (textOptions)
-            return "--play writes no levels; it takes no --format or --digits";
-        if (options.waveform && options.crestFactorDb)
-            return "--waveform and --crest-factor both say what peak means; give one of them";
         if (!quantity || options.quantity == "-")
             return "--play needs the tone's level, as in --play -- -18dBFS";
         const double hz = options.frequency.value_or(kMinPlayHz);
@@ -556,14 +598,8 @@ std::optional<std::string> taskProblem(const Options& options, const Tasks& task
         return neededFile(task);
     if (tasks.calibrate && words.files.size() > 1)
         return "--calibrate finds the alignment from one recording; give one FILE";
-    if (options.waveform || options.crestFactorDb)
-        return task + " finds the crest factor of each recording; it takes no --waveform or --crest-factor";
-    if (tasks.calibrate) {
-        if (options.chain || options.failOnClip)
-            return "--calibrate takes no --chain or --fail-on-clip: follow a recording with --measure";
-        if (!options.tone)
-            return "--calibrate needs the level of the recorded tone, as in --calibrate tone.wav --tone 0dBu";
-    }
+    if (tasks.calibrate && !options.tone)
+        return "--calibrate needs the level of the recorded tone, as in --calibrate tone.wav --tone 0dBu";
     return std::nullopt;
 }
 
@@ -636,6 +672,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     RawArgs raw;
     CLI::App app;
     configure(app, raw, std::string(decimalSeparator));
+    relateOptions(app);
     auto usage = [&](const std::string& message) {
         result.text = withHelp(message);
         result.exitCode = 2;
@@ -659,10 +696,10 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     } catch (const CLI::CallForVersion& e) {
         result.text = std::string(e.what()) + "\n";
         return result;
-    } catch (const CLI::ExcludesError& e) {
-        return usage(e.what());
-    } catch (const CLI::RequiresError& e) {
-        return usage(e.what());
+    } catch (const CLI::ExcludesError&) {
+        return usage(misfitOf(app));
+    } catch (const CLI::RequiresError&) {
+        return usage(misfitOf(app));
     } catch (const CLI::ParseError& e) {
         return usage(refusalMessage(refusalOf(e), shapes, args));
     }
@@ -732,8 +769,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     if (app.count("--side"))
         if (const std::optional<std::string> problem = readSide(raw.side, "--side", options))
             return usage(*problem);
-    if (const std::optional<std::string> problem = taskProblem(options, tasks, words,
-                                                               app.count("--format") + app.count("--digits") > 0))
+    if (const std::optional<std::string> problem = taskProblem(options, tasks, words))
         return usage(*problem);
     if (tasks.count() > 0) {
         result.options = std::move(options);
@@ -743,24 +779,14 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     options.batch = options.quantity == "-" || (!hasQuantity && !options.tableRange && !stdinIsTerminal);
     if (options.batch)
         options.quantity.clear();
-    if (options.tableRange && options.to)
-        return usage("--table writes every level; it takes no --to");
     if (options.tableRange && !words.quantity.empty())
         return usage("--table takes no QUANTITY; give one or the other");
     if (options.chain) {
-        if (options.tableRange)
-            return usage("--chain and --table are two outputs; give one of them");
-        if (options.to)
-            return usage("--chain writes every point of the chain; it takes no --to");
-        if (options.alignments)
-            return usage("--chain writes the points of the chain; it takes no --alignments");
         if (!hasQuantity)
             return usage("--chain needs the level at its start, as in --chain 'gain 20' -- -50dBu");
     } else if (options.failOnClip) {
         return usage("--fail-on-clip goes with --chain");
     }
-    if (options.waveform && options.crestFactorDb)
-        return usage("--waveform and --crest-factor both say what peak means; give one of them");
     if (!options.tableRange && !hasQuantity && !options.batch)
         return usage("a QUANTITY is needed, for example +4dBu or 1.228V");
     result.options = std::move(options);

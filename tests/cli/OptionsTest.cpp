@@ -75,9 +75,11 @@ TEST(Options, SideIsWherePlayPlays)
         {{"--side", "RIGHT", "--play", "--", "0dBu"}, cli::PlayChannels::Right, ""},
         {{"--play", "--side=both", "--", "0dBu"}, cli::PlayChannels::Both, ""},
         {{"--play", "--side", "1", "--", "0dBu"}, std::nullopt, "--side \"1\" is no channel for --play"},
-        {{"--play", "--side", "left", "--channels", "2", "--", "0dBu"}, std::nullopt, "--channels excludes --side"},
-        {{"--side", "left", "0dBu"}, std::nullopt, "--side requires --play"},
-        {{"--write-tone", "t.wav", "--side", "left", "--", "0dBu"}, std::nullopt, "--side requires --play"},
+        {{"--play", "--side", "left", "--channels", "2", "--", "0dBu"},
+         std::nullopt,
+         "--channels and --side do not go together"},
+        {{"--side", "left", "0dBu"}, std::nullopt, "--side goes with --play"},
+        {{"--write-tone", "t.wav", "--side", "left", "--", "0dBu"}, std::nullopt, "--side goes with --play"},
     };
     for (const Case& c : cases) {
         const cli::CommandLine line = cli::parseCommandLine(c.args, true);
