@@ -179,6 +179,14 @@ TEST(Options, TakesATasksFilesWhereverTheyStand)
          {{"--fs-ref", "ebu-r68", "--", "-20dBFS"},
           {"-20dBFS", "--fs-ref", "ebu-r68"},
           {"--fs-ref", "ebu-r68", "-20dBFS"}}},
+        // A '-' before no digit starts a quantity, not an option, wherever it stands.
+        {"quantity=-.5 dBV fs-ref=ebu-r68",
+         {{"--fs-ref", "ebu-r68", "--", "-.5", "dBV"},
+          {"-.5", "dBV", "--fs-ref", "ebu-r68"},
+          {"-.5", "--fs-ref", "ebu-r68", "dBV"}}},
+        {"write-tone=t.wav quantity=-.5dBFS",
+         {{"--write-tone", "t.wav", "-.5dBFS"}, {"-.5dBFS", "--write-tone=t.wav"}}},
+        {"measure=a.wav measure=b.wav", {{"--measure=a.wav", "b.wav"}, {"--measure=a.wav", "--", "b.wav"}}},
     };
     for (const Case& c : cases)
         for (const Args& args : c.orders) {
