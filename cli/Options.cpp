@@ -666,7 +666,8 @@ Refusal refusalOf(const CLI::ParseError& error)
 
 } // namespace
 
-CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal, std::string_view decimalSeparator)
+CommandLine parseCommandLine(const std::vector<std::string>& args, bool stdinIsTerminal,
+                             std::string_view decimalSeparator)
 {
     CommandLine result;
     RawArgs raw;

@@ -57,7 +57,7 @@ struct CommandLine {
 // `stdinIsTerminal`: without a quantity, a standard input that is no
 // terminal is read line by line. `decimalSeparator`: the locale's, read in
 // numbers beside the point.
-CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal,
+CommandLine parseCommandLine(const std::vector<std::string>& args, bool stdinIsTerminal,
                              std::string_view decimalSeparator = ".");
 
 // The largest --digits.
