@@ -107,14 +107,14 @@ std::vector<Fault> faultsOf(const std::vector<OptionShape>& shapes, const std::v
             continue;
         }
         const bool attached = equals != std::string::npos;
+        if ((shape->once || (!shape->isSwitch && shape->values > 0)) && ++given[shape->names.front()] == 2)
+            faults.push_back({Refusal::ValueCount, name + " is given more than once: give it once"});
         if (shape->isSwitch) {
             if (attached)
                 faults.push_back({Refusal::SwitchValue,
                                   name + " is a switch and takes no value: write it alone, not " + level::quoted(arg)});
             continue;
         }
-        if (++given[shape->names.front()] == 2)
-            faults.push_back({Refusal::ValueCount, name + " is given more than once: give it once"});
         int values = attached && equals + 1 < arg.size() ? 1 : 0;
         while (values < shape->values && i + 1 < args.size() && (values == 0 || !endsValues(args[i + 1]))) {
             ++i;

@@ -15,6 +15,7 @@ struct OptionShape {
     std::vector<std::string> names; // "--to", "-h"
     int values = 0;                 // how many words follow it at least
     bool isSwitch = false;          // it takes no value at all
+    bool once = false;              // given twice, it is refused
     std::string valueNames;         // as the help writes them: "UNIT", "FROM:TO:STEP UNIT"
 };
 

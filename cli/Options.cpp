@@ -111,6 +111,13 @@ CLI::Validator crestFactorNumber(std::string separator)
         "");
 }
 
+// --measure, --calibrate and --write-tone: switches whose files are words of their own.
+bool takesFiles(const CLI::Option* option)
+{
+    const std::string& name = option->get_name();
+    return name == "--measure" || name == "--calibrate" || name == "--write-tone";
+}
+
 constexpr const char* kQuantityHelp =
     "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, -18 dBFS, 60 dBuV, "
     "0 dBmV, 1 W @ 8, 1 kW @ 50. Voltages are r.m.s. unless written Vpk (Vp), Vpp or Vavg; prefixes n, u (or the "
@@ -134,10 +141,10 @@ public:
         CLI::detail::format_help(out, "QUANTITY TEXT ...", kQuantityHelp, get_column_width());
         return out.str();
     }
-    // --measure's "{}" (no file of its own when given alone) is left out.
+    // The "{}" of the tasks that take files (no file of their own when given alone) is left out.
     std::string make_option_name(const CLI::Option* option, bool positional) const override
     {
-        if (!positional && option->get_name() == "--measure")
+        if (!positional && takesFiles(option))
             return option->get_name();
         return CLI::Formatter::make_option_name(option, positional);
     }
@@ -149,6 +156,8 @@ public:
             return " CHAIN|@FILE";
         if (option->get_name() == "--measure")
             return " FILE...";
+        if (takesFiles(option))
+            return " FILE";
         // The value's name alone: what goes with what the descriptions say in words.
         if (option->get_type_size() == 0 || option->get_type_name().empty())
             return {};
@@ -352,20 +361,21 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                  "the r.m.s. and peaks in dBu and volts. With --chain each recording is followed through the chain; "
                  "with --fail-on-clip the status is 3 when one clips.")
         ->type_name("FILE");
-    app.add_option("--calibrate", raw.calibrate,
-                   "Find a converter's alignment from a recording of a steady sine of a known analog level "
-                   "(--tone): the dBu level of 0 dBFS, and how far it lies from each named alignment.")
+    // Switches as --measure, given once: their file is one of the words, or their value (--calibrate=FILE).
+    app.add_flag("--calibrate{}", raw.calibrate,
+                 "Find a converter's alignment from a recording of a steady sine of a known analog level "
+                 "(--tone): the dBu level of 0 dBFS, and how far it lies from each named alignment.")
         ->type_name("FILE")
-        ->expected(0, 1);
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     app.add_option("--tone", raw.tone,
                    "With --calibrate: the analog level of the recorded tone, as a quantity (0dBu, +4dBu, 1.228V).")
         ->type_name("LEVEL");
-    app.add_option("--write-tone", raw.writeTone,
-                   "Write a test tone at QUANTITY (any level or voltage, in dBFS at --fs-ref) to FILE, whole or "
-                   "not at all; --waveform sine, square or triangle gives its shape, the file name's suffix its "
-                   "container: .wav, .flac, .aiff, .w64 or .rf64.")
+    app.add_flag("--write-tone{}", raw.writeTone,
+                 "Write a test tone at QUANTITY (any level or voltage, in dBFS at --fs-ref) to FILE, whole or "
+                 "not at all; --waveform sine, square or triangle gives its shape, the file name's suffix its "
+                 "container: .wav, .flac, .aiff, .w64 or .rf64.")
         ->type_name("FILE")
-        ->expected(0, 1);
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     app.add_flag("--play", raw.play,
                  "Play the tone of QUANTITY (any level or voltage, in dBFS at --fs-ref) on the default audio "
                  "output until --duration ends or Ctrl+C stops it, with a 10 ms fade out; --waveform sine, square or "
@@ -616,7 +626,8 @@ std::vector<OptionShape> shapesOf(const CLI::App& app)
         for (const std::string& name : option->get_snames())
             shape.names.push_back("-" + name);
         shape.values = option->get_items_expected_min();
-        shape.isSwitch = option->get_items_expected_max() == 0;
+        shape.isSwitch = option->get_items_expected_max() == 0 && !takesFiles(option);
+        shape.once = option->get_multi_option_policy() == CLI::MultiOptionPolicy::Throw;
         shape.valueNames = option->get_type_name();
         shapes.push_back(std::move(shape));
     }
@@ -641,7 +652,7 @@ std::vector<std::string> freeWords(const CLI::App& app, const RawArgs& raw)
     return words;
 }
 
-// The file typed right after --calibrate or --write-tone, if any.
+// The file given as the value of --calibrate=FILE or --write-tone=FILE, if any.
 std::optional<std::string> typedFile(FileTask task, const RawArgs& raw)
 {
     const std::string& typed = task == FileTask::Calibrate   ? raw.calibrate

@@ -187,6 +187,10 @@ TEST(Options, TakesATasksFilesWhereverTheyStand)
         {"write-tone=t.wav quantity=-.5dBFS",
          {{"--write-tone", "t.wav", "-.5dBFS"}, {"-.5dBFS", "--write-tone=t.wav"}}},
         {"measure=a.wav measure=b.wav", {{"--measure=a.wav", "b.wav"}, {"--measure=a.wav", "--", "b.wav"}}},
+        {"write-tone=-x.wav quantity=0dBu",
+         {{"--write-tone", "--", "-x.wav", "0dBu"}, {"--write-tone=-x.wav", "--", "0dBu"}}},
+        {"calibrate=t.wav tone=0dBu",
+         {{"--calibrate=t.wav", "--tone", "0dBu"}, {"--tone=0dBu", "--calibrate", "--", "t.wav"}}},
     };
     for (const Case& c : cases)
         for (const Args& args : c.orders) {
