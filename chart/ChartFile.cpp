@@ -1,9 +1,10 @@
 #include "chart/ChartFile.h"
 
 #include "chart/LevelChart.h"
-#include "chart/WholeFile.h"
+#include "file/WholeFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
@@ -158,7 +159,12 @@ bool saveChartFile(LevelChart& chart, const QString& path, FileFormat format, QS
         return false;
     }
     const QByteArray data = format == FileFormat::Svg ? svgOf(chart) : pngOf(chart, pngScale);
-    return writeWholeFile(path, data, error);
+    const std::string reason = file::writeWholeFile(QFile::encodeName(path).toStdString(),
+                                                    std::string_view(data.constData(), data.size()));
+    if (reason.empty())
+        return true;
+    *error = QString::fromLocal8Bit(reason.c_str());
+    return false;
 }
 
 } // namespace chart

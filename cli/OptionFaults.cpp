@@ -4,6 +4,7 @@
 #include "level/QuotedText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace cli {
@@ -25,6 +26,17 @@ bool isLongOption(const std::string& arg)
 bool isShortOption(const std::string& arg)
 {
     return arg.size() > 1 && arg[0] == '-' && arg[1] != '-';
+}
+
+// "-20dBu", "-.5dBV", "-inf dBV": a '-' before no letter, or before inf or nan.
+bool readsAsNumber(const std::string& word)
+{
+    if (word.size() < 2 || word[0] != '-')
+        return false;
+    std::string start = word.substr(1, 3);
+    for (char& c : start)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return !std::isalpha(static_cast<unsigned char>(word[1])) || start == "inf" || start == "nan";
 }
 
 // After an option's first value, CLI11 takes no other option and no "--" as one.
@@ -95,14 +107,14 @@ std::vector<Fault> faultsOf(const std::vector<OptionShape>& shapes, const std::v
             continue;
         }
         const bool attached = equals != std::string::npos;
+        if ((shape->once || (!shape->isSwitch && shape->values > 0)) && ++given[shape->names.front()] == 2)
+            faults.push_back({Refusal::ValueCount, name + " is given more than once: give it once"});
         if (shape->isSwitch) {
             if (attached)
                 faults.push_back({Refusal::SwitchValue,
                                   name + " is a switch and takes no value: write it alone, not " + level::quoted(arg)});
             continue;
         }
-        if (++given[shape->names.front()] == 2)
-            faults.push_back({Refusal::ValueCount, name + " is given more than once: give it once"});
         int values = attached && equals + 1 < arg.size() ? 1 : 0;
         while (values < shape->values && i + 1 < args.size() && (values == 0 || !endsValues(args[i + 1]))) {
             ++i;
@@ -116,17 +128,20 @@ std::vector<Fault> faultsOf(const std::vector<OptionShape>& shapes, const std::v
 
 } // namespace
 
-std::optional<std::string> unknownLongOption(const std::vector<OptionShape>& shapes,
-                                             const std::vector<std::string>& args)
+std::optional<std::string> unknownOption(const std::vector<OptionShape>& shapes, const std::vector<std::string>& unread)
 {
-    for (const std::string& arg : args) {
-        if (arg == "--")
+    for (const std::string& word : unread) {
+        if (word == "--")
             break;
-        if (!isLongOption(arg))
-            continue;
-        const std::string name = arg.substr(0, arg.find('='));
-        if (!shapeNamed(shapes, name))
+        if (isLongOption(word)) {
+            const std::string name = word.substr(0, word.find('='));
             return unknownOptionMessage(name, closestLongOption(shapes, name));
+        }
+        if (isShortOption(word) && !readsAsNumber(word)) {
+            // "-to" may mean --to; a short option is not matched to the closest long one.
+            const std::string closest = "-" + word;
+            return unknownOptionMessage(word, shapeNamed(shapes, closest) ? closest : std::string());
+        }
     }
     return std::nullopt;
 }

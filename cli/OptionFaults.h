@@ -15,6 +15,7 @@ struct OptionShape {
     std::vector<std::string> names; // "--to", "-h"
     int values = 0;                 // how many words follow it at least
     bool isSwitch = false;          // it takes no value at all
+    bool once = false;              // given twice, it is refused
     std::string valueNames;         // as the help writes them: "UNIT", "FROM:TO:STEP UNIT"
 };
 
@@ -26,10 +27,12 @@ enum class Refusal {
     Other,
 };
 
-// The first long option before "--" that is none of `shapes`, with the
-// closest one that is. `args` in the order typed.
-std::optional<std::string> unknownLongOption(const std::vector<OptionShape>& shapes,
-                                             const std::vector<std::string>& args);
+// The first of the words CLI11 did not take (`unread`, in the order typed)
+// that is an option none of `shapes` names, with the closest one that does:
+// before "--", a word that starts with "--", or with '-' and reads as no
+// number ("-20dBu", "-.5dBV" and "-inf" are a quantity's).
+std::optional<std::string> unknownOption(const std::vector<OptionShape>& shapes,
+                                         const std::vector<std::string>& unread);
 
 // One sentence for what CLI11 refused in `args` (in the order typed).
 std::string refusalMessage(Refusal refusal, const std::vector<OptionShape>& shapes,

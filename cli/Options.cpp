@@ -16,18 +16,11 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 
 namespace cli {
 namespace {
-
-// CLI11 reads an argument such as "-.5dBV" or "-inf dBV" as a short option.
-// Every argument that starts with one '-' and no letter, or with "-inf" or
-// "-nan", is a number here (there are no such options), so it is masked with
-// a leading byte that no typed text holds and unmasked after parsing. After
-// "--" every argument that starts with '-' is masked too: CLI11 takes the
-// "--" that ends the files of --measure, --calibrate or --write-tone as the
-// end of their list only, and would read the words after it as options.
-constexpr char kNegativeMark = '\x1f';
 
 std::string asciiLower(std::string text)
 {
@@ -36,27 +29,20 @@ std::string asciiLower(std::string text)
     return text;
 }
 
-bool looksNegative(const std::string& arg)
+// A word as typed: a line from a file written on Windows ends in a carriage return.
+std::string typedWord(std::string text)
 {
-    if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-')
-        return false;
-    const std::string word = asciiLower(arg.substr(1, 3));
-    return !std::isalpha(static_cast<unsigned char>(arg[1])) || word == "inf" || word == "nan";
-}
-
-std::string unmask(std::string text)
-{
-    if (!text.empty() && text[0] == kNegativeMark)
-        text.erase(0, 1);
-    // A line from a file written on Windows ends in a carriage return.
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
     return text;
 }
 
-// A refusal of one of CLI11's checks, as a whole line of this program's own,
-// marked so that it is told from CLI11's words.
-constexpr char kOwnWords = '\x1e';
+// A refusal of one of CLI11's checks as a whole line of this program's own.
+// CLI11 lets it through its parse as it is; it is caught in parseCommandLine.
+class OwnRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // `check` of CLI11, its refusal said in this program's words: `words` makes
 // the message from the value refused.
@@ -65,9 +51,9 @@ CLI::Validator inOwnWords(const CLI::Validator& check, std::function<std::string
     return CLI::Validator(
         [check, words = std::move(words)](std::string& value) {
             const std::string typed = value;
-            if (check(value).empty())
-                return std::string();
-            return kOwnWords + words(typed);
+            if (!check(value).empty())
+                throw OwnRefusal(words(typed));
+            return std::string();
         },
         ""); // the help says what the option takes in its own words
 }
@@ -77,13 +63,13 @@ std::string withHelp(const std::string& message)
     return errorLine(message + " (see --help)");
 }
 
-// The value as typed. CLI11 runs transforms from the last added to the
-// first, before the checks: this one is added last.
-CLI::Validator unmasked()
+// The value as typed (typedWord). CLI11 runs transforms from the last added
+// to the first, before the checks: this one is added last.
+CLI::Validator asTyped()
 {
     return CLI::Validator(
         [](std::string& value) {
-            value = unmask(value);
+            value = typedWord(value);
             return std::string();
         },
         "");
@@ -125,9 +111,43 @@ CLI::Validator crestFactorNumber(std::string separator)
         "");
 }
 
-// CLI11's help, with the two values of --table named as one.
+// --measure, --calibrate and --write-tone: switches whose files are words of their own.
+bool takesFiles(const CLI::Option* option)
+{
+    const std::string& name = option->get_name();
+    return name == "--measure" || name == "--calibrate" || name == "--write-tone";
+}
+
+constexpr const char* kQuantityHelp =
+    "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, -18 dBFS, 60 dBuV, "
+    "0 dBmV, 1 W @ 8, 1 kW @ 50. Voltages are r.m.s. unless written Vpk (Vp), Vpp or Vavg; prefixes n, u (or the "
+    "micro sign), m, k, and M for watts. Any letter case that names one unit is taken (+4 dbu). A load for dBm, dBW "
+    "and power: dBm50, dBm75, dBm600, or @ ohms after the unit.";
+
+// CLI11's help, with the two values of --table named as one, each option's
+// value named without the lists of the options it needs or excludes, and the words
+// of QUANTITY, which CLI11 leaves to the program (allow_extras: a quantity
+// such as -.5dBV or -inf dBV is no option to it).
 class Formatter : public CLI::Formatter {
 public:
+    std::string make_usage(const CLI::App* /*app*/, std::string name) const override
+    {
+        return get_label("Usage") + ": " + name + " [" + get_label("OPTIONS") + "] [QUANTITY...]\n";
+    }
+    std::string make_positionals(const CLI::App* /*app*/) const override
+    {
+        std::ostringstream out;
+        out << "\n" << get_label("Positionals") << ":\n";
+        CLI::detail::format_help(out, "QUANTITY TEXT ...", kQuantityHelp, get_column_width());
+        return out.str();
+    }
+    // The "{}" of the tasks that take files (no file of their own when given alone) is left out.
+    std::string make_option_name(const CLI::Option* option, bool positional) const override
+    {
+        if (!positional && takesFiles(option))
+            return option->get_name();
+        return CLI::Formatter::make_option_name(option, positional);
+    }
     std::string make_option_opts(const CLI::Option* option) const override
     {
         if (option->get_name() == "--table")
@@ -136,7 +156,12 @@ public:
             return " CHAIN|@FILE";
         if (option->get_name() == "--measure")
             return " FILE...";
-        return CLI::Formatter::make_option_opts(option);
+        if (takesFiles(option))
+            return " FILE";
+        // The value's name alone: what goes with what the descriptions say in words.
+        if (option->get_type_size() == 0 || option->get_type_name().empty())
+            return {};
+        return " " + option->get_type_name();
     }
 };
 
@@ -156,7 +181,6 @@ std::map<std::string, OutputFormat> formatNames()
 
 // What CLI11 fills in, before it becomes Options.
 struct RawArgs {
-    std::vector<std::string> words;
     std::vector<std::string> table;
     std::string to;
     std::string fsRef;
@@ -177,7 +201,8 @@ struct RawArgs {
     std::string duration;  // the same
     int rate = 0;
     measure::ToneBits bits = measure::ToneBits::Pcm24;
-    std::string channels; // as typed: what it takes depends on the task
+    std::string channels; // as typed: a number for --write-tone, or --side's older name with --play
+    std::string side;
 };
 
 std::map<std::string, measure::ToneBits> bitsNames()
@@ -251,12 +276,11 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                     "alignment from a recorded tone (--calibrate), writes test tones (--write-tone) and plays\n"
                     "them (--play).");
     app.set_version_flag("--version", std::string(kProgramName) + " " + ::app::kVersion, "Print the version and exit");
-    app.add_option("QUANTITY", raw.words,
-                   "A number and its unit: 1.228V, 775 mV, 2.83 Vpp, +4dBu, -10dBV, 0 dBm600, 0 dBW @ 50, "
-                   "-18 dBFS, 60 dBuV, 0 dBmV, 1 W @ 8, 1 kW @ 50. Voltages are r.m.s. unless written Vpk (Vp), "
-                   "Vpp or Vavg; prefixes n, u (or the micro sign), m, k, and M for watts. Any letter case that "
-                   "names one unit is taken (+4 dbu). A load for dBm, dBW and power: dBm50, dBm75, dBm600, or "
-                   "@ ohms after the unit.");
+    // The words no option takes (QUANTITY, the files of a task) come back in
+    // the order typed from remaining(); CLI11 takes a word that starts with
+    // '-' and a digit as one of them, and with allow_extras every other
+    // word it does not know as well: "-.5dBV", "-inf", an unknown option.
+    app.allow_extras();
     app.add_option("--to", raw.to, "Print only the number in UNIT (for example dBu, mV, Vpp, dBm@8, mW).")
         ->type_name("UNIT");
     app.add_option("--fs-ref", raw.fsRef,
@@ -267,7 +291,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
     app.add_option("--waveform", raw.waveform,
                    "sine (the default), square or triangle: what peak, peak-to-peak and average mean.")
         ->type_name("WAVEFORM")
-        ->transform(unmasked())
+        ->transform(asTyped())
         ->check(inOwnWords(CLI::IsMember(waveformNames()), [](const std::string& typed) {
             return errorLine("--waveform " + level::quoted(typed) +
                              " is no waveform: use sine, square or triangle, or give --crest-factor");
@@ -283,7 +307,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                  " is no crest factor: give the peak over the r.m.s. value in dB, from 0 (a "
                                  "square) to 100, as in --crest-factor 12");
             }))
-        ->transform(unmasked());
+        ->transform(asTyped());
     app.add_option("--load", raw.load,
                    "The load in ohms for dBm, dBW and power without a load of their own (default 600; a load "
                    "typed with the quantity, as in 0dBm50 or 1 W @ 8, becomes the default, or adds its own rows "
@@ -293,7 +317,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                    "Decimals of levels and significant digits of voltages and powers (0 to 17; default: "
                    "2 and 4 in text, every digit of the double in CSV and JSON).")
         ->type_name("N")
-        ->transform(unmasked())
+        ->transform(asTyped())
         ->check(
             inOwnWords(wholeNumber(), [](const std::string& typed) { return digitsFault(typed, "is not a number"); }))
         ->check(inOwnWords(CLI::Range(0, kMaxDigits),
@@ -327,33 +351,35 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                    return withHelp("--format " + level::quoted(typed) +
                                                    " is no output format: use text, csv or json");
                                }))
-        ->transform(unmasked());
-    app.add_option("--measure", raw.measure,
-                   "Measure audio files (WAV, FLAC, AIFF, Ogg, MP3 and more), two at a time, written in the order "
-                   "given: per channel and for the file the sample and true peak, the r.m.s. level (AES17), crest "
-                   "factor, DC offset and clipped samples; the loudness (EBU R128); and at the alignment of --fs-ref "
-                   "the r.m.s. and peaks in dBu and volts. With --chain each recording is followed through the chain; "
-                   "with --fail-on-clip the status is 3 when one clips.")
+        ->transform(asTyped());
+    // A switch, so that the files after it stay words in the order typed;
+    // --measure=FILE gives one as its value.
+    app.add_flag("--measure{}", raw.measure,
+                 "Measure audio files (WAV, FLAC, AIFF, Ogg, MP3 and more), two at a time, written in the order "
+                 "given: per channel and for the file the sample and true peak, the r.m.s. level (AES17), crest "
+                 "factor, DC offset and clipped samples; the loudness (EBU R128); and at the alignment of --fs-ref "
+                 "the r.m.s. and peaks in dBu and volts. With --chain each recording is followed through the chain; "
+                 "with --fail-on-clip the status is 3 when one clips.")
+        ->type_name("FILE");
+    // Switches as --measure, given once: their file is one of the words, or their value (--calibrate=FILE).
+    app.add_flag("--calibrate{}", raw.calibrate,
+                 "Find a converter's alignment from a recording of a steady sine of a known analog level "
+                 "(--tone): the dBu level of 0 dBFS, and how far it lies from each named alignment.")
         ->type_name("FILE")
-        ->expected(0, CLI::detail::expected_max_vector_size);
-    app.add_option("--calibrate", raw.calibrate,
-                   "Find a converter's alignment from a recording of a steady sine of a known analog level "
-                   "(--tone): the dBu level of 0 dBFS, and how far it lies from each named alignment.")
-        ->type_name("FILE")
-        ->expected(0, 1);
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     app.add_option("--tone", raw.tone,
                    "With --calibrate: the analog level of the recorded tone, as a quantity (0dBu, +4dBu, 1.228V).")
         ->type_name("LEVEL");
-    app.add_option("--write-tone", raw.writeTone,
-                   "Write a test tone at QUANTITY (any level or voltage, in dBFS at --fs-ref) to FILE, whole or "
-                   "not at all; --waveform sine, square or triangle gives its shape, the file name's suffix its "
-                   "container: .wav, .flac, .aiff, .w64 or .rf64.")
+    app.add_flag("--write-tone{}", raw.writeTone,
+                 "Write a test tone at QUANTITY (any level or voltage, in dBFS at --fs-ref) to FILE, whole or "
+                 "not at all; --waveform sine, square or triangle gives its shape, the file name's suffix its "
+                 "container: .wav, .flac, .aiff, .w64 or .rf64.")
         ->type_name("FILE")
-        ->expected(0, 1);
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     app.add_flag("--play", raw.play,
                  "Play the tone of QUANTITY (any level or voltage, in dBFS at --fs-ref) on the default audio "
                  "output until --duration ends or Ctrl+C stops it, with a 10 ms fade out; --waveform sine, square or "
-                 "triangle gives its shape, --frequency (20 to 20000 Hz) and --channels the rest.");
+                 "triangle gives its shape, --frequency (20 to 20000 Hz) and --side the rest.");
     app.add_option("--frequency", raw.frequency, "With --write-tone or --play: the frequency in Hz (default 997).")
         ->type_name("HZ")
         ->transform(inOwnWords(positiveNumber(decimalSeparator),
@@ -362,7 +388,7 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                        "--frequency " + level::quoted(typed) +
                                        " is no frequency: give a number of Hz above 0, as in --frequency 1000");
                                }))
-        ->transform(unmasked());
+        ->transform(asTyped());
     app.add_option("--duration", raw.duration,
                    "With --write-tone: the length in seconds (default 10); with --play: how long it plays "
                    "(default: until Ctrl+C).")
@@ -373,10 +399,10 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                        "--duration " + level::quoted(typed) +
                                        " is no duration: give a number of seconds above 0, as in --duration 30");
                                }))
-        ->transform(unmasked());
+        ->transform(asTyped());
     app.add_option("--rate", raw.rate, "With --write-tone: the sample rate in Hz, 8000 to 384000 (default 48000).")
         ->type_name("HZ")
-        ->transform(unmasked())
+        ->transform(asTyped())
         ->check(inOwnWords(wholeNumber() & CLI::Range(8000, 384000), [](const std::string& typed) {
             return withHelp("--rate " + level::quoted(typed) +
                             " is no sample rate: give a whole number of Hz from 8000 to 384000, as in --rate 44100");
@@ -388,13 +414,19 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                                    return withHelp("--bits " + level::quoted(typed) +
                                                    " is no sample format: use 16, 24 or 32f");
                                }))
-        ->transform(unmasked());
-    // Read once the task is known (channelsOf).
-    app.add_option("--channels", raw.channels,
-                   "With --write-tone: 1 or 2 (the default) channels; with --play: left, right or both (the "
-                   "default; 1 is left, 2 both).")
-        ->type_name("CHANNELS")
-        ->transform(unmasked());
+        ->transform(asTyped());
+    // Read once the task is known (readChannels).
+    CLI::Option* channels =
+        app.add_option("--channels", raw.channels,
+                       "With --write-tone: the number of channels, 1 or 2 (the default). (With --play it is the "
+                       "older name of --side, and 1 stands for left, 2 for both.)")
+            ->type_name("1|2")
+            ->transform(asTyped());
+    app.add_option("--side", raw.side, "With --play: the side it plays on: left, right or both (the default).")
+        ->type_name("SIDE")
+        ->transform(asTyped())
+        ->needs("--play")
+        ->excludes(channels);
     app.footer("References: 0 dBu = 0.7746 V (the square root of 0.6: 1 mW into 600 ohms, so 0 dBu = 0 dBm "
                "into 600 ohms),\n"
                "0 dBV = 1 V, 0 dBm = 1 mW and 0 dBW = 1 W into the load, 0 dBuV = 1 uV, 0 dBmV = 1 mV.\n"
@@ -418,6 +450,67 @@ void configure(CLI::App& app, RawArgs& raw, const std::string& decimalSeparator)
                "written or played; 3 when a point of the chain or a recording clips and --fail-on-clip is given,\n"
                "or when --calibrate finds no steady sine and so no alignment; 1 when the output cannot be\n"
                "written or the audio output fails while a tone plays.");
+}
+
+// Which options go together, for CLI11 to check and word: a task at a time,
+// and the options that ask for what a task does not do. What depends on the
+// words typed (a quantity, the files) is checked once they are read.
+void relateOptions(CLI::App& app)
+{
+    const auto option = [&app](const char* name) { return app.get_option(name); };
+    CLI::Option* const measure = option("--measure");
+    CLI::Option* const calibrate = option("--calibrate");
+    CLI::Option* const writeTone = option("--write-tone");
+    CLI::Option* const play = option("--play");
+    measure->excludes(calibrate, writeTone, play);
+    calibrate->excludes(writeTone, play);
+    writeTone->excludes(play);
+    // Each task writes its own figures or none: no one level, table or alignment rows.
+    for (CLI::Option* task : {measure, calibrate, writeTone, play})
+        task->excludes(option("--to"), option("--table"), option("--alignments"));
+    // A recording has its own crest factor; a tone file has a named shape.
+    measure->excludes(option("--waveform"), option("--crest-factor"));
+    calibrate->excludes(option("--waveform"), option("--crest-factor"), option("--chain"), option("--fail-on-clip"));
+    writeTone->excludes(option("--chain"), option("--fail-on-clip"), option("--crest-factor"));
+    play->excludes(option("--chain"), option("--fail-on-clip"), option("--format"), option("--digits"));
+    // Both say what peak means; a table writes every level, a chain every point.
+    option("--waveform")->excludes(option("--crest-factor"));
+    option("--table")->excludes(option("--to"), option("--chain"));
+    option("--chain")->excludes(option("--to"), option("--alignments"));
+    option("--tone")->needs(calibrate);
+    option("--rate")->needs(writeTone);
+    option("--bits")->needs(writeTone);
+}
+
+bool isTask(const CLI::Option* option)
+{
+    const std::string& name = option->get_name();
+    return name == "--measure" || name == "--calibrate" || name == "--write-tone" || name == "--play";
+}
+
+// The options given that CLI11 refused together (relateOptions), found as
+// it finds them, in this program's words.
+std::string misfitOf(const CLI::App& app)
+{
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() == 0)
+            continue;
+        for (const CLI::Option* needed : option->get_needs())
+            if (needed->count() == 0)
+                return option->get_name() + " goes with " + needed->get_name();
+        for (const CLI::Option* other : option->get_excludes()) {
+            if (other->count() == 0)
+                continue;
+            if (isTask(option) && isTask(other))
+                return "--measure, --calibrate, --write-tone and --play are four tasks; give one of them";
+            if (isTask(option) || isTask(other)) {
+                const CLI::Option* task = isTask(option) ? option : other;
+                return task->get_name() + " takes no " + (task == option ? other : option)->get_name();
+            }
+            return option->get_name() + " and " + other->get_name() + " do not go together: give one of them";
+        }
+    }
+    return "the command line is not understood";
 }
 
 // The tasks given, each of them for itself.
@@ -444,22 +537,28 @@ struct Tasks {
     }
 };
 
-// --channels as the task reads it: a number of channels for --write-tone,
-// where the tone plays for --play.
+// Where --play plays: --side, or --channels, its older name, which takes 1
+// and 2 as well. `typed` and `option` as given.
+std::optional<std::string> readSide(const std::string& typed, const std::string& option, Options& options)
+{
+    std::map<std::string, dsp::ToneChannels> names{{"left", dsp::ToneChannels::Left},
+                                                   {"right", dsp::ToneChannels::Right},
+                                                   {"both", dsp::ToneChannels::Both}};
+    if (option == "--channels")
+        names.insert({{"1", dsp::ToneChannels::Left}, {"2", dsp::ToneChannels::Both}});
+    const auto named = names.find(asciiLower(typed));
+    if (named == names.end())
+        return option + " " + level::quoted(typed) + " is no channel for --play: use left, right or both";
+    options.playChannels = named->second;
+    return std::nullopt;
+}
+
+// --channels as the task reads it: the number of channels of --write-tone,
+// or with --play --side's older name.
 std::optional<std::string> readChannels(const std::string& typed, const Tasks& tasks, Options& options)
 {
-    if (tasks.play) {
-        const std::map<std::string, dsp::ToneChannels> names{{"left", dsp::ToneChannels::Left},
-                                                             {"1", dsp::ToneChannels::Left},
-                                                             {"right", dsp::ToneChannels::Right},
-                                                             {"both", dsp::ToneChannels::Both},
-                                                             {"2", dsp::ToneChannels::Both}};
-        const auto named = names.find(asciiLower(typed));
-        if (named == names.end())
-            return "--channels " + level::quoted(typed) + " is no channel for --play: use left, right or both";
-        options.playChannels = named->second;
-        return std::nullopt;
-    }
+    if (tasks.play)
+        return readSide(typed, "--channels", options);
     if (!tasks.writeTone)
         return "--channels goes with --write-tone or --play";
     if (typed != "1" && typed != "2")
@@ -473,52 +572,29 @@ std::string neededFile(const std::string& task)
     return task + " needs a value: " + task + " FILE";
 }
 
-// What is wrong with the options of --measure, --calibrate, --write-tone and
-// --play, and with their own options given without them. `words`: the task's
-// files and the words of a QUANTITY (or "-"); `textOptions`: --format or
-// --digits was typed.
-std::optional<std::string> taskProblem(const Options& options, const Tasks& tasks, const TaskWords& words,
-                                       bool textOptions)
+// What is wrong with the words of a task, with the values of its options, and
+// with --frequency or --duration given without a tone (the options that do
+// not go together CLI11 refuses: relateOptions). `words`: the task's files
+// and the words of a QUANTITY (or "-").
+std::optional<std::string> taskProblem(const Options& options, const Tasks& tasks, const TaskWords& words)
 {
-    if (options.tone && !tasks.calibrate)
-        return "--tone goes with --calibrate";
-    if ((options.rate || options.bits) && !tasks.writeTone)
-        return "--rate and --bits go with --write-tone";
     if ((options.frequency || options.duration) && !tasks.writeTone && !tasks.play)
         return "--frequency and --duration go with --write-tone or --play";
     if (tasks.count() == 0)
         return std::nullopt;
-    if (tasks.count() > 1)
-        return "--measure, --calibrate, --write-tone and --play are four tasks; give one of them";
     const bool quantity = !words.quantity.empty();
     const std::string task = tasks.measure     ? "--measure"
                              : tasks.calibrate ? "--calibrate"
                              : tasks.writeTone ? "--write-tone"
                                                : "--play";
-    if (options.to)
-        return task + " takes no --to";
-    if (options.tableRange)
-        return task + " takes no --table";
-    if (options.alignments)
-        return task + " takes no --alignments";
     if (tasks.writeTone) {
         if (!options.writeTone)
             return neededFile(task);
-        if (options.chain || options.failOnClip)
-            return "--write-tone takes no --chain or --fail-on-clip: measure the tone it writes with --measure";
-        if (options.crestFactorDb)
-            return "--write-tone writes a sine, a square or a triangle (--waveform); it takes no --crest-factor";
         if (!quantity || options.quantity == "-")
             return "--write-tone needs the tone's level, as in --write-tone tone.wav -- -18dBFS";
         return std::nullopt;
     }
     if (tasks.play) {
-        if (options.chain || options.failOnClip)
-            return "--play takes no --chain or --fail-on-clip: it plays the level it is given";
-        if (textOptions)
-            return "--play writes no levels; it takes no --format or --digits";
-        if (options.waveform && options.crestFactorDb)
-            return "--waveform and --crest-factor both say what peak means; give one of them";
         if (!quantity || options.quantity == "-")
             return "--play needs the tone's level, as in --play -- -18dBFS";
         const double hz = options.frequency.value_or(kMinPlayHz);
@@ -532,14 +608,8 @@ std::optional<std::string> taskProblem(const Options& options, const Tasks& task
         return neededFile(task);
     if (tasks.calibrate && words.files.size() > 1)
         return "--calibrate finds the alignment from one recording; give one FILE";
-    if (options.waveform || options.crestFactorDb)
-        return task + " finds the crest factor of each recording; it takes no --waveform or --crest-factor";
-    if (tasks.calibrate) {
-        if (options.chain || options.failOnClip)
-            return "--calibrate takes no --chain or --fail-on-clip: follow a recording with --measure";
-        if (!options.tone)
-            return "--calibrate needs the level of the recorded tone, as in --calibrate tone.wav --tone 0dBu";
-    }
+    if (tasks.calibrate && !options.tone)
+        return "--calibrate needs the level of the recorded tone, as in --calibrate tone.wav --tone 0dBu";
     return std::nullopt;
 }
 
@@ -556,36 +626,33 @@ std::vector<OptionShape> shapesOf(const CLI::App& app)
         for (const std::string& name : option->get_snames())
             shape.names.push_back("-" + name);
         shape.values = option->get_items_expected_min();
-        shape.isSwitch = option->get_items_expected_max() == 0;
+        shape.isSwitch = option->get_items_expected_max() == 0 && !takesFiles(option);
+        shape.once = option->get_multi_option_policy() == CLI::MultiOptionPolicy::Throw;
         shape.valueNames = option->get_type_name();
         shapes.push_back(std::move(shape));
     }
     return shapes;
 }
 
-// The words no option took and the files typed after --measure, in the
-// order typed.
-std::vector<std::string> freeWords(const CLI::App& app)
+// The words no option took, in the order typed, after the file of
+// --measure=FILE, and without the "--" that ends the options.
+std::vector<std::string> freeWords(const CLI::App& app, const RawArgs& raw)
 {
-    const CLI::Option* quantity = app.get_option("QUANTITY");
-    const CLI::Option* measure = app.get_option("--measure");
     std::vector<std::string> words;
-    std::size_t quantityAt = 0;
-    std::size_t measureAt = 0;
-    for (const CLI::Option* option : app.parse_order()) {
-        if (option == quantity && quantityAt < quantity->results().size()) {
-            words.push_back(unmask(quantity->results()[quantityAt++]));
-        } else if (option == measure && measureAt < measure->results().size()) {
-            // --measure with nothing after it holds an empty value.
-            const std::string& file = measure->results()[measureAt++];
-            if (!file.empty())
-                words.push_back(unmask(file));
-        }
+    for (const std::string& file : raw.measure)
+        if (!file.empty())
+            words.push_back(typedWord(file));
+    bool optionsEnded = false;
+    for (const std::string& word : app.remaining()) {
+        if (word == "--" && !optionsEnded)
+            optionsEnded = true;
+        else
+            words.push_back(typedWord(word));
     }
     return words;
 }
 
-// The file typed right after --calibrate or --write-tone, if any.
+// The file given as the value of --calibrate=FILE or --write-tone=FILE, if any.
 std::optional<std::string> typedFile(FileTask task, const RawArgs& raw)
 {
     const std::string& typed = task == FileTask::Calibrate   ? raw.calibrate
@@ -593,7 +660,7 @@ std::optional<std::string> typedFile(FileTask task, const RawArgs& raw)
                                                              : std::string();
     if (typed.empty())
         return std::nullopt;
-    return unmask(typed);
+    return typedWord(typed);
 }
 
 // What CLI11 refused, in this program's words: never its own.
@@ -610,12 +677,14 @@ Refusal refusalOf(const CLI::ParseError& error)
 
 } // namespace
 
-CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal, std::string_view decimalSeparator)
+CommandLine parseCommandLine(const std::vector<std::string>& args, bool stdinIsTerminal,
+                             std::string_view decimalSeparator)
 {
     CommandLine result;
     RawArgs raw;
     CLI::App app;
     configure(app, raw, std::string(decimalSeparator));
+    relateOptions(app);
     auto usage = [&](const std::string& message) {
         result.text = withHelp(message);
         result.exitCode = 2;
@@ -623,39 +692,35 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     };
 
     const std::vector<OptionShape> shapes = shapesOf(app);
-    if (const std::optional<std::string> unknown = unknownLongOption(shapes, args))
-        return usage(*unknown);
-    bool positionalOnly = false;
-    for (std::string& arg : args) {
-        if (positionalOnly ? !arg.empty() && arg[0] == '-' : looksNegative(arg))
-            arg.insert(arg.begin(), kNegativeMark);
-        positionalOnly = positionalOnly || arg == "--";
-    }
-    std::vector<std::string> lastFirst(args.rbegin(), args.rend()); // CLI11 takes them last first
+    const std::string program(kProgramName);
+    std::vector<const char*> argv{program.c_str()};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
     try {
-        app.parse(lastFirst);
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const OwnRefusal& refusal) {
+        result.text = refusal.what();
+        result.exitCode = 2;
+        return result;
     } catch (const CLI::CallForHelp&) {
         result.text = app.help();
         return result;
     } catch (const CLI::CallForVersion& e) {
         result.text = std::string(e.what()) + "\n";
         return result;
-    } catch (const CLI::ValidationError& e) {
-        const std::string what = e.what();
-        const std::size_t own = what.find(kOwnWords);
-        if (own == std::string::npos)
-            return usage(refusalMessage(refusalOf(e), shapes, args));
-        result.text = what.substr(own + 1);
-        result.exitCode = 2;
-        return result;
+    } catch (const CLI::ExcludesError&) {
+        return usage(misfitOf(app));
+    } catch (const CLI::RequiresError&) {
+        return usage(misfitOf(app));
     } catch (const CLI::ParseError& e) {
         return usage(refusalMessage(refusalOf(e), shapes, args));
     }
+    if (const std::optional<std::string> unknown = unknownOption(shapes, app.remaining()))
+        return usage(*unknown);
 
-    const Tasks tasks{app.count("--measure") > 0, app.count("--calibrate") > 0, app.count("--write-tone") > 0,
-                      raw.play};
+    const Tasks tasks{!raw.measure.empty(), app.count("--calibrate") > 0, app.count("--write-tone") > 0, raw.play};
     const FileTask fileTask = tasks.fileTask();
-    const TaskWords words = splitTaskWords(fileTask, typedFile(fileTask, raw), freeWords(app), decimalSeparator);
+    const TaskWords words = splitTaskWords(fileTask, typedFile(fileTask, raw), freeWords(app, raw), decimalSeparator);
     Options options;
     for (const std::string& word : words.quantity) {
         if (!options.quantity.empty())
@@ -663,9 +728,9 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.quantity += word;
     }
     if (app.count("--to"))
-        options.to = unmask(raw.to);
+        options.to = typedWord(raw.to);
     if (app.count("--fs-ref"))
-        options.fsRef = unmask(raw.fsRef);
+        options.fsRef = typedWord(raw.fsRef);
     if (app.count("--waveform"))
         options.waveform = level::waveShapeNamed(raw.waveform);
     if (app.count("--crest-factor")) {
@@ -674,16 +739,16 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
         options.crestFactorDb = dB;
     }
     if (app.count("--load"))
-        options.load = unmask(raw.load);
+        options.load = typedWord(raw.load);
     if (app.count("--digits"))
         options.digits = raw.digits;
     options.alignments = raw.alignments;
     if (app.count("--chain"))
-        options.chain = unmask(raw.chain);
+        options.chain = typedWord(raw.chain);
     options.failOnClip = raw.failOnClip;
     if (raw.table.size() == 2) {
-        options.tableRange = unmask(raw.table[0]);
-        options.tableUnit = unmask(raw.table[1]);
+        options.tableRange = typedWord(raw.table[0]);
+        options.tableUnit = typedWord(raw.table[1]);
     }
     options.format = raw.format;
     if (fileTask == FileTask::Measure)
@@ -693,7 +758,7 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     else if (fileTask == FileTask::WriteTone && !words.files.empty())
         options.writeTone = words.files.front();
     if (app.count("--tone"))
-        options.tone = unmask(raw.tone);
+        options.tone = typedWord(raw.tone);
     if (app.count("--frequency"))
         options.frequency = numberOf(raw.frequency);
     if (app.count("--duration"))
@@ -713,8 +778,10 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     if (app.count("--channels"))
         if (const std::optional<std::string> problem = readChannels(raw.channels, tasks, options))
             return usage(*problem);
-    if (const std::optional<std::string> problem = taskProblem(options, tasks, words,
-                                                               app.count("--format") + app.count("--digits") > 0))
+    if (app.count("--side"))
+        if (const std::optional<std::string> problem = readSide(raw.side, "--side", options))
+            return usage(*problem);
+    if (const std::optional<std::string> problem = taskProblem(options, tasks, words))
         return usage(*problem);
     if (tasks.count() > 0) {
         result.options = std::move(options);
@@ -724,24 +791,14 @@ CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal
     options.batch = options.quantity == "-" || (!hasQuantity && !options.tableRange && !stdinIsTerminal);
     if (options.batch)
         options.quantity.clear();
-    if (options.tableRange && options.to)
-        return usage("--table writes every level; it takes no --to");
     if (options.tableRange && !words.quantity.empty())
         return usage("--table takes no QUANTITY; give one or the other");
     if (options.chain) {
-        if (options.tableRange)
-            return usage("--chain and --table are two outputs; give one of them");
-        if (options.to)
-            return usage("--chain writes every point of the chain; it takes no --to");
-        if (options.alignments)
-            return usage("--chain writes the points of the chain; it takes no --alignments");
         if (!hasQuantity)
             return usage("--chain needs the level at its start, as in --chain 'gain 20' -- -50dBu");
     } else if (options.failOnClip) {
         return usage("--fail-on-clip goes with --chain");
     }
-    if (options.waveform && options.crestFactorDb)
-        return usage("--waveform and --crest-factor both say what peak means; give one of them");
     if (!options.tableRange && !hasQuantity && !options.batch)
         return usage("a QUANTITY is needed, for example +4dBu or 1.228V");
     result.options = std::move(options);

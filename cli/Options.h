@@ -40,7 +40,7 @@ struct Options {
     std::optional<int> rate;         // --rate HZ
     std::optional<measure::ToneBits> bits;
     std::optional<dsp::ToneChannels> channels;     // --channels 1|2 of --write-tone: Left (one channel) or Both
-    std::optional<dsp::ToneChannels> playChannels; // --channels left|right|both of --play
+    std::optional<dsp::ToneChannels> playChannels; // --side left|right|both of --play (or --channels, its older name)
 };
 
 // What the command line asks for: options to run, or a text to print and an
@@ -55,7 +55,7 @@ struct CommandLine {
 // `stdinIsTerminal`: without a quantity, a standard input that is no
 // terminal is read line by line. `decimalSeparator`: the locale's, read in
 // numbers beside the point.
-CommandLine parseCommandLine(std::vector<std::string> args, bool stdinIsTerminal,
+CommandLine parseCommandLine(const std::vector<std::string>& args, bool stdinIsTerminal,
                              std::string_view decimalSeparator = ".");
 
 // The largest --digits.

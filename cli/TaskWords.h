@@ -18,9 +18,9 @@ struct TaskWords {
     std::vector<std::string> quantity; // the quantity's words, in the order typed
 };
 
-// `typedValue`: the file typed right after --calibrate or --write-tone, if
-// any. `words`: the words no other option took (the values of --measure
-// among them), in the order typed. Words that read as a quantity, alone or
+// `typedValue`: the file given as the value of --calibrate=FILE or
+// --write-tone=FILE, if any. `words`: the words no option took (the values
+// of --measure=FILE first), in the order typed. Words that read as a quantity, alone or
 // with the words after them ("4 dBu", "1 W @ 8"), are never a file: --measure
 // and --calibrate refuse them as a quantity. --write-tone takes its file from
 // `typedValue`, else from the first word that is no quantity; the other words

@@ -2,7 +2,7 @@
 
 #include "cli/CommandInputs.h"
 #include "cli/Program.h"
-#include "cli/SafeWrite.h"
+#include "file/WholeFile.h"
 #include "level/Alignments.h"
 #include "level/LevelSheet.h"
 #include "level/NumberText.h"
@@ -55,7 +55,7 @@ int runWriteTone(const Options& options, const TextStyle& style, Sink& out, Sink
 
     const std::string& path = *options.writeTone;
     const measure::ToneFileResult tone = measure::toneFile(recipe, path);
-    std::string error = tone.ok() ? writeWholeFile(path, tone.bytes) : tone.error;
+    std::string error = tone.ok() ? file::writeWholeFile(path, tone.bytes) : tone.error;
     if (!error.empty()) {
         errors.write(fileErrorLine(path, error) + "\n");
         return 2;

@@ -1,6 +1,6 @@
 #include "ui/LevelChainWindow.h"
 
-#include "chart/WholeFile.h"
+#include "file/WholeFile.h"
 #include "level/ChainFile.h"
 #include "level/LevelSheet.h"
 #include "level/QuotedText.h"
@@ -578,8 +578,9 @@ bool LevelChainWindow::openChain(const QString& path)
 bool LevelChainWindow::saveChain(const QString& path)
 {
     const std::string text = level::chainFileText(m_stages->chain());
-    QString error;
-    if (!chart::writeWholeFile(path, QByteArray::fromStdString(text), &error)) {
+    const QString error = QString::fromLocal8Bit(
+        file::writeWholeFile(QFile::encodeName(path).toStdString(), text).c_str());
+    if (!error.isEmpty()) {
         lblChainFile->setText(tr("Not saved: %1").arg(error));
         tellFileFailed(tr("Save chain"),
                        tr("The chain could not be saved as \u201C%1\u201D.").arg(QDir::toNativeSeparators(path)),

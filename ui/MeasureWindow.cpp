@@ -1,7 +1,7 @@
 #include "ui/MeasureWindow.h"
 
 #include "chart/RecordingPlot.h"
-#include "chart/WholeFile.h"
+#include "file/WholeFile.h"
 #include "level/Quantity.h"
 #include "level/QuantityText.h"
 #include "measure/Calibration.h"
@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -530,8 +531,9 @@ void MeasureWindow::writeTone(const QString& path)
         tellFailed(tr("Write tone file"), failed, reason + QLatin1Char('.'));
         return;
     }
-    QString error;
-    if (!chart::writeWholeFile(path, QByteArray::fromStdString(tone.bytes), &error)) {
+    const QString error = QString::fromLocal8Bit(
+        file::writeWholeFile(QFile::encodeName(path).toStdString(), tone.bytes).c_str());
+    if (!error.isEmpty()) {
         tellFailed(tr("Write tone file"), failed, error);
         return;
     }

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Bash completion of veltara-level: its options, the values of --format,
-# --waveform, --fs-ref, --bits and --channels (1 or 2, or with --play left,
-# right or both), the units after --to, after the FROM:TO:STEP of --table and
+# --waveform, --fs-ref, --bits, --side and --channels (1 or 2, or with --play
+# left, right or both as --side), the units after --to, after the FROM:TO:STEP of --table and
 # after a typed number, file names after "--chain @", --calibrate and
 # --write-tone, after --measure up to the next option, and in any word that
 # is no option's value once one of those three is typed. It needs no
@@ -10,8 +10,8 @@
 
 _veltara_level() {
   local options='--to --fs-ref --alignments --waveform --crest-factor --load --digits --table --chain --fail-on-clip
-    --format --measure --calibrate --tone --write-tone --play --frequency --duration --rate --bits --channels --help
-    --version'
+    --format --measure --calibrate --tone --write-tone --play --frequency --duration --rate --bits --channels --side
+    --help --version'
   local units='V Vrms Vpk Vp Vpp Vavg mV uV µV nV kV mVpp uVpp mVpk W mW uW µW nW kW MW
     dBu dBV dBm dBm50 dBm75 dBm600 dBW dBFS dBuV dBµV dBmV'
   local cword=${COMP_CWORD:-0}
@@ -72,7 +72,7 @@ _veltara_level() {
   done
   # The options whose value the word after them is.
   local valued=' --to --fs-ref --waveform --crest-factor --load --digits --table --chain --format --tone
-    --frequency --duration --rate --bits --channels '
+    --frequency --duration --rate --bits --channels --side '
   local free=0
   [[ -n $task && -z $prefix && $cur != -* && $valued != *[[:space:]]${prev}[[:space:]]* && $prev2 != --table ]] && free=1
 
@@ -110,6 +110,7 @@ _veltara_level() {
       values='1 2'
       for word in "${words[@]}"; do [[ $word == --play ]] && values='left right both'; done
       ;;
+    --side) values='left right both' ;;
     --load | --digits | --crest-factor | --table | --chain | --frequency | --duration | --rate) return 0 ;; # a number, a range or a chain
     --tone)
       # A level: a unit after its number.

@@ -1,6 +1,6 @@
 # Fish completion of veltara-level: its options, the values of --format,
-# --waveform, --fs-ref, --bits and --channels (1 or 2, or with --play left,
-# right or both), the units after --to and after the FROM:TO:STEP of --table,
+# --waveform, --fs-ref, --bits, --side and --channels (1 or 2, or with --play
+# left, right or both as --side), the units after --to and after the FROM:TO:STEP of --table,
 # and file names after "--chain @", --calibrate, --write-tone and --measure
 # (and the further files of --measure).
 
@@ -64,5 +64,6 @@ complete -c veltara-level -l duration -x -d 'Length of the tone in seconds'
 complete -c veltara-level -l rate -x -a '44100 48000 96000' -d 'Sample rate of the tone in Hz'
 complete -c veltara-level -l bits -x -a '16 24 32f' -d 'Samples of the tone'
 complete -c veltara-level -l channels -x -a '(__veltara_level_channels)' -d 'Channels of the tone'
+complete -c veltara-level -l side -x -a 'left right both' -d 'Side --play plays on'
 complete -c veltara-level -s h -l help -d 'Print the help and exit'
 complete -c veltara-level -l version -d 'Print the version and exit'

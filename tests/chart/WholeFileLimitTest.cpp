@@ -1,12 +1,12 @@
-// Files written where the system stops them part way: a process's file size
-// limit (RLIMIT_FSIZE) and a full file system; the chart's files and the
-// level chain window's. The older file keeps every
-// byte, the write says it failed and gives the system's reason. A binary of
+// The windows' files written where the system stops them part way: a
+// process's file size limit (RLIMIT_FSIZE) and a full file system; the
+// chart's files and the level chain window's. The older file keeps every
+// byte, the window says it failed and gives the system's reason. A binary of
 // its own, as the size limit holds for the whole process while a test runs.
 #include "chart/ChartFile.h"
 #include "chart/LevelChart.h"
-#include "chart/WholeFile.h"
 #include "ui/LevelChainWindow.h"
+#include "tests/file/FileLimits.h"
 #include "../support/PrintQString.h"
 
 #include <QDir>
@@ -19,88 +19,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
 #include <functional>
 #include <vector>
 
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray kOlder = QByteArrayLiteral("the older file, which must stay as it is");
 
-// Lowers the soft limit of the size a file of this process may reach, with
-// SIGXFSZ ignored so that a write past it fails with EFBIG instead of ending
-// the process; both as they were again at the end of the scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit lowered = m_before;
-        lowered.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    bool m_set = false;
-    void (*m_handler)(int) = SIG_DFL;
-};
-
-// A small tmpfs mounted on a folder of its own, unmounted at the end.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const char* size)
-    {
-        const std::string options = std::string("size=") + size;
-        if (::mount("tmpfs", m_folder.path().toLocal8Bit().constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    options.c_str()) == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.path().toLocal8Bit().constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString error() const { return m_error; }
-    QString path(const QString& name) const { return m_folder.filePath(name); }
-
-    // Takes every free block: a file written until the system says no more.
-    void fill() const
-    {
-        QFile filler(path(QStringLiteral("filler")));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        filler.close();
-    }
-
-private:
-    QTemporaryDir m_folder;
-    bool m_mounted = false;
-    QString m_error;
-};
+using file::test::FileSizeLimit;
+using file::test::SmallFileSystem;
 
 void writeOlder(const QString& path)
 {
@@ -132,9 +61,7 @@ bool saveChain(ui::LevelChainWindow& window, const QString& path, QString* error
     return saved;
 }
 
-// The chart's PNG and SVG, a chain file and plain data, each larger than the
-// room left: the PNG small enough to wait in the file's buffer until the
-// flush, the data large enough to go past it at once.
+// The chart's PNG and SVG and a chain file, each larger than the room left.
 std::vector<Writer> writers(chart::LevelChart& chart, ui::LevelChainWindow& chain)
 {
     return {
@@ -143,8 +70,6 @@ std::vector<Writer> writers(chart::LevelChart& chart, ui::LevelChainWindow& chai
                          QString* error) { return chart::saveChartFile(chart, path, chart::FileFormat::Png, error); }},
         {"SVG", [&chart](const QString& path,
                          QString* error) { return chart::saveChartFile(chart, path, chart::FileFormat::Svg, error); }},
-        {"plain data", [](const QString& path,
-                          QString* error) { return chart::writeWholeFile(path, QByteArray(1 << 20, 'x'), error); }},
     };
 }
 
@@ -212,8 +137,8 @@ TEST_F(WholeFileUnderALimit, AFullFileSystemLeavesTheOlderOneWhole)
         GTEST_SKIP() << "a full file system needs a tmpfs mounted, which takes root; skipped";
     const SmallFileSystem small("64k");
     if (!small.mounted())
-        GTEST_SKIP() << "a tmpfs could not be mounted (" << small.error().toStdString() << "); skipped";
-    const QString path = small.path(QStringLiteral("chart.png"));
+        GTEST_SKIP() << "a tmpfs could not be mounted (" << small.error() << "); skipped";
+    const QString path = QString::fromStdString(small.file("chart.png"));
     writeOlder(path);
     small.fill();
     expectOlderFileKept(path, QStringLiteral("No space left on device"),

@@ -61,6 +61,41 @@ TEST(Options, ChannelsAreReadForTheirTask)
     }
 }
 
+// --side names where --play plays; --channels, its older name there, and it
+// are one setting: given both, or --side without --play, they are refused.
+TEST(Options, SideIsWherePlayPlays)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<dsp::ToneChannels> side; // unset: refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{"--play", "--side", "left", "--", "0dBu"}, dsp::ToneChannels::Left, ""},
+        {{"--side", "RIGHT", "--play", "--", "0dBu"}, dsp::ToneChannels::Right, ""},
+        {{"--play", "--side=both", "--", "0dBu"}, dsp::ToneChannels::Both, ""},
+        {{"--play", "--side", "1", "--", "0dBu"}, std::nullopt, "--side \"1\" is no channel for --play"},
+        {{"--play", "--side", "left", "--channels", "2", "--", "0dBu"},
+         std::nullopt,
+         "--channels and --side do not go together"},
+        {{"--side", "left", "0dBu"}, std::nullopt, "--side goes with --play"},
+        {{"--write-tone", "t.wav", "--side", "left", "--", "0dBu"}, std::nullopt, "--side goes with --play"},
+    };
+    for (const Case& c : cases) {
+        const cli::CommandLine line = cli::parseCommandLine(c.args, true);
+        SCOPED_TRACE(c.args[1]);
+        if (c.side) {
+            ASSERT_TRUE(line.options) << line.text;
+            EXPECT_EQ(line.options->playChannels, c.side);
+            EXPECT_EQ(line.options->channels, std::nullopt);
+        } else {
+            EXPECT_FALSE(line.options);
+            EXPECT_EQ(line.exitCode, 2);
+            EXPECT_NE(line.text.find(c.refusal), std::string::npos) << line.text;
+        }
+    }
+}
+
 // What a command line asks a task to do, as one line to compare orders by:
 // the fields set, or why it is refused.
 std::string asked(const std::vector<std::string>& args)
@@ -144,6 +179,18 @@ TEST(Options, TakesATasksFilesWhereverTheyStand)
          {{"--fs-ref", "ebu-r68", "--", "-20dBFS"},
           {"-20dBFS", "--fs-ref", "ebu-r68"},
           {"--fs-ref", "ebu-r68", "-20dBFS"}}},
+        // A '-' before no digit starts a quantity, not an option, wherever it stands.
+        {"quantity=-.5 dBV fs-ref=ebu-r68",
+         {{"--fs-ref", "ebu-r68", "--", "-.5", "dBV"},
+          {"-.5", "dBV", "--fs-ref", "ebu-r68"},
+          {"-.5", "--fs-ref", "ebu-r68", "dBV"}}},
+        {"write-tone=t.wav quantity=-.5dBFS",
+         {{"--write-tone", "t.wav", "-.5dBFS"}, {"-.5dBFS", "--write-tone=t.wav"}}},
+        {"measure=a.wav measure=b.wav", {{"--measure=a.wav", "b.wav"}, {"--measure=a.wav", "--", "b.wav"}}},
+        {"write-tone=-x.wav quantity=0dBu",
+         {{"--write-tone", "--", "-x.wav", "0dBu"}, {"--write-tone=-x.wav", "--", "0dBu"}}},
+        {"calibrate=t.wav tone=0dBu",
+         {{"--calibrate=t.wav", "--tone", "0dBu"}, {"--tone=0dBu", "--calibrate", "--", "t.wav"}}},
     };
     for (const Case& c : cases)
         for (const Args& args : c.orders) {

@@ -232,6 +232,11 @@ TEST_F(Play, PlaysTheQuantitysToneAtItsLevelOnTheChannelsAsked)
              " for 1.5 s; Ctrl+C stops it",
          true,
          false},
+        {{"--fs-ref", "ebu-r68", "--side", "right", "--", "0dBu"},
+         "Playing 997 Hz sine, -18.00 dBFS (0.00 dBu at EBU R68) on the right on " + output +
+             " for 1.5 s; Ctrl+C stops it",
+         false,
+         true},
     };
     for (const Case& c : cases) {
         const auto [outcome, recording] = playRecorded(c.args);

@@ -77,6 +77,7 @@ done <<'CASES'
 --channels_              |=  |1 2
 --play_--channels_       |=  |left right both
 --play_--channels_l      |=  |left
+--play_--side_           |=  |left right both
 --pl                     |=  |--play
 --tone_0dBm              |=  |0dBm 0dBm50 0dBm75 0dBm600 0dBmV
 --tone_                  |=  |
