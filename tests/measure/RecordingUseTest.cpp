@@ -37,8 +37,9 @@ Measurement measuredTone(const ToneRecipe& recipe)
     return result.ok() ? *result.measurement : Measurement{};
 }
 
-// EBU Tech 3341 cases 15 to 19: 12 kHz sines whose peaks fall between samples.
-TEST(TruePeak, Tech3341CasesBetweenTheSamples)
+// EBU Tech 3341 cases 15 to 19 written as files and measured: 12 kHz sines
+// whose peaks fall between samples, their sample and true peaks.
+TEST(MeasuredTruePeak, Tech3341CasesFromAFile)
 {
     const struct {
         double amplitude;
@@ -60,7 +61,7 @@ TEST(TruePeak, Tech3341CasesBetweenTheSamples)
     }
 }
 
-TEST(TruePeak, Tech3341Case19AtEbuR68AndThroughAChain)
+TEST(MeasuredTruePeak, Tech3341Case19AtEbuR68AndThroughAChain)
 {
     test::Signal signal;
     signal.channels = 2;
