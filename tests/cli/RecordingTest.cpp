@@ -2,6 +2,7 @@
 // and --write-tone on files made here in a temporary folder.
 #include "measure/ToneFile.h"
 #include "tests/cli/RunCommand.h"
+#include "tests/support/Poll.h"
 #include "tests/support/SoundFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -493,6 +494,18 @@ TEST(Recording, AToneIsWrittenWholeOrNotAtAll)
     }
 }
 
+// Whether the process has the file open.
+bool hasOpen(pid_t pid, const std::string& path)
+{
+    std::error_code error;
+    const fs::path wanted = fs::canonical(path, error);
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
+         it.increment(error))
+        if (std::error_code unreadable; fs::read_symlink(it->path(), unreadable) == wanted)
+            return true;
+    return false;
+}
+
 // Runs the command on `path` with standard output and error on a pipe, or
 // on a pseudo-terminal of its own, and stops it for 1.2 s while it measures:
 // work that takes more than a second, however fast the machine.
@@ -527,7 +540,9 @@ Outcome runStoppedAWhile(const std::string& path, bool terminal)
     Outcome result;
     if (pid <= 0)
         return result;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Stopped once it reads the recording, so that its bar's clock has
+    // started; held still past its second, which here is the input, not a wait.
+    EXPECT_TRUE(testsupport::pollUntil([&] { return hasOpen(pid, path); }, std::chrono::seconds(10)));
     kill(pid, SIGSTOP);
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     kill(pid, SIGCONT);
