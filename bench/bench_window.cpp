@@ -76,7 +76,7 @@ void stepWithWindowBeside(benchmark::State& state, ui::TForm1& form, const char*
 // empty if it could not be written.
 QString writeMinute(const QTemporaryDir& folder)
 {
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("minute.wav"));
+    QString path = QDir(folder.path()).filePath(QStringLiteral("minute.wav"));
     measure::ToneRecipe recipe;
     recipe.seconds = 60.0;
     QFile file(path);

@@ -127,7 +127,7 @@ TEST(Recording, ARecordingCutShortIsMeasuredWithAWarningInEveryForm)
     const TempFolder folder;
     // Ten seconds written, the last eight cut off: its header declares 480000 frames.
     const std::string cut = wav16(folder, "cut.wav", 1, clippedSine(0.5, 10.0));
-    ASSERT_TRUE(testsupport::cutTo(cut, std::filesystem::file_size(cut) - std::uintmax_t{8 * 48000 * 2}));
+    ASSERT_TRUE(testsupport::cutTo(cut, std::filesystem::file_size(cut) - std::uintmax_t{8} * 48000 * 2));
     const std::string whole = wav16(folder, "whole.wav", 1, clippedSine(0.5, 2.0));
 
     const Outcome text = run({"--measure", cut, "--fail-on-clip"});
@@ -563,7 +563,7 @@ TEST(Recording, DrawsAProgressBarOnATerminalOnly)
     const TempFolder folder;
     // Four minutes of silence, which take a few tenths of a second to measure.
     const std::string path = folder.file("long.wav");
-    ASSERT_TRUE(testsupport::writeSoundFile(path, std::vector<std::int16_t>(std::size_t{48000 * 2}, 0), 2, 48000,
+    ASSERT_TRUE(testsupport::writeSoundFile(path, std::vector<std::int16_t>(std::size_t{48000} * 2, 0), 2, 48000,
                                             testsupport::kWav16, 240));
 
     const Outcome shown = runStoppedAWhile(path, true);

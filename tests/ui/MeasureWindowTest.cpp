@@ -8,8 +8,8 @@
 // - 0.691; two: 3.01 dB more).
 #include "ReadingActionsFixture.h"
 #include "chart/RecordingPlot.h"
-#include "ui/LevelChainWindow.h"
 #include "tests/support/SoundFile.h"
+#include "ui/LevelChainWindow.h"
 #include "ui/MeasureWindow.h"
 
 #include <QMimeData>
@@ -375,8 +375,9 @@ TEST_P(Measure, ShowsEveryRowAtItsOpeningSize)
 TEST_P(Measure, WarnsOfARecordingCutShort)
 {
     const QString path = writeSine(m_folder.filePath(QStringLiteral("cut.wav")), -20.0, 5, 2, SF_FORMAT_PCM_16);
-    QFile file(path);
-    ASSERT_TRUE(file.resize(file.size() - qint64{3} * 48000 * 4)); // 3 s of 16-bit stereo
+    // Its last 3 s of 16-bit stereo cut off.
+    const auto cut = static_cast<std::uintmax_t>(QFileInfo(path).size() - qint64{3} * 48000 * 4);
+    ASSERT_TRUE(testsupport::cutTo(path.toStdString(), cut));
     open();
     measureAndWait(path);
     ASSERT_EQ(rows(), 21) << fileLine().toStdString();
