@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -494,15 +495,23 @@ TEST(Recording, AToneIsWrittenWholeOrNotAtAll)
     }
 }
 
-// Whether the process has the file open.
-bool hasOpen(pid_t pid, const std::string& path)
+// Whether the process reads the file well inside its data: past its first
+// MiB and short of its last, where opening it to read its header never goes.
+bool readsInside(pid_t pid, const std::string& path)
 {
     std::error_code error;
     const fs::path wanted = fs::canonical(path, error);
-    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
-         it.increment(error))
-        if (std::error_code unreadable; fs::read_symlink(it->path(), unreadable) == wanted)
+    const std::uintmax_t size = fs::file_size(path, error);
+    const std::string process = "/proc/" + std::to_string(pid);
+    for (fs::directory_iterator it(process + "/fd", error), end; !error && it != end; it.increment(error)) {
+        if (std::error_code unreadable; fs::read_symlink(it->path(), unreadable) != wanted)
+            continue;
+        std::ifstream info(process + "/fdinfo/" + it->path().filename().string());
+        std::string key;
+        std::uintmax_t position = 0;
+        if (info >> key >> position && key == "pos:" && position > (1U << 20) && position + (1U << 20) < size)
             return true;
+    }
     return false;
 }
 
@@ -540,9 +549,9 @@ Outcome runStoppedAWhile(const std::string& path, bool terminal)
     Outcome result;
     if (pid <= 0)
         return result;
-    // Stopped once it reads the recording, so that its bar's clock has
-    // started; held still past its second, which here is the input, not a wait.
-    EXPECT_TRUE(testsupport::pollUntil([&] { return hasOpen(pid, path); }, std::chrono::seconds(10)));
+    // Stopped once it measures the recording (its header read before, its bar
+    // made), held still past its second: the time here is the input.
+    EXPECT_TRUE(testsupport::pollUntil([&] { return readsInside(pid, path); }, std::chrono::seconds(10)));
     kill(pid, SIGSTOP);
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     kill(pid, SIGCONT);
