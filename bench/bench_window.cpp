@@ -2,7 +2,8 @@
 // and a complete drawing of the chart into an image), the same with the
 // levels window or the level chain window open, the same while the "Measure"
 // window reads a recording or the "Signal" window plays and meters, and the
-// chart alone.
+// chart alone; the "Measure" window's measurement stopped for the next file
+// or by its closing.
 #include "chart/LevelChart.h"
 #include "measure/ToneFile.h"
 #include "ui/MeasureWindow.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -70,19 +72,28 @@ void stepWithWindowBeside(benchmark::State& state, ui::TForm1& form, const char*
 // 24-bit tone, over and over, on its threads. The benchmark runs pinned to
 // one core; the measurement is let onto every core, as in the program, so
 // that it shares this one with the step as the system schedules them.
-void stepWhileMeasuring(benchmark::State& state, ui::TForm1& form)
+// A minute of stereo 48 kHz 24-bit tone written in the folder; its path,
+// empty if it could not be written.
+QString writeMinute(const QTemporaryDir& folder)
 {
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("minute.wav"));
+    QString path = QDir(folder.path()).filePath(QStringLiteral("minute.wav"));
     measure::ToneRecipe recipe;
     recipe.seconds = 60.0;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QByteArray::fromStdString(measure::toneFile(recipe, "minute.wav").bytes)) < 0) {
+        file.write(QByteArray::fromStdString(measure::toneFile(recipe, "minute.wav").bytes)) < 0)
+        return {};
+    return path;
+}
+
+void stepWhileMeasuring(benchmark::State& state, ui::TForm1& form)
+{
+    QTemporaryDir folder;
+    const QString path = writeMinute(folder);
+    if (path.isEmpty()) {
         state.SkipWithError("the recording could not be written");
         return;
     }
-    file.close();
     cpu_set_t every;
     CPU_ZERO(&every);
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
@@ -114,6 +125,43 @@ void stepWhileMeasuring(benchmark::State& state, ui::TForm1& form)
     }
     state.SetLabel(std::to_string(readings) + " recordings read again meanwhile");
     measureWindow->cancelMeasuring();
+    measureWindow->close();
+}
+
+// On the window's thread, while the "Measure" window reads a minute of tone:
+// Escape and the next file (which waits for the first one's thread), or the
+// window closed. Each starts once the measurement has come under way.
+void measureStopped(benchmark::State& state, ui::TForm1& form, bool closed)
+{
+    QTemporaryDir folder;
+    const QString path = writeMinute(folder);
+    if (path.isEmpty()) {
+        state.SkipWithError("the recording could not be written");
+        return;
+    }
+    form.findChild<QAction*>(QStringLiteral("ActMeasureRecording"))->trigger();
+    auto* measureWindow = form.findChild<ui::MeasureWindow*>(QStringLiteral("frmMeasure"));
+    auto* progress = measureWindow->findChild<QProgressBar*>(QStringLiteral("pbMeasure"));
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's variable, unread
+        state.PauseTiming();
+        if (!measureWindow->isVisible())
+            form.findChild<QAction*>(QStringLiteral("ActMeasureRecording"))->trigger();
+        measureWindow->measureFile(path);
+        if (!QTest::qWaitFor([progress] { return progress->value() > 0; }, 10000)) {
+            state.SkipWithError("the measurement did not come under way");
+            break;
+        }
+        state.ResumeTiming();
+        if (closed) {
+            measureWindow->close();
+        } else {
+            measureWindow->cancelMeasuring();
+            measureWindow->measureFile(path);
+        }
+        state.PauseTiming();
+        measureWindow->cancelMeasuring();
+        state.ResumeTiming();
+    }
     measureWindow->close();
 }
 
@@ -183,6 +231,14 @@ void registerBenchmarks(ui::TForm1& form)
     benchmark::RegisterBenchmark("fader_step_while_measuring", [&form](benchmark::State& state) {
         stepWhileMeasuring(state, form);
     })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("measure_cancel_and_next",
+                                 [&form](benchmark::State& state) { measureStopped(state, form, false); })
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("measure_close_while_measuring",
+                                 [&form](benchmark::State& state) { measureStopped(state, form, true); })
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("fader_step_while_playing", [&form](benchmark::State& state) {
         stepWhilePlayingAndMetering(state, form);
     })->Unit(benchmark::kMicrosecond);

@@ -203,6 +203,7 @@ void SignalAudio::handle(const audio::host::Event& event)
         startHost();
         break;
     case EventKind::Alive:
+        emit hostAlive();
         break;
     }
 }

@@ -57,6 +57,9 @@ signals:
     void listening();
     void reading(const audio::MeterReading& reading);
     void listeningStopped(const QString& reason);
+    // The host said it is alive, as it does four times a second when it has
+    // nothing else to say: its time goes on.
+    void hostAlive();
 
 private:
     void startHost();

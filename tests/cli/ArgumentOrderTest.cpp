@@ -2,7 +2,7 @@
 // order of a command writes what the order the help shows writes, on real
 // recordings in a temporary folder.
 #include "tests/cli/RunCommand.h"
-#include "tests/measure/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,7 +48,7 @@ void expectSameAsFirst(const std::vector<Args>& orders)
 
 TEST(ArgumentOrder, EachTaskTakesItsFilesWhereverTheyStand)
 {
-    measure::test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string tone = folder.file("tone.wav");
     const Outcome written = run({"--write-tone", tone, "--duration", "2", "--", "-18dBFS"});
     ASSERT_EQ(written.status, 0) << written.err;
@@ -84,7 +84,7 @@ TEST(ArgumentOrder, EachTaskTakesItsFilesWhereverTheyStand)
 // A tone is written at the level and alignment typed whatever their order.
 TEST(ArgumentOrder, AToneIsWrittenAtWhatIsTypedInAnyOrder)
 {
-    measure::test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("t.wav");
     const auto written = [&](const Args& args) {
         std::filesystem::remove(path);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
@@ -837,22 +836,22 @@ TEST(Command, ReadsAChainFromAFile)
     std::filesystem::remove(disagreeing);
 
     // A file larger than a chain can be, and a chain of more stages than are
-    // taken, are refused at once.
+    // taken, are refused. The file goes on past its chain text to a terabyte
+    // (a sparse file): read whole, it would not fit in memory.
     std::string stages;
     for (int i = 0; i < 200000; ++i)
         stages += "gain 1\n";
     const std::string huge = inputFile(stages);
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 40);
     std::string many;
     for (int i = 0; i < 1001; ++i)
         many += "gain 1; ";
     for (const auto& [args, says] :
          {std::pair{std::vector<std::string>{"--chain", "@" + huge, "--", "0dBu"}, "larger than 1 MiB"},
           std::pair{std::vector<std::string>{"--chain", many, "--", "0dBu"}, "at most 1000 stages"}}) {
-        const auto started = std::chrono::steady_clock::now();
-        const Outcome refusedAtOnce = run(args);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
-        EXPECT_EQ(refusedAtOnce.status, 2);
-        EXPECT_NE(refusedAtOnce.err.find(says), std::string::npos) << refusedAtOnce.err;
+        const Outcome refused = run(args);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find(says), std::string::npos) << refused.err;
     }
     std::filesystem::remove(huge);
 

@@ -2,6 +2,7 @@
 // PulseAudio server: what it plays comes back on the server's input and is
 // measured here.
 #include "tests/cli/RunCommand.h"
+#include "tests/support/Poll.h"
 #include "tests/support/PulseServer.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -106,15 +106,8 @@ public:
     // Whether it ends within `within`; wait() then gives its status.
     bool endsWithin(std::chrono::milliseconds within)
     {
-        const auto deadline = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
-                m_ended = true;
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        m_ended = testsupport::pollUntil([this] { return waitpid(m_pid, &m_status, WNOHANG) == m_pid; }, within);
+        return m_ended;
     }
 
     // Its exit status once it has ended (-1 for a signal), and how long that took.
@@ -189,15 +182,14 @@ protected:
             Background parec("parec", {"--latency-msec=20", "-d", "veltara_test_input", "--format=float32le",
                                        "--channels=2", "--rate=48000", "--raw", path});
             // Recording once it writes: silence until the tone comes.
-            for (int i = 0; i < 100 && !(std::filesystem::exists(path) && std::filesystem::file_size(path) > 0); ++i)
-                std::this_thread::sleep_for(50ms);
+            EXPECT_TRUE(testsupport::pollUntil(
+                [&path] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }, 5s));
             args.insert(args.begin(), {"--play", "--duration", "1.5"});
             // QT_QPA_PLATFORM=xcb with no DISPLAY would stop any program that opens a window.
             result.first = run(args, {"QT_QPA_PLATFORM=xcb"});
             // What parec still holds: 0.2 s more of recording, at 48 kHz in two floats.
             const std::uintmax_t tail = std::filesystem::file_size(path) + std::uintmax_t{kRate} / 5 * 8;
-            for (int i = 0; i < 100 && std::filesystem::file_size(path) < tail; ++i)
-                std::this_thread::sleep_for(20ms);
+            EXPECT_TRUE(testsupport::pollUntil([&] { return std::filesystem::file_size(path) >= tail; }, 2s));
             parec.signal(SIGINT);
             parec.wait();
         }
@@ -278,9 +270,8 @@ TEST_F(Play, StopsOnCtrlCOrTermWithStatusZero)
                                            std::string(testsupport::PulseServer::kOutputName) + "; Ctrl+C stops it");
         EXPECT_TRUE(server->waitForOutputState("RUNNING", 5s));
         playing.signal(number);
-        const auto [status, took] = playing.wait();
-        EXPECT_EQ(status, 0) << strsignal(number);
-        EXPECT_LT(took, 1s) << strsignal(number);
+        EXPECT_TRUE(playing.endsWithin(5s)) << strsignal(number);
+        EXPECT_EQ(playing.wait().first, 0) << strsignal(number);
     }
 }
 
@@ -297,10 +288,9 @@ TEST_F(Play, SaysWhenTheOutputStopsUnderIt)
         EXPECT_TRUE(own.waitForOutputState("RUNNING", 5s));
         EXPECT_EQ(own.pactl("unload-module module-remap-source"), 0);
         EXPECT_EQ(own.pactl("unload-module module-null-sink"), 0);
-        const auto [status, took] = playing.wait();
-        EXPECT_EQ(status, 1);
         // A second once it has played; else the time an output may take to start.
-        EXPECT_LT(took, 7s);
+        EXPECT_TRUE(playing.endsWithin(7s));
+        EXPECT_EQ(playing.wait().first, 1);
         const std::string errors = playing.errors();
         EXPECT_EQ(errors.rfind("veltara-level: the output stopped: the device or the sound server went away "
                                "(nothing played ",

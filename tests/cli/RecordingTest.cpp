@@ -2,6 +2,9 @@
 // and --write-tone on files made here in a temporary folder.
 #include "measure/ToneFile.h"
 #include "tests/cli/RunCommand.h"
+#include "tests/support/Poll.h"
+#include "tests/support/SoundFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -36,49 +40,7 @@ using clitest::Outcome;
 using clitest::run;
 namespace fs = std::filesystem;
 
-// A folder of this test's own, removed with what it holds.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string name = (fs::temp_directory_path() / "veltara-recordings-XXXXXX").string();
-        if (mkdtemp(name.data()) != nullptr)
-            m_path = name;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& path() const { return m_path; }
-
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        std::FILE* file = std::fopen(path(name).c_str(), "wb");
-        if (file != nullptr) {
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fclose(file);
-        }
-        return path(name);
-    }
-
-    // The names in the folder, hidden ones too.
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_path))
-            found.push_back(entry.path().filename().string());
-        return found;
-    }
-
-private:
-    std::string m_path;
-};
+using testsupport::TempFolder;
 
 std::string toneBytes(const measure::ToneRecipe& recipe, const std::string& name)
 {
@@ -95,39 +57,12 @@ measure::ToneRecipe toneAt(double rmsDbfs, double seconds = 4.0)
     return recipe;
 }
 
-void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)
+// A WAV file of 16-bit samples, `channels` of them a frame, in the folder; its path.
+std::string wav16(const TempFolder& folder, const std::string& name, int channels,
+                  const std::vector<std::int16_t>& samples)
 {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// A WAV file of 16-bit samples written byte by byte, so that its header can
-// say what a test wants of it: any number of channels, and a data chunk
-// longer than the samples that follow.
-std::string wavBytes(int channels, const std::vector<std::int16_t>& samples,
-                     std::optional<std::uint32_t> declaredDataBytes = std::nullopt)
-{
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string out = "RIFF";
-    appendLittleEndian(out, 36 + declaredDataBytes.value_or(dataBytes), 4);
-    out += "WAVEfmt ";
-    appendLittleEndian(out, 16, 4);
-    appendLittleEndian(out, 1, 2); // PCM
-    appendLittleEndian(out, static_cast<std::uint32_t>(channels), 2);
-    appendLittleEndian(out, 48000, 4);
-    appendLittleEndian(out, 48000 * 2 * static_cast<std::uint32_t>(channels), 4);
-    appendLittleEndian(out, 2 * static_cast<std::uint32_t>(channels), 2);
-    appendLittleEndian(out, 16, 2);
-    out += "data";
-    appendLittleEndian(out, declaredDataBytes.value_or(dataBytes), 4);
-    const std::size_t header = out.size();
-    out.resize(header + dataBytes);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto sample = static_cast<std::uint16_t>(samples[i]);
-        out[header + 2 * i] = static_cast<char>(sample & 0xFF);
-        out[header + 2 * i + 1] = static_cast<char>(sample >> 8);
-    }
-    return out;
+    EXPECT_TRUE(testsupport::writeSoundFile(folder.file(name), samples, channels)) << name;
+    return folder.file(name);
 }
 
 // A 1 kHz sine of mono 16-bit samples, `gain` times full scale and cut off there (clipped above 1).
@@ -153,12 +88,12 @@ TEST(Recording, EachFileThatCannotBeMeasuredHasItsLineAndTheOthersAreMeasured)
 {
     const TempFolder folder;
     const std::string good = folder.write("good.wav", toneBytes(toneAt(-20.0, 1.0), "good.wav"));
-    mkdir(folder.path("folder").c_str(), 0755);
-    mkfifo(folder.path("fifo").c_str(), 0644);
+    mkdir(folder.file("folder").c_str(), 0755);
+    mkfifo(folder.file("fifo").c_str(), 0644);
     folder.write("x.wav", "This is no audio, whatever its name says.\n");
     folder.write("cut.wav", toneBytes(toneAt(-20.0, 1.0), "cut.wav").substr(0, 20));
-    folder.write("empty.wav", wavBytes(1, {}));
-    folder.write("wide.wav", wavBytes(65, std::vector<std::int16_t>(std::size_t{65} * 10, 0)));
+    wav16(folder, "empty.wav", 1, {});
+    wav16(folder, "wide.wav", 65, std::vector<std::int16_t>(std::size_t{65} * 10, 0));
     struct Refused {
         std::string name;
         std::string reason; // a part of it
@@ -168,17 +103,17 @@ TEST(Recording, EachFileThatCannotBeMeasuredHasItsLineAndTheOthersAreMeasured)
         {"x.wav", "no audio"},           {"cut.wav", "fmt"},     {"empty.wav", "no audio frames"},
         {"wide.wav", "65 channels"},
     };
-    std::vector<std::string> args{"--measure", folder.path("missing.wav"), folder.path("folder"), folder.path("fifo"),
+    std::vector<std::string> args{"--measure", folder.file("missing.wav"), folder.file("folder"), folder.file("fifo"),
                                   good};
     for (std::size_t i = 3; i < std::size(refused); ++i)
-        args.push_back(folder.path(refused[i].name));
+        args.push_back(folder.file(refused[i].name));
 
     const Outcome r = run(args);
     EXPECT_EQ(r.status, 2);
     const std::vector<std::string> errors = lines(r.err);
     ASSERT_EQ(errors.size(), std::size(refused)) << r.err;
     for (std::size_t i = 0; i < std::size(refused); ++i) {
-        const std::string start = "veltara-level: " + folder.path(refused[i].name) + ": ";
+        const std::string start = "veltara-level: " + folder.file(refused[i].name) + ": ";
         EXPECT_EQ(errors[i].rfind(start, 0), 0u) << errors[i];
         EXPECT_NE(errors[i].find(refused[i].reason, start.size()), std::string::npos) << errors[i];
     }
@@ -191,8 +126,10 @@ TEST(Recording, EachFileThatCannotBeMeasuredHasItsLineAndTheOthersAreMeasured)
 TEST(Recording, ARecordingCutShortIsMeasuredWithAWarningInEveryForm)
 {
     const TempFolder folder;
-    const std::string cut = folder.write("cut.wav", wavBytes(1, clippedSine(0.5, 2.0), 480000 * 2));
-    const std::string whole = folder.write("whole.wav", wavBytes(1, clippedSine(0.5, 2.0)));
+    // Ten seconds written, the last eight cut off: its header declares 480000 frames.
+    const std::string cut = wav16(folder, "cut.wav", 1, clippedSine(0.5, 10.0));
+    ASSERT_TRUE(testsupport::cutTo(cut, std::filesystem::file_size(cut) - std::uintmax_t{8} * 48000 * 2));
+    const std::string whole = wav16(folder, "whole.wav", 1, clippedSine(0.5, 2.0));
 
     const Outcome text = run({"--measure", cut, "--fail-on-clip"});
     EXPECT_EQ(text.status, 0) << text.err;
@@ -310,7 +247,7 @@ TEST(Recording, GivesEachPeakInVoltsAndAsTheLevelOfASine)
     std::vector<std::int16_t> samples(48000);
     for (std::size_t n = 0; n < samples.size(); ++n) // +, +, -, -: sin(90° n + 45°) times 1.4093
         samples[n] = static_cast<std::int16_t>(n % 4 < 2 ? 32656 : -32656);
-    const std::string path = folder.write("case19.wav", wavBytes(1, samples));
+    const std::string path = wav16(folder, "case19.wav", 1, samples);
     const Outcome r = run({"--measure", path, "--fs-ref", "ebu-r68", "--format", "json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json figures = jsonOf(r.out).at("figures");
@@ -350,7 +287,7 @@ TEST(Recording, GivesEachPeakInVoltsAndAsTheLevelOfASine)
 TEST(Recording, AToneWrittenMeasuresAsWritten)
 {
     const TempFolder folder;
-    const std::string path = folder.path("t.wav");
+    const std::string path = folder.file("t.wav");
     const Outcome written = run({"--write-tone", path, "--fs-ref", "smpte-rp155", "--", "+4dBu"});
     ASSERT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.out, "Wrote " + path +
@@ -401,12 +338,12 @@ TEST(Recording, AToneWrittenMeasuresAsWritten)
         {{"--waveform", "square", "--duration", "3"}, "c.w64", "1.228V", "W64", "24-bit", 48000, 2, 3.0, -16.0, 1.5},
     };
     for (const Tone& tone : tones) {
-        std::vector<std::string> args{"--write-tone", folder.path(tone.name)};
+        std::vector<std::string> args{"--write-tone", folder.file(tone.name)};
         args.insert(args.end(), tone.args.begin(), tone.args.end());
         args.insert(args.end(), {"--", tone.quantity});
         const Outcome wrote = run(args);
         ASSERT_EQ(wrote.status, 0) << tone.name << wrote.err;
-        const nlohmann::json json = jsonOf(run({"--measure", folder.path(tone.name), "--format", "json"}).out);
+        const nlohmann::json json = jsonOf(run({"--measure", folder.file(tone.name), "--format", "json"}).out);
         ASSERT_TRUE(json.is_object()) << tone.name;
         EXPECT_EQ(json.at("container"), tone.container) << tone.name;
         EXPECT_EQ(json.at("sample_format"), tone.format) << tone.name;
@@ -422,8 +359,8 @@ TEST(Recording, AToneWrittenMeasuresAsWritten)
 TEST(Recording, CalibratesFromASteadySine)
 {
     const TempFolder folder;
-    const std::string sine = folder.path("sine.wav");
-    const std::string square = folder.path("square.wav");
+    const std::string sine = folder.file("sine.wav");
+    const std::string square = folder.file("square.wav");
     ASSERT_EQ(run({"--write-tone", sine, "--", "-18.3dBFS"}).status, 0);
     ASSERT_EQ(run({"--write-tone", square, "--waveform", "square", "--", "-18.3dBFS"}).status, 0);
     struct Case {
@@ -458,7 +395,7 @@ TEST(Recording, CalibratesFromASteadySine)
 TEST(Recording, FollowsARecordingThroughAChain)
 {
     const TempFolder folder;
-    const std::string clipped = folder.write("clipped.wav", wavBytes(1, clippedSine(1.5, 1.0)));
+    const std::string clipped = wav16(folder, "clipped.wav", 1, clippedSine(1.5, 1.0));
     const std::string quiet = folder.write("quiet.wav", toneBytes(toneAt(-20.0), "quiet.wav"));
     const std::string amplifier = "dac ebu-r68; amp: gain 26; load 8";
     struct Case {
@@ -502,7 +439,7 @@ TEST(Recording, FollowsARecordingThroughAChain)
 TEST(Recording, AToneIsWrittenWholeOrNotAtAll)
 {
     const TempFolder folder;
-    const std::string locked = folder.path("locked");
+    const std::string locked = folder.file("locked");
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     std::string reason = "Read-only file system";
     const bool mounted = geteuid() == 0 && mount("tmpfs", locked.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
@@ -521,7 +458,7 @@ TEST(Recording, AToneIsWrittenWholeOrNotAtAll)
         umount2(locked.c_str(), MNT_DETACH);
 
     // A full file system: the older file keeps every byte.
-    const std::string full = folder.path("full");
+    const std::string full = folder.file("full");
     ASSERT_EQ(mkdir(full.c_str(), 0755), 0);
     if (geteuid() == 0 && mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") == 0) {
         const std::string older = "the older file, which must stay as it is";
@@ -548,7 +485,7 @@ TEST(Recording, AToneIsWrittenWholeOrNotAtAll)
     // square's overshoot passes it at +2 dBFS.
     for (const auto& [waveform, quantity, peak] :
          {std::tuple{"sine", "+3dBFS", "its peak is +3.00 dBFS"}, std::tuple{"square", "+2dBFS", "its peak is +"}}) {
-        const std::string path = folder.path(std::string(waveform) + ".wav");
+        const std::string path = folder.file(std::string(waveform) + ".wav");
         const Outcome r = run({"--write-tone", path, "--waveform", waveform, "--", quantity});
         EXPECT_EQ(r.status, 2) << waveform;
         EXPECT_NE(r.err.find("veltara-level: " + path + ": its samples would pass full scale"), std::string::npos)
@@ -556,6 +493,26 @@ TEST(Recording, AToneIsWrittenWholeOrNotAtAll)
         EXPECT_NE(r.err.find(peak), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(path));
     }
+}
+
+// Whether the process reads the file well inside its data: past its first
+// MiB and short of its last, where opening it to read its header never goes.
+bool readsInside(pid_t pid, const std::string& path)
+{
+    std::error_code error;
+    const fs::path wanted = fs::canonical(path, error);
+    const std::uintmax_t size = fs::file_size(path, error);
+    const std::string process = "/proc/" + std::to_string(pid);
+    for (fs::directory_iterator it(process + "/fd", error), end; !error && it != end; it.increment(error)) {
+        if (std::error_code unreadable; fs::read_symlink(it->path(), unreadable) != wanted)
+            continue;
+        std::ifstream info(process + "/fdinfo/" + it->path().filename().string());
+        std::string key;
+        std::uintmax_t position = 0;
+        if (info >> key >> position && key == "pos:" && position > (1U << 20) && position + (1U << 20) < size)
+            return true;
+    }
+    return false;
 }
 
 // Runs the command on `path` with standard output and error on a pipe, or
@@ -592,7 +549,9 @@ Outcome runStoppedAWhile(const std::string& path, bool terminal)
     Outcome result;
     if (pid <= 0)
         return result;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Stopped once it measures the recording (its header read before, its bar
+    // made), held still past its second: the time here is the input.
+    EXPECT_TRUE(testsupport::pollUntil([&] { return readsInside(pid, path); }, std::chrono::seconds(10)));
     kill(pid, SIGSTOP);
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     kill(pid, SIGCONT);
@@ -612,8 +571,9 @@ TEST(Recording, DrawsAProgressBarOnATerminalOnly)
 {
     const TempFolder folder;
     // Four minutes of silence, which take a few tenths of a second to measure.
-    const std::string path = folder.write(
-        "long.wav", wavBytes(2, std::vector<std::int16_t>(static_cast<std::size_t>(240 * 48000 * 2), 0)));
+    const std::string path = folder.file("long.wav");
+    ASSERT_TRUE(testsupport::writeSoundFile(path, std::vector<std::int16_t>(std::size_t{48000} * 2, 0), 2, 48000,
+                                            testsupport::kWav16, 240));
 
     const Outcome shown = runStoppedAWhile(path, true);
     EXPECT_EQ(shown.status, 0);
@@ -644,7 +604,7 @@ namespace {
 TEST(Recording, AnInstallWithoutAHelperProgramSaysWhichIsMissing)
 {
     const TempFolder folder;
-    const std::string alone = folder.path("veltara-level");
+    const std::string alone = folder.file("veltara-level");
     std::filesystem::copy_file(VELTARA_LEVEL_EXE, alone);
     const std::string tone = folder.write("tone.wav", toneBytes(toneAt(-20.0, 1.0), "tone.wav"));
     const std::pair<std::vector<std::string>, std::string> cases[] = {

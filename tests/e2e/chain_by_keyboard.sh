@@ -27,15 +27,14 @@ xdotool key ctrl+a
 xdotool type --delay 10 "$blocker/chain.json"
 xdotool key Return
 wait_for 5 eval "xdotool search --onlyvisible --name '^Save chain\$' >/dev/null" || fail "no message"
-sleep 0.5
 shot "$VELTARA_WORK/message.png"
 xdotool key Return
 wait_for 5 active_named 'Level chain' || fail "after the message, \"$(active_name)\" is the active window"
-sleep 0.5
-active_named 'Level chain' || fail "\"Level chain\" lost the focus to \"$(active_name)\""
 [ -s "$blocker" ] && fail "something was written into $blocker"
 printf '' | xclip -selection clipboard
 xdotool key ctrl+c
 wait_for 5 points_copied || fail "Ctrl+C after the message copied '$(copied | head -n 1)'"
+# A focus handed on late by the window manager would have come while the window answered Ctrl+C.
+active_named 'Level chain' || fail "\"Level chain\" lost the focus to \"$(active_name)\""
 close_app
 echo "a typed chain is put in force, and a failed save gives the focus back to \"Level chain\""

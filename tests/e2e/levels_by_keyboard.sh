@@ -40,10 +40,14 @@ wait_for 10 eval '! levels_open' || fail "Ctrl+W left the levels window open"
 # Closed by the user: the next start shows the main window alone.
 close_app
 start_app
-sleep 1
+# The main window answers Ctrl+Shift+C once it has started: by then a window
+# it brings back would be open.
+click_client 200 300
+printf '' | xclip -selection clipboard
+xdotool key ctrl+shift+c
+wait_for 5 eval 'xclip -selection clipboard -o 2>/dev/null | grep -q "<=>"' || fail "the main window copied no title"
 levels_open && fail "the levels window came back after it was closed"
 # Left open at the end: it comes back.
-click_client 200 300
 xdotool key ctrl+t
 wait_for 10 levels_open || fail "no levels window after Ctrl+T"
 close_app

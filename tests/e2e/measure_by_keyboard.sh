@@ -6,10 +6,11 @@
 # closes the window.
 . "$(dirname "$0")/lib.sh"
 copied() { xclip -selection clipboard -o 2>/dev/null || true; }
+anything_copied() { [ -n "$(copied)" ]; }
 rms_copied() {
   printf '' | xclip -selection clipboard
   xdotool key ctrl+c
-  sleep 0.2
+  wait_for 2 anything_copied || return 1
   copied | grep -qP '^R\.m\.s\. \(AES17\)\tdBFS\t-20\.00\t-20\.00\t-20\.00$'
 }
 measure_open() { xdotool search --onlyvisible --name '^Measure$' >/dev/null 2>&1; }

@@ -6,6 +6,7 @@
 # copies its rows.
 . "$(dirname "$0")/lib.sh"
 dialog_open() { xdotool search --onlyvisible --name '^Set voltage or level$' >/dev/null 2>&1; }
+clipboard_filled() { [ -n "$(xclip -selection clipboard -o 2>/dev/null)" ]; }
 clipboard_header() { xclip -selection clipboard -o 2>/dev/null | head -n 1 | grep -qP '^Quantity\tValue\tUnit$'; }
 
 start_app
@@ -24,13 +25,14 @@ for window in 'All levels' 'Level chain'; do
     wait_for 5 eval '! dialog_open' || fail "the dialog stayed open after $close"
     wait_for 5 active_named "$window" ||
       fail "after $close in the dialog opened from \"$window\", \"$(active_name)\" is the active window"
-    # A focus handed on by the window manager comes a moment later.
-    sleep 0.5
+    # A focus handed on by the window manager comes a moment later: Ctrl+C
+    # answered by the window shows that it kept the keyboard meanwhile.
+    printf '' | xclip -selection clipboard
+    xdotool key ctrl+c
+    wait_for 5 clipboard_filled || fail "after $close, Ctrl+C in \"$window\" copied nothing"
     active_named "$window" || fail "after $close, \"$window\" lost the focus to \"$(active_name)\""
     if [ "$window" = 'All levels' ]; then
-      printf '' | xclip -selection clipboard
-      xdotool key ctrl+c
-      wait_for 5 clipboard_header ||
+      clipboard_header ||
         fail "after $close, Ctrl+C in \"All levels\" copied '$(xclip -selection clipboard -o 2>/dev/null | head -n 1)'"
     fi
   done

@@ -23,7 +23,11 @@ start_app
 click_client 200 300
 xdotool key ctrl+g
 wait_for 5 active_named 'Signal' || fail "\"Signal\" is not the active window after Ctrl+G, \"$(active_name)\" is"
-sleep 0.3
+# Ctrl+C answered: the window has started, and still nothing plays.
+printf '' | xclip -selection clipboard
+xdotool key ctrl+c
+wait_for 5 eval 'xclip -selection clipboard -o 2>/dev/null | grep -q "^Not listening$"' ||
+  fail "the window copied '$(xclip -selection clipboard -o 2>/dev/null)'"
 playing && fail "something plays before it is asked to"
 
 xdotool key space

@@ -5,7 +5,7 @@
 #include "measure/Measurement.h"
 #include "measure/ToneFile.h"
 #include "tests/measure/Signals.h"
-#include "tests/measure/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <sndfile.h>
 
@@ -31,7 +31,7 @@ std::string readBytes(const std::string& path)
 
 TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     test::Signal good;
     test::appendSine(good, 0.5, 1.0);
     ASSERT_TRUE(test::writeSignal(folder.file("good.wav"), good, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
@@ -82,7 +82,7 @@ TEST(AudioFile, EveryKindOfBadFileIsRefusedWithItsReason)
 // is measured as far as it goes, and says what its header declares.
 TEST(AudioFile, AFileCutShortIsMeasuredAsFarAsItGoes)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     test::Signal signal;
     signal.channels = 2;
     test::appendSine(signal, 0.5, 10.0);
@@ -99,11 +99,10 @@ TEST(AudioFile, AFileCutShortIsMeasuredAsFarAsItGoes)
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(c.name);
         ASSERT_TRUE(test::writeSignal(path, signal, c.format));
-        const std::string whole = readBytes(path);
-        const std::size_t header = whole.size() - signal.frames() * static_cast<std::size_t>(c.frameBytes);
+        const std::uintmax_t header = std::filesystem::file_size(path) -
+                                      signal.frames() * static_cast<std::size_t>(c.frameBytes);
         // Cut in the middle of a frame, 4 s and a bit into the data.
-        const std::size_t kept = header + 192000 * static_cast<std::size_t>(c.frameBytes) + 1;
-        writeBytes(path, whole.substr(0, kept));
+        ASSERT_TRUE(testsupport::cutTo(path, header + 192000 * static_cast<std::uintmax_t>(c.frameBytes) + 1));
 
         const MeasureResult result = measureFile(path);
         ASSERT_TRUE(result.ok()) << result.error;
@@ -139,7 +138,7 @@ TEST(AudioFile, AFileCutShortIsMeasuredAsFarAsItGoes)
 
 TEST(AudioFile, OneToneReadsAlikeInEveryFormat)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     ToneRecipe recipe;
     recipe.rmsDbfs = -6.0;
     recipe.seconds = 10.0; // its fades cost 0.005 dB

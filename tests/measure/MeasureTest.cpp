@@ -4,7 +4,7 @@
 #include "measure/Figures.h"
 #include "measure/Measurement.h"
 #include "tests/measure/Signals.h"
-#include "tests/measure/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct Segment {
 
 Measurement measured(const Signal& signal, int threads = 2)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("signal.wav");
     EXPECT_TRUE(test::writeSignal(path, signal));
     MeasureControl control;
@@ -242,7 +242,7 @@ TEST(Threads, OneThreadOrTwoGiveTheSameFigures)
 
 TEST(Control, CancelStopsAndProgressCountsTheFrames)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("long.wav");
     Signal signal;
     appendSine(signal, 0.5, 40.0);
@@ -266,7 +266,7 @@ TEST(Control, CancelStopsAndProgressCountsTheFrames)
 // after it was opened, and again while it is measured, on one thread or two.
 TEST(Control, AFileRenamedOrReplacedWhileMeasuredIsTheOneOpened)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("take.wav");
     Signal original;
     original.channels = 2;

@@ -4,7 +4,7 @@
 // short-term loudness every 100 ms, on one thread or two.
 #include "measure/Measurement.h"
 #include "tests/measure/Signals.h"
-#include "tests/measure/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <ebur128.h>
 #include <gtest/gtest.h>
@@ -87,7 +87,7 @@ bool has(const char* tool)
 
 // Speech by espeak-ng, said again and again at other levels with pauses
 // between, the second channel a quieter copy a little later: over 40 s.
-bool writeSpeech(const test::TempFolder& folder, const std::string& path)
+bool writeSpeech(const testsupport::TempFolder& folder, const std::string& path)
 {
     const std::string said = folder.file("said.wav");
     const std::string command = "espeak-ng -s 160 -w '" + said +
@@ -168,7 +168,7 @@ void expectNear(const std::optional<double>& measured, const std::optional<doubl
 
 TEST(OneMeter, TheLoudnessOfRealSoundsIsThatOfOneMeterOverAllTheirSamples)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     const struct {
         const char* name;
         const char* tool; // that makes the recording, or none

@@ -8,7 +8,7 @@
 #include "measure/RecordingChain.h"
 #include "measure/ToneFile.h"
 #include "tests/measure/Signals.h"
-#include "tests/measure/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 Measurement measured(const test::Signal& signal)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     EXPECT_TRUE(test::writeSignal(folder.file("signal.wav"), signal));
     MeasureResult result = measureFile(folder.file("signal.wav"));
     EXPECT_TRUE(result.ok()) << result.error;
@@ -28,7 +28,7 @@ Measurement measured(const test::Signal& signal)
 
 Measurement measuredTone(const ToneRecipe& recipe)
 {
-    test::TempFolder folder;
+    testsupport::TempFolder folder;
     const ToneFileResult tone = toneFile(recipe, "tone.wav");
     EXPECT_TRUE(tone.ok()) << tone.error;
     std::ofstream(folder.file("tone.wav"), std::ios::binary) << tone.bytes;
@@ -37,8 +37,9 @@ Measurement measuredTone(const ToneRecipe& recipe)
     return result.ok() ? *result.measurement : Measurement{};
 }
 
-// EBU Tech 3341 cases 15 to 19: 12 kHz sines whose peaks fall between samples.
-TEST(TruePeak, Tech3341CasesBetweenTheSamples)
+// EBU Tech 3341 cases 15 to 19 written as files and measured: 12 kHz sines
+// whose peaks fall between samples, their sample and true peaks.
+TEST(MeasuredTruePeak, Tech3341CasesFromAFile)
 {
     const struct {
         double amplitude;
@@ -60,7 +61,7 @@ TEST(TruePeak, Tech3341CasesBetweenTheSamples)
     }
 }
 
-TEST(TruePeak, Tech3341Case19AtEbuR68AndThroughAChain)
+TEST(MeasuredTruePeak, Tech3341Case19AtEbuR68AndThroughAChain)
 {
     test::Signal signal;
     signal.channels = 2;

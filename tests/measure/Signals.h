@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sndfile.h>
+#include "tests/support/SoundFile.h"
 
 #include <cmath>
 #include <string>
@@ -39,19 +39,10 @@ inline double amplitudeOf(double dbfs)
     return std::pow(10.0, dbfs / 20.0);
 }
 
-// Writes the signal as a WAV file of `format` (SF_FORMAT_FLOAT and so on); false on failure.
-inline bool writeSignal(const std::string& path, const Signal& signal, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT)
+// Writes the signal as a file of `format` (SF_FORMAT_WAV | SF_FORMAT_FLOAT and so on); false on failure.
+inline bool writeSignal(const std::string& path, const Signal& signal, int format = testsupport::kWavFloat)
 {
-    SF_INFO info{};
-    info.samplerate = signal.rate;
-    info.channels = signal.channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    const auto frames = static_cast<sf_count_t>(signal.frames());
-    const bool written = sf_writef_float(file, signal.samples.data(), frames) == frames;
-    return sf_close(file) == 0 && written;
+    return testsupport::writeSoundFile(path, signal.samples, signal.channels, signal.rate, format);
 }
 
 } // namespace measure::test

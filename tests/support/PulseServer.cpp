@@ -1,11 +1,11 @@
 #include "tests/support/PulseServer.h"
+#include "tests/support/Poll.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
@@ -113,16 +113,15 @@ std::string PulseServer::pactlOutput(const std::string& arguments) const
 
 bool PulseServer::waitForOutputState(const std::string& state, std::chrono::milliseconds within) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    for (;;) {
-        std::istringstream sinks(pactlOutput("list sinks short"));
-        for (std::string line; std::getline(sinks, line);)
-            if (line.find("veltara_test_output") != std::string::npos && line.find(state) != std::string::npos)
-                return true;
-        if (std::chrono::steady_clock::now() > deadline)
+    return pollUntil(
+        [&] {
+            std::istringstream sinks(pactlOutput("list sinks short"));
+            for (std::string line; std::getline(sinks, line);)
+                if (line.find("veltara_test_output") != std::string::npos && line.find(state) != std::string::npos)
+                    return true;
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        },
+        within, std::chrono::milliseconds(50));
 }
 
 bool PulseServer::suspendWhenIdle() const

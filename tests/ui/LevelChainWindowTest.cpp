@@ -8,7 +8,6 @@
 #include "ui/LevelChainWindow.h"
 #include "ui/WindowPlacement.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -419,25 +418,23 @@ TEST_P(LevelChain, SavesAndOpensTheChainAsJson)
     }
 
     // A file larger than a chain can be, and one of more stages than are
-    // taken, are refused at once, without reading them whole.
+    // taken, are refused without reading them whole: the first is a
+    // terabyte (a sparse file), which would not fit in memory.
     QString thousand;
     for (int i = 0; i < 1001; ++i)
         thousand += QStringLiteral("gain 1\n");
-    const std::pair<const char*, QByteArray> tooLarge[] = {{"50MB.json", QByteArray()},
+    const std::pair<const char*, QByteArray> tooLarge[] = {{"1TiB.json", QByteArray()},
                                                            {"1001.txt", thousand.toUtf8()}};
     for (const auto& [name, contents] : tooLarge) {
         SCOPED_TRACE(name);
         QFile written(folder.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(written.open(QIODevice::WriteOnly));
         if (contents.isEmpty()) {
-            ASSERT_TRUE(written.resize(50 << 20));
+            ASSERT_TRUE(written.resize(qint64{1} << 40));
         }
         written.write(contents);
         written.close();
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_FALSE(window()->openChain(written.fileName()));
-        EXPECT_LT(timer.elapsed(), 1000);
         ASSERT_NE(fileMessage(), nullptr);
         EXPECT_TRUE(fileMessage()->informativeText().contains(contents.isEmpty() ? QStringLiteral("1 MiB")
                                                                                  : QStringLiteral("1000 stages")))

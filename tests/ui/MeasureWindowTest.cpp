@@ -8,17 +8,16 @@
 // - 0.691; two: 3.01 dB more).
 #include "ReadingActionsFixture.h"
 #include "chart/RecordingPlot.h"
+#include "tests/support/SoundFile.h"
 #include "ui/LevelChainWindow.h"
 #include "ui/MeasureWindow.h"
 
-#include <QElapsedTimer>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QUrl>
 
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -33,26 +32,33 @@ constexpr double kPi = 3.14159265358979323846;
 // so that its figures are those worked by hand. 997 and 48000 have no
 // common factor: a second holds whole periods, and a sample falls on the
 // peak. Longer recordings repeat their first second.
-QString writeSine(const QString& path, double dBFS, int seconds = 5, int channels = 2, int format = SF_FORMAT_PCM_24)
+bool writeSine(const std::string& path, double dBFS, int seconds, int channels, int format)
 {
     constexpr int kRate = 48000;
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | format;
-    SNDFILE* file = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
-    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-    if (!file)
-        return path;
     const double peak = std::pow(10.0, dBFS / 20.0);
     std::vector<float> second;
     for (int frame = 0; frame < kRate; ++frame)
         second.insert(second.end(), static_cast<std::size_t>(channels),
                       static_cast<float>(peak * std::sin(2.0 * kPi * 997.0 * frame / kRate)));
-    for (int s = 0; s < seconds; ++s)
-        EXPECT_EQ(sf_writef_float(file, second.data(), kRate), kRate);
-    sf_close(file);
+    return testsupport::writeSoundFile(path, second, channels, kRate, SF_FORMAT_WAV | format, seconds);
+}
+
+QString writeSine(const QString& path, double dBFS, int seconds = 5, int channels = 2, int format = SF_FORMAT_PCM_24)
+{
+    EXPECT_TRUE(writeSine(path.toStdString(), dBFS, seconds, channels, format)) << path.toStdString();
     return path;
+}
+
+// A recording long enough to take a while to measure: ten minutes, 57.6 MB,
+// made once for every test and run that needs it.
+QString longRecording()
+{
+    const std::string path = testsupport::cachedFile("sine-997Hz-20dBFS-600s-mono-pcm16/long.wav",
+                                                     [](const std::string& at) {
+                                                         return writeSine(at, -20.0, 600, 1, SF_FORMAT_PCM_16);
+                                                     });
+    EXPECT_FALSE(path.empty());
+    return QString::fromStdString(path);
 }
 
 // Drags local files onto a window and drops them there, as a file manager
@@ -76,18 +82,6 @@ bool dropFiles(QWidget* target, const QStringList& paths)
 
 class Measure : public ReadingActions {
 protected:
-    // A recording long enough to take a while to measure: ten minutes.
-    static void SetUpTestSuite()
-    {
-        sharedFolder = new QTemporaryDir;
-        longRecording = writeSine(sharedFolder->filePath(QStringLiteral("long.wav")), -20.0, 600, 1, SF_FORMAT_PCM_16);
-    }
-    static void TearDownTestSuite()
-    {
-        delete sharedFolder;
-        sharedFolder = nullptr;
-    }
-
     void open()
     {
         activate();
@@ -161,8 +155,6 @@ protected:
     QMessageBox* failure() const { return window()->findChild<QMessageBox*>(QStringLiteral("msgMeasureFailed")); }
 
     QTemporaryDir m_folder;
-    static inline QTemporaryDir* sharedFolder = nullptr;
-    static inline QString longRecording;
 };
 
 TEST_P(Measure, OpensByItsShortcutAndMeasuresTheChosenFile)
@@ -328,7 +320,7 @@ TEST_P(Measure, KeepsItsFiguresUntilNewOnesArrive)
                cell(QStringLiteral("R.m.s. (AES17)"), QStringLiteral("File")) == local(QStringLiteral("-20.00 dBFS"));
     };
 
-    window()->measureFile(longRecording);
+    window()->measureFile(longRecording());
     EXPECT_TRUE(QTest::qWaitFor([this] { return progress()->value() > 0; }, 10000));
     EXPECT_TRUE(kept());
     press(table(), Qt::Key_Escape, Qt::NoModifier);
@@ -383,8 +375,9 @@ TEST_P(Measure, ShowsEveryRowAtItsOpeningSize)
 TEST_P(Measure, WarnsOfARecordingCutShort)
 {
     const QString path = writeSine(m_folder.filePath(QStringLiteral("cut.wav")), -20.0, 5, 2, SF_FORMAT_PCM_16);
-    QFile file(path);
-    ASSERT_TRUE(file.resize(file.size() - qint64{3} * 48000 * 4)); // 3 s of 16-bit stereo
+    // Its last 3 s of 16-bit stereo cut off.
+    const auto cut = static_cast<std::uintmax_t>(QFileInfo(path).size() - qint64{3} * 48000 * 4);
+    ASSERT_TRUE(testsupport::cutTo(path.toStdString(), cut));
     open();
     measureAndWait(path);
     ASSERT_EQ(rows(), 21) << fileLine().toStdString();
@@ -397,13 +390,14 @@ TEST_P(Measure, WarnsOfARecordingCutShort)
 }
 
 // Ten minutes of recording cancelled at once with Escape: the window is idle
-// at once, no figures come later, and the next file is measured without
-// waiting for the first; Escape then closes the window.
+// at once, no figures come later, and the next file is measured; Escape then
+// closes the window. (How soon the next one starts is measured in bench/.)
 TEST_P(Measure, EscapeCancelsALongMeasurement)
 {
     const QString tone = writeSine(m_folder.filePath(QStringLiteral("tone.wav")), -20.0);
+    const QString recording = longRecording();
     open();
-    window()->measureFile(longRecording);
+    window()->measureFile(recording);
     // Its progress comes from the measuring thread while the window answers.
     EXPECT_TRUE(QTest::qWaitFor([this] { return progress()->value() > 0; }, 10000));
     EXPECT_LT(progress()->value(), 1000);
@@ -412,40 +406,39 @@ TEST_P(Measure, EscapeCancelsALongMeasurement)
     EXPECT_TRUE(window()->isVisible());
     EXPECT_FALSE(progress()->isVisible());
     EXPECT_EQ(fileLine(), "Measuring \u201Clong.wav\u201D was cancelled.");
-    QTest::qWait(300);
     EXPECT_EQ(rows(), 0);
 
-    // The next file waits for the first one's thread, which has stopped.
-    QElapsedTimer timer;
-    timer.start();
+    // The next file waits for the first one's thread, which has stopped: had
+    // the first one's figures come late, they would be a table before the
+    // tone's, or after it.
+    QSignalSpy tables(table()->model(), &QAbstractItemModel::modelReset);
     window()->measureFile(tone);
-    EXPECT_LT(timer.elapsed(), 250);
     ASSERT_TRUE(measured());
+    EXPECT_EQ(tables.size(), 1);
     EXPECT_EQ(rows(), 21);
+    EXPECT_EQ(cell(QStringLiteral("Duration"), QStringLiteral("File")), local(QStringLiteral("5.000 s")));
 
     press(table(), Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(window()->isVisible());
 }
 
 // Closing the window, or the whole program, while measuring stops the
-// measurement without a crash or a wait.
+// measurement without a crash. (How soon is measured in bench/.)
 TEST_P(Measure, ClosingWhileMeasuringStopsTheMeasurement)
 {
+    const QString recording = longRecording();
     open();
-    window()->measureFile(longRecording);
+    window()->measureFile(recording);
     EXPECT_TRUE(window()->isMeasuring());
     press(table(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window()->isVisible());
     EXPECT_FALSE(window()->isMeasuring());
 
     open();
-    window()->measureFile(longRecording);
+    window()->measureFile(recording);
     EXPECT_TRUE(QTest::qWaitFor([this] { return progress()->value() > 0; }, 10000));
-    QElapsedTimer timer;
-    timer.start();
     m_form->close();
     m_form.reset();
-    EXPECT_LT(timer.elapsed(), 250);
 }
 
 // "Put on Fader": the recording's r.m.s. level at the alignment in force

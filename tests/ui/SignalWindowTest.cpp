@@ -5,6 +5,7 @@
 #include "audio/TonePlayer.h"
 #include "tests/support/PulseDevices.h"
 #include "ui/ReadingActions.h"
+#include "ui/SignalAudio.h"
 #include "ui/WindowReading.h"
 
 #include <QScopeGuard>
@@ -133,9 +134,17 @@ TEST_P(Signal, PlaysOnAnOutputTheIdleServerSuspended)
     ASSERT_NE(window, nullptr);
     QTest::keyClick(window, Qt::Key_Space);
     ASSERT_TRUE(comesTo(window, true, false));
+    // Held for twice the stall time as the host counts it: it says it is alive
+    // four times a second, in order with what it says of the tone, so a stop
+    // would come before the last of these.
+    auto* sound = window->findChild<ui::SignalAudio*>();
+    ASSERT_NE(sound, nullptr);
+    QSignalSpy alive(sound, &ui::SignalAudio::hostAlive);
     const int stall = audio::TonePlayer::kStallMilliseconds;
-    EXPECT_FALSE(QTest::qWaitFor([window] { return !window->isPlaying(); }, 2 * stall))
-        << part<QLabel>("lblSignalMessage")->text().toStdString();
+    const qsizetype held = 2 * stall / 250 + 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.size() >= held || !window->isPlaying(); }, 4 * stall + 5000));
+    EXPECT_GE(alive.size(), held);
+    EXPECT_TRUE(window->isPlaying()) << part<QLabel>("lblSignalMessage")->text().toStdString();
 
     ASSERT_EQ(server->pactl("suspend-sink veltara_test_output 0"), 0);
     QTest::mouseClick(part<QPushButton>("btnListen"), Qt::LeftButton);
@@ -212,8 +221,16 @@ TEST_P(Signal, FollowInputKeepsTheLastSteadyLevelWhenTheInputEnds)
             return !level || level->first < -80.0;
         },
         5000));
+    // In silence, nothing more: half a second of the meter's readings, 25 a
+    // second, followed by no fader target.
+    auto* sound = window->findChild<ui::SignalAudio*>();
+    ASSERT_NE(sound, nullptr);
     QSignalSpy followTicks(window, &ui::SignalWindow::faderTargetChosen);
-    EXPECT_FALSE(followTicks.wait(500)); // in silence, nothing more
+    int readings = 0;
+    const QObject counting; // goes before `readings`, with the connection
+    QObject::connect(sound, &ui::SignalAudio::reading, &counting, [&readings] { ++readings; });
+    EXPECT_TRUE(QTest::qWaitFor([&readings] { return readings >= 13; }, 5000));
+    EXPECT_EQ(followTicks.size(), 0);
     for (std::size_t i = followed; i < fader.size(); ++i)
         EXPECT_NEAR(fader[i], -14.0, 0.05) << "change " << i;
     ASSERT_FALSE(fader.empty());
