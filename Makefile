@@ -34,7 +34,9 @@ $(BUILD)/CMakeCache.txt: | run-deps
 configure: deps $(BUILD)/CMakeCache.txt
 	@cmake --preset default -DVELTARA_REQUIRE_TEST_TOOLS=ON >/dev/null
 
-# Everything: the program, the tests and the benchmarks.
+# Everything: the program, the tests and the benchmarks. With the test tools
+# build/ runs clang-tidy (.clang-tidy) on each source it compiles, a finding
+# failing the build: a second build lints only what changed.
 build: configure
 	@cmake --build --preset default
 
@@ -51,7 +53,8 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 asan-build: deps $(ASAN_BUILD)/CMakeCache.txt
 	@cmake --build --preset asan
 
-# The whole suite, the format check and the lint included (ctest -L format, ctest -L lint).
+# The whole suite, the format check and shellcheck included (ctest -L format,
+# ctest -L lint); clang-tidy has run in the build.
 test: build asan-build
 	@ctest --preset default
 
@@ -60,8 +63,9 @@ format:
 	@scripts/install-deps.sh test
 	@scripts/format.sh fix
 
-# clang-tidy over the project's sources with build/'s compile database, and
-# shellcheck over the scripts; make test runs it as well.
+# clang-tidy over all the project's sources with build/'s compile database, and
+# shellcheck over the scripts: the whole tree at once, whatever the build has
+# linted already.
 lint: build
 	@scripts/lint.sh $(BUILD)
 

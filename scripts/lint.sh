@@ -3,10 +3,17 @@
 # sources with the compile database of a build, and shellcheck over the
 # scripts. Exit status 0 when neither finds anything.
 #   lint.sh [build folder]   default build/, which `make build` configures
+#   lint.sh --scripts        shellcheck alone: make test's test `lint`, as
+#                            build/ runs clang-tidy on each source it compiles
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts_only=false
+if [ "${1:-}" = --scripts ]; then
+  scripts_only=true
+  shift
+fi
 build=${1:-build}
-if [ ! -f "$build/compile_commands.json" ]; then
+if ! "$scripts_only" && [ ! -f "$build/compile_commands.json" ]; then
   echo "no $build/compile_commands.json: configure the build first (make build)" >&2
   exit 2
 fi
@@ -15,6 +22,10 @@ status=0
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 echo "== shellcheck: ${#scripts[@]} scripts"
 shellcheck "${scripts[@]}" || status=1
+if "$scripts_only"; then
+  [ "$status" -eq 0 ] && echo "shellcheck: clean"
+  exit "$status"
+fi
 
 # The sources of the project's folders in the database; the build's generated
 # files (moc, resources) are left out. Headers are checked through them.
