@@ -33,7 +33,7 @@ echo "== clang-tidy"
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -quiet -j "$(nproc)" -extra-arg=-fno-color-diagnostics \
-  "^$PWD/(app|audio|bench|chart|cli|dsp|level|measure|tests|ui)/" >"$output" 2>&1 || status=1
+  "^$PWD/(app|audio|bench|chart|cli|dsp|file|level|measure|tests|ui)/" >"$output" 2>&1 || status=1
 # Without the command line of each file and clang's counts of what it left out.
 grep -vE '^(clang-tidy-14 |[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$)' "$output" || true
 

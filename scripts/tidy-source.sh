@@ -19,7 +19,7 @@ for ((i = 0; i < ${#args[@]}; i++)); do
   fi
 done
 case "$source" in
-  "$root"/app/* | "$root"/audio/* | "$root"/bench/* | "$root"/chart/* | "$root"/cli/* | \
+  "$root"/app/* | "$root"/audio/* | "$root"/bench/* | "$root"/chart/* | "$root"/cli/* | "$root"/dsp/* | "$root"/file/* | \
     "$root"/level/* | "$root"/measure/* | "$root"/tests/* | "$root"/ui/*)
     exec "$clang_tidy" "$@"
     ;;
