@@ -14,7 +14,13 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <QTimer>
+
 namespace ui {
+namespace {
+// Time for the window manager to frame a window that has grown.
+constexpr int kFramedMilliseconds = 200;
+} // namespace
 
 ToolWindow::ToolWindow(QWidget* mainWindow, ToolWindowKey key, const QString& objectName, const QString& title)
     // A window, not a tool window of the main one, so that the window
@@ -180,6 +186,16 @@ void ToolWindow::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     if (isVisible())
         keepTitleBarOnScreen(*this);
+}
+
+// A window that grows as it fills in (its lists arrive after it is shown)
+// can have its title bar put above the screen as it does.
+void ToolWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The window manager frames the grown window after this: checked again then.
+    if (isVisible())
+        QTimer::singleShot(kFramedMilliseconds, this, [this] { keepTitleBarOnScreen(*this); });
 }
 
 // Closed by the user, the window stays closed at the next start; the program

@@ -34,6 +34,12 @@ on_top() {
 }
 # framed_at <window> <X Y WIDTH HEIGHT>: its frame stands there.
 framed_at() { [ "$(frame "$1")" = "$2" ]; }
+# on_screen <window>: its whole frame inside the 1366x768 screen.
+on_screen() {
+  local x y w h
+  read -r x y w h < <(frame "$1")
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1366 ] && [ $((y + h)) -le 768 ]
+}
 
 start_app
 declare -A key=([All levels]=ctrl+t [Level chain]=ctrl+k [Measure]=ctrl+m [Signal]=ctrl+g)
@@ -45,10 +51,13 @@ for name in 'All levels' 'Level chain' 'Measure' 'Signal'; do
   wait_for 5 active_named "$name" || fail "\"$name\" is not the active window after ${key[$name]}"
   id=$(tool_window "$name")
   wait_for 5 framed "$id" || fail "\"$name\" has no frame"
-  read -r x y w h < <(frame "$id")
-  if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt 1366 ] || [ $((y + h)) -gt 768 ]; then
+  # "Signal" grows once its sound host has listed the devices; a title bar the
+  # window manager then puts above the screen is brought back down.
+  if ! wait_for 5 on_screen "$id"; then
+    read -r x y w h < <(frame "$id")
     fail "\"$name\" opened at $x,$y ${w}x$h, partly off the 1366x768 screen"
   fi
+  read -r x y w h < <(frame "$id")
   for other in "${frames[@]}"; do
     [ "${other%% *}" != "$x" ] || [ "$(cut -d' ' -f2 <<<"$other")" != "$y" ] ||
       fail "\"$name\" opened at $x,$y, where another tool window stands"
